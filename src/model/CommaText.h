@@ -1,0 +1,25 @@
+#pragma once
+// The comma-text field encoding of a table row, shared by the recipient master file, the row moves
+// and the printed-data record. All texts are CP932 bytes; a double-byte character is one character
+// in every scan, so its second byte never counts as a comma, a quote or a control character.
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orvik {
+
+// A field as written: the text itself, or, when it holds a space, a control character (1-31),
+// a double quote or a comma, the text in double quotes with every inner quote doubled.
+std::string EncodeField(std::string_view cell);
+
+// The fields joined by ",".
+std::string JoinCommaText(const std::vector<std::string>& cells);
+
+// The fields of one line (the line without its line end): blanks (codes 1-32) around unquoted
+// fields are dropped, an unquoted blank splits a field, a quoted field ends at its closing quote
+// (doubled quotes inside become one) and text right after it starts a new field, "a,,b" gives an
+// empty middle field and a trailing comma gives one more empty field. A quoted field with no
+// closing quote runs to the end of the line.
+std::vector<std::string> SplitCommaText(std::string_view line);
+
+}  // namespace orvik

@@ -1,0 +1,100 @@
+#pragma once
+// A table of text cells (CP932 bytes), the store behind a string grid. Row 0 holds the titles;
+// data rows start at 1. A cell that was never written reads as the empty text; rows grow on demand,
+// so a file may bring more rows than a window shows.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orvik {
+
+class Table {
+public:
+    explicit Table(int columns, int visibleRows = 101);
+    virtual ~Table() = default;
+
+    int ColumnCount() const { return columns_; }
+    // Rows a grid shows (101: the title row and rows 1-100).
+    int VisibleRows() const { return visibleRows_; }
+    // Rows that hold storage (at least VisibleRows; more after a long file was read).
+    int StoredRows() const { return static_cast<int>(rows_.size()); }
+
+    const std::string& Cell(int column, int row) const;
+    void SetCell(int column, int row, std::string text);
+
+    // A row is empty exactly when its column 0 is empty.
+    bool RowEmpty(int row) const { return Cell(0, row).empty(); }
+    // The table holds data when row 1 is not empty.
+    bool HoldsData() const { return !RowEmpty(1); }
+    // The first empty row, walking from row 1.
+    int FirstEmptyRow() const;
+
+    // All cells of the row become the empty text.
+    virtual void EmptyRow(int row);
+    // Empties every row from 1 on.
+    virtual void EmptyAllRows();
+    // The row's cells as one comma text.
+    std::string RowCommaText(int row) const;
+    // Reads a comma text into the row, field by field; an empty field is stored as " ".
+    // Cells for which the text has no field are left as they were.
+    void SetRowCommaText(int row, std::string_view commaText);
+    // Row r+1 is copied to row r through its comma text, then row r+1 is emptied.
+    virtual void MoveRowUp(int row);
+
+    // Called after every change (for the grids that show the table).
+    void SetObserver(std::function<void()> observer) { observer_ = std::move(observer); }
+
+protected:
+    void Changed() const {
+        if (observer_) observer_();
+    }
+
+private:
+    void EnsureRow(int row);
+
+    int columns_;
+    int visibleRows_;
+    std::vector<std::vector<std::string>> rows_;
+    std::function<void()> observer_;
+};
+
+// The recipient master: 7 columns.
+enum MasterColumn : int {
+    CompanyName = 0,
+    Furigana = 1,
+    InstitutionName = 2,
+    InstitutionKind = 3,
+    BranchName = 4,
+    AccountType = 5,
+    AccountNumber = 6,
+};
+
+// The transfer list: 3 text columns and three arrays, one value per row.
+enum TransferColumn : int { EntryCompanyName = 0, AmountText = 1, FeeText = 2 };
+
+class TransferList : public Table {
+public:
+    TransferList();
+
+    float Amount(int row) const;
+    float Fee(int row) const;
+    std::int32_t MasterRow(int row) const;
+    void SetAmount(int row, float value);
+    void SetFee(int row, float value);
+    void SetMasterRow(int row, std::int32_t value);
+
+    // Also zero the row's array values / move them with the row.
+    void EmptyRow(int row) override;
+    void EmptyAllRows() override;
+    void MoveRowUp(int row) override;
+
+private:
+    void EnsureArrays(int row);
+    std::vector<float> amount_;
+    std::vector<float> fee_;
+    std::vector<std::int32_t> masterRow_;
+};
+
+}  // namespace orvik

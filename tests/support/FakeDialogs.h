@@ -1,0 +1,51 @@
+#pragma once
+// A scripted Dialogs for tests: records every request and answers from queues. A box with no
+// scripted answer gets its default answer; a file dialog with no scripted name is cancelled; the
+// print dialog answers the printer set with SetPrinter (nullptr = cancelled).
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/Dialogs.h"
+
+namespace orvik::test {
+
+class FakeDialogs : public Dialogs {
+public:
+    explicit FakeDialogs(std::string title = "orvik") : Dialogs(std::move(title)) {}
+
+    MsgAnswer ShowMessage(const MessageRequest& request) override;
+    std::optional<std::string> OpenFileDialog(const FileDialogRequest& request) override;
+    std::optional<std::string> SaveFileDialog(const FileDialogRequest& request) override;
+    Printer* PrintDialog() override;
+    void Beep() override { ++beeps; events.push_back("beep"); }
+    void ShowHelp(const std::string& helpFile) override {
+        helpRequests.push_back(helpFile);
+        events.push_back("help:" + helpFile);
+    }
+
+    // Script.
+    void AnswerNext(MsgAnswer answer) { answers.push_back(answer); }
+    void ChooseFileNext(std::optional<std::string> path) { fileNames.push_back(std::move(path)); }
+    void SetPrinter(Printer* printer) { printer_ = printer; }
+
+    // Records.
+    std::vector<MessageRequest> messages;
+    std::vector<FileDialogRequest> openRequests;
+    std::vector<FileDialogRequest> saveRequests;
+    std::vector<std::string> helpRequests;
+    std::vector<std::string> events;  // "message:<text>", "open", "save", "print", "beep", "help:<f>"
+    int printDialogs = 0;
+    int beeps = 0;
+
+    std::deque<MsgAnswer> answers;
+    std::deque<std::optional<std::string>> fileNames;
+
+    const MessageRequest& LastMessage() const { return messages.back(); }
+
+private:
+    Printer* printer_ = nullptr;
+};
+
+}  // namespace orvik::test
