@@ -1,0 +1,149 @@
+#pragma once
+// The widgets the windows are built from: a labelled edit box with a CP932 byte limit for typing,
+// a string grid that is a view of a model table, a status bar with fixed-width panels and a date
+// picker.
+#include <QAbstractTableModel>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableView>
+#include <QValidator>
+#include <QWidget>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace orvik {
+class Table;
+}
+
+namespace orvik::qt {
+
+// Accepts a text only when every character has a CP932 form and, with a limit, when its CP932 byte
+// length stays within the limit (a full-width character counts two). Applies to typing and pasting.
+class Cp932Validator : public QValidator {
+    Q_OBJECT
+public:
+    explicit Cp932Validator(int maxBytes, QObject* parent = nullptr);
+    State validate(QString& input, int& pos) const override;
+    void SetMaxBytes(int maxBytes) { maxBytes_ = maxBytes; }
+    int MaxBytes() const { return maxBytes_; }
+
+private:
+    int maxBytes_;  // 0: no limit
+};
+
+// A line edit with its label on the left (3 pixels away, vertically centred) or above it.
+// Typing is held to CP932 and the byte limit (a refused character beeps); a programmatic fill
+// with SetCp932Text keeps the exact bytes until the user edits the box, so CP932 codes that
+// Unicode folds together survive a round trip.
+class LabeledEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    enum class LabelPosition { Left, Above };
+
+    LabeledEdit(const QString& labelText, QWidget* parent, LabelPosition position = LabelPosition::Left);
+
+    QLabel* EditLabel() const { return label_; }
+    // Places the box at x, y with the size given (client coordinates of the parent) and its label
+    // beside it.
+    void Place(int x, int y, int width, int height);
+    void SetMaxBytes(int maxBytes);  // 0: no limit
+    int MaxBytes() const;
+
+    // Fills the box with CP932 bytes (no typing limit applies).
+    void SetCp932Text(const std::string& cp932);
+    // The box's text as CP932 bytes: the bytes of the last fill while the user has not edited it.
+    std::string Cp932Text() const;
+
+protected:
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void PlaceLabel();
+
+    QLabel* label_;
+    LabelPosition position_;
+    Cp932Validator* validator_;
+    std::optional<std::string> bytes_;
+    bool filling_ = false;
+};
+
+// The model behind a string grid: model row r is table row r + 1; row 0 of the table gives the
+// column titles.
+class TableModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit TableModel(Table& table, QObject* parent = nullptr);
+    ~TableModel() override;
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    Table& Store() const { return table_; }
+
+private:
+    void TableChanged();
+    void Flush();
+
+    Table& table_;
+    bool pending_ = false;
+};
+
+// A string grid: the title row is the header (row 0), rows 1..100 the cells. Cells are not editable.
+// "No current cell" is a valid state (Row() == -1).
+class StringGrid : public QTableView {
+    Q_OBJECT
+public:
+    StringGrid(Table& table, const std::vector<int>& columnWidths, QWidget* parent);
+
+    // The current cell in table terms (rows from 1), -1 when no cell is current.
+    int Row() const;
+    int Col() const;
+    // Makes a cell current (row from 1), as a click would.
+    void SetCurrentCell(int column, int row);
+    // No cell current and nothing highlighted.
+    void ClearCurrentCell();
+    TableModel* Model() const { return model_; }
+    // Centre of a cell in viewport coordinates (for tests that click).
+    QPoint CellCentre(int column, int row) const;
+
+signals:
+    // A cell became current (mouse or keys), or the current cell was clicked again.
+    void CellSelected();
+    // A double-click anywhere on the grid (cells, empty area or title row).
+    void DoubleClicked();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+
+private:
+    TableModel* model_;
+};
+
+// A status bar of panels with fixed widths (the last panel takes what is left).
+class StatusBar : public QWidget {
+    Q_OBJECT
+public:
+    StatusBar(const std::vector<int>& widths, QWidget* parent);
+    void SetPanelText(int panel, const QString& text);
+    QString PanelText(int panel) const;
+    int PanelCount() const { return static_cast<int>(panels_.size()); }
+
+private:
+    std::vector<QLabel*> panels_;
+};
+
+// A date picker: date only, short date format, drop-down calendar.
+class DatePicker : public QDateEdit {
+    Q_OBJECT
+public:
+    explicit DatePicker(QWidget* parent);
+};
+
+}  // namespace orvik::qt

@@ -1,0 +1,14 @@
+// main() of the Qt tests: a QApplication on the platform given by QT_QPA_PLATFORM (offscreen under
+// ctest), the program's font substitutions, then every GoogleTest test.
+#include <QApplication>
+#include <gtest/gtest.h>
+
+#include "platform/qt/Fonts.h"
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    orvik::qt::RegisterFontSubstitutions();
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
