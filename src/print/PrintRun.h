@@ -1,0 +1,38 @@
+#pragma once
+// The print run of the main window's Print command: the whole transfer list onto request forms,
+// six transfers a page, header and footer on every page, the list's totals on the first page,
+// then the question whether to save the printed-data record.
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace orvik {
+
+class Dialogs;
+class Printer;
+struct AppState;
+
+// The job title under which the printer lists the run.
+inline constexpr const char* PrintJobTitle = "ヌベラ";
+
+// Pages needed for `transferCount` transfers at six a page (1 for an empty list).
+int PrintPageCount(int transferCount);
+
+struct PrintTotals {
+    std::int64_t amount = 0;
+    std::int64_t fee = 0;
+};
+// The sums of the integer parts of Amount and Fee of list rows 1 to transferCount.
+PrintTotals ListTotals(const AppState& state, int transferCount);
+
+// Sets up the printer, builds the geometry and prints every page of the transfer list as one job.
+// An error after the job has begun abandons the job (nothing reaches the printer) and propagates.
+void PrintTransferForms(const AppState& state, Printer& printer);
+
+// The whole run: the empty-list warning, panel 0 "印刷" (through the callback), the print dialog,
+// the pages, and the save question with the record on Yes. Errors that end the run propagate
+// as OrvikError subclasses.
+void RunPrintJob(AppState& state, Dialogs& dialogs,
+                 const std::function<void(const std::string& utf8Text)>& setMainPanel0);
+
+}  // namespace orvik

@@ -1,0 +1,22 @@
+#pragma once
+// The printed-data record: the transfer list as the main window shows it, saved after a print run
+// as "yymmdd.csv" (the request date) in the current folder.
+#include <chrono>
+#include <string>
+
+namespace orvik {
+
+class TransferList;
+
+// "yymmdd.csv" of the date: 15 March 2024 gives "240315.csv".
+std::string PrintedRecordName(std::chrono::year_month_day requestDate);
+
+// The record's bytes: list rows 0 (the titles), 1, 2, ... up to the first row whose company name
+// is empty, each row's three texts in comma-text form, CP932, every line ending in CR LF.
+std::string PrintedRecordText(const TransferList& list);
+
+// Writes the record over any file of the same name, through a temporary file and rename, so a
+// failed write leaves an older record whole. Throws InOutError with the file error message.
+void WritePrintedRecord(const TransferList& list, std::chrono::year_month_day requestDate);
+
+}  // namespace orvik

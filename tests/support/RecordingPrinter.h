@@ -1,0 +1,73 @@
+#pragma once
+// A Printer for tests: records every call with its arguments, answers the capabilities it is
+// given, and can be told to fail (throw PrinterError) at a chosen call.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/Printer.h"
+
+namespace orvik::test {
+
+// One text output with the canvas state it was drawn in.
+struct DrawnText {
+    int page = 0;  // 0-based page of the document
+    int x = 0;
+    int y = 0;
+    std::string text;  // CP932, as passed
+    std::string face;  // UTF-8
+    int size = 0;
+    int width = 0;
+    int extra = 0;
+};
+
+class RecordingPrinter : public Printer {
+public:
+    RecordingPrinter() = default;
+
+    std::optional<DeviceMode> GetDeviceMode() override;
+    void SetDeviceMode(const DeviceMode& mode) override;
+    int GetDeviceCaps(DeviceCap cap) override;
+    void SetTitle(const std::string& utf8Title) override;
+    void BeginDoc() override;
+    void NewPage() override;
+    void EndDoc() override;
+    void Abort() override;
+    void SetFont(const std::string& utf8Face, int sizePoints, int widthDevice) override;
+    void SetCharExtra(int extraDevice) override;
+    void TextOut(int x, int y, const std::string& cp932Text) override;
+
+    // Capabilities answered (device units).
+    int logPixelsX = 600;
+    int logPixelsY = 600;
+    int physicalOffsetX = 100;
+    int physicalOffsetY = 100;
+    // The settings block; nullopt for a printer without one.
+    std::optional<DeviceMode> deviceMode = DeviceMode{0, 2};
+
+    // Makes call number `index` (0-based, counting every call) throw PrinterError instead of
+    // being carried out; -1 never fails.
+    int failAtCall = -1;
+    // Makes the first call of this name ("BeginDoc", "TextOut", ...) throw PrinterError.
+    std::string failOnCall;
+
+    // Every call, as "Name arg arg ..." (texts converted to UTF-8), in order.
+    std::vector<std::string> calls;
+    // The texts drawn, with the canvas state of each.
+    std::vector<DrawnText> texts;
+
+    std::string title;
+    bool docBegun = false;
+    bool docEnded = false;
+    bool aborted = false;
+    int pages = 0;  // pages begun in the current document
+
+private:
+    void Record(const std::string& name, const std::string& call);
+    std::string face_;
+    int size_ = 0;
+    int width_ = 0;
+    int extra_ = 0;
+};
+
+}  // namespace orvik::test
