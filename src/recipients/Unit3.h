@@ -5,6 +5,7 @@
 #include <QDialog>
 
 #include "platform/qt/Widgets.h"
+#include "recipients/PayeeCommands.h"
 
 namespace orvik {
 
@@ -33,7 +34,14 @@ public:
     // Loads the selected row into the registration dialog and shows it.
     void OpenRegistration();
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
 private:
+    void LayoutControls();
+    MasterMode Mode() const;
+
     AppState& state_;
     Dialogs& dialogs_;
     Forms& forms_;

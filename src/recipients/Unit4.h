@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "platform/qt/Widgets.h"
+#include "recipients/PayeeCommands.h"
 
 namespace orvik {
 
@@ -34,6 +35,9 @@ public:
     void Button3Click();  // delete
 
 private:
+    PayeeFields Fields() const;
+    void Finish(DialogAfter after);
+
     AppState& state_;
     Dialogs& dialogs_;
     Forms& forms_;

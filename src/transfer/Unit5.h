@@ -41,6 +41,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The bearer box's choice: 0, 1, 2, or -1 when its text is none of the items.
+    int Bearer() const;
+
     AppState& state_;
     Dialogs& dialogs_;
     Forms& forms_;

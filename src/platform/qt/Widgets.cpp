@@ -26,10 +26,6 @@ QValidator::State Cp932Validator::validate(QString& input, int&) const {
 
 // --- LabeledEdit ------------------------------------------------------------------------------
 
-namespace {
-constexpr int kLabelSpacing = 3;
-}
-
 LabeledEdit::LabeledEdit(const QString& labelText, QWidget* parent, LabelPosition position)
     : QLineEdit(parent),
       label_(new QLabel(labelText, parent)),
@@ -50,6 +46,11 @@ void LabeledEdit::Place(int x, int y, int width, int height) {
 
 void LabeledEdit::SetMaxBytes(int maxBytes) { validator_->SetMaxBytes(maxBytes); }
 int LabeledEdit::MaxBytes() const { return validator_->MaxBytes(); }
+
+void LabeledEdit::SetLabelSpacing(int pixels) {
+    labelSpacing_ = pixels;
+    PlaceLabel();
+}
 
 void LabeledEdit::SetCp932Text(const std::string& cp932) {
     filling_ = true;
@@ -85,10 +86,10 @@ void LabeledEdit::PlaceLabel() {
     label_->adjustSize();
     const QRect box = geometry();
     if (position_ == LabelPosition::Left) {
-        label_->move(box.left() - label_->width() - kLabelSpacing,
+        label_->move(box.left() - label_->width() - labelSpacing_,
                      box.top() + (box.height() - label_->height()) / 2);
     } else {
-        label_->move(box.left(), box.top() - label_->height() - kLabelSpacing);
+        label_->move(box.left(), box.top() - label_->height() - labelSpacing_);
     }
 }
 
@@ -198,6 +199,17 @@ void StringGrid::mouseDoubleClickEvent(QMouseEvent* event) {
     // The first click of the double-click has already made the clicked cell current.
     QTableView::mouseDoubleClickEvent(event);
     emit DoubleClicked();
+}
+
+void StringGrid::focusInEvent(QFocusEvent* event) {
+    // A plain item view makes its first cell current when it receives the focus; a grid with no
+    // current cell keeps none until a cell is clicked or moved to.
+    if (!currentIndex().isValid()) {
+        QAbstractScrollArea::focusInEvent(event);
+        viewport()->update();
+        return;
+    }
+    QTableView::focusInEvent(event);
 }
 
 void StringGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {

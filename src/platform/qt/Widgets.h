@@ -50,6 +50,8 @@ public:
     void Place(int x, int y, int width, int height);
     void SetMaxBytes(int maxBytes);  // 0: no limit
     int MaxBytes() const;
+    // Pixels between the label and the box (3 unless set).
+    void SetLabelSpacing(int pixels);
 
     // Fills the box with CP932 bytes (no typing limit applies).
     void SetCp932Text(const std::string& cp932);
@@ -66,6 +68,7 @@ private:
 
     QLabel* label_;
     LabelPosition position_;
+    int labelSpacing_ = 3;
     Cp932Validator* validator_;
     std::optional<std::string> bytes_;
     bool filling_ = false;
@@ -120,6 +123,7 @@ signals:
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
 
 private:
