@@ -14,7 +14,9 @@
 #include <QScreen>
 
 #include "app/AppState.h"
+#include "app/FileCommands.h"
 #include "app/Forms.h"
+#include "app/TransferListCommands.h"
 #include "model/Money.h"
 #include "platform/Dialogs.h"
 #include "platform/Encoding.h"
@@ -22,6 +24,9 @@
 #include "platform/qt/Fonts.h"
 #include "platform/qt/QtText.h"
 #include "platform/qt/Widgets.h"
+#include "print/PrintRun.h"
+#include "recipients/Unit3.h"
+#include "sender/Unit2.h"
 
 namespace orvik {
 
@@ -42,6 +47,7 @@ std::chrono::year_month_day ToYmd(const QDate& date) {
 
 TForm1::TForm1(AppState& state, Dialogs& dialogs, Forms& forms, QWidget* parent)
     : QMainWindow(parent), state_(state), dialogs_(dialogs), forms_(forms) {
+    fileCommands_ = std::make_unique<RecipientFileCommands>(state_, dialogs_, View());
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setWindowTitle(qt::U(std::string("ヌベラ Ver1.01    ") + kMakerNotice));
@@ -187,20 +193,53 @@ void TForm1::FormCreate() {
 
 void TForm1::ShowTotal() { LabeledEdit1->SetCp932Text(CurrencyText(TransferTotal(state_.Transfers))); }
 
-void TForm1::ShowTransferCount() {
-    StatusBar1->SetPanelText(2, qt::U("振込数=") + QString::number(state_.TransferCount));
-}
+void TForm1::ShowTransferCount() { StatusBar1->SetPanelText(2, qt::U(TransferCountText(state_.TransferCount))); }
 
 void TForm1::SetStatus(int panel, const QString& text) { StatusBar1->SetPanelText(panel, text); }
 
-void TForm1::Open1Click() {}
-void TForm1::Save1Click() {}
-void TForm1::Print1Click() {}
+MainView TForm1::View() {
+    MainView view;
+    view.SetMainPanel = [this](int panel, const std::string& text) { SetStatus(panel, qt::U(text)); };
+    view.SetMasterPanel = [this](int panel, const std::string& text) {
+        if (forms_.Form3) forms_.Form3->StatusBar1->SetPanelText(panel, qt::U(text));
+    };
+    view.SetTotalText = [this](const std::string& cp932) { LabeledEdit1->SetCp932Text(cp932); };
+    return view;
+}
+
+void TForm1::Open1Click() {
+    qt::RunCommand(dialogs_, [this] { fileCommands_->Open(); });
+}
+
+void TForm1::Save1Click() {
+    qt::RunCommand(dialogs_, [this] { fileCommands_->Save(); });
+}
+
+void TForm1::Print1Click() {
+    qt::RunCommand(dialogs_, [this] {
+        RunPrintJob(state_, dialogs_, [this](const std::string& text) { SetStatus(0, qt::U(text)); });
+    });
+}
 
 void TForm1::Exit1Click() { close(); }
 
-void TForm1::N4Click() {}
-void TForm1::N3Click() {}
+void TForm1::N4Click() {
+    qt::RunCommand(dialogs_, [this] {
+        SetStatus(0, qt::U("振込元フォーム"));
+        SetStatus(1, qt::U("編集ができます。"));
+        if (forms_.Form2) forms_.Form2->exec();
+    });
+}
+
+void TForm1::N3Click() {
+    qt::RunCommand(dialogs_, [this] {
+        SetStatus(0, qt::U("振込先フォーム"));
+        SetStatus(1, qt::U("編集ができます。"));
+        if (!forms_.Form3) return;
+        forms_.Form3->ClearHints();
+        forms_.Form3->exec();
+    });
+}
 
 void TForm1::Help2Click() {
     qt::RunCommand(dialogs_, [this] {
@@ -221,9 +260,27 @@ void TForm1::N2Click() {
     });
 }
 
-void TForm1::Button1Click() {}
-void TForm1::StringGrid1Click() {}
-void TForm1::StringGrid1DblClick() {}
+void TForm1::Button1Click() {
+    qt::RunCommand(dialogs_, [this] {
+        if (!BeginAddTransfers(state_, dialogs_, View()) || !forms_.Form3) return;
+        TForm3& form3 = *forms_.Form3;
+        form3.CheckBox1->setChecked(true);  // add mode
+        form3.ClearHints();
+        struct EditModeAgain {
+            QCheckBox* box;
+            ~EditModeAgain() { box->setChecked(false); }
+        } editModeAgain{form3.CheckBox1};
+        form3.exec();
+    });
+}
+
+void TForm1::StringGrid1Click() {
+    qt::RunCommand(dialogs_, [this] { NameCurrentEntry(state_, StringGrid1->Row(), View()); });
+}
+
+void TForm1::StringGrid1DblClick() {
+    qt::RunCommand(dialogs_, [this] { DeleteEntry(state_, dialogs_, StringGrid1->Row(), View()); });
+}
 
 void TForm1::closeEvent(QCloseEvent* event) {
     bool quit = false;

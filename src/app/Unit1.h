@@ -1,6 +1,9 @@
 #pragma once
 // The main window: the two dates, the transfer list with its total, the status bar and the menus.
 #include <QMainWindow>
+#include <memory>
+
+#include "app/MainView.h"
 
 class QAction;
 class QCloseEvent;
@@ -15,6 +18,7 @@ namespace orvik {
 struct AppState;
 class Dialogs;
 struct Forms;
+class RecipientFileCommands;
 
 namespace qt {
 class DatePicker;
@@ -85,10 +89,13 @@ private:
     void BuildControls();
     void BuildMenus();
     void SetStatus(int panel, const QString& text);
+    // The window's panels and total box for the commands.
+    MainView View();
 
     AppState& state_;
     Dialogs& dialogs_;
     Forms& forms_;
+    std::unique_ptr<RecipientFileCommands> fileCommands_;  // keeps the dialogs' proposed names
 };
 
 }  // namespace orvik
