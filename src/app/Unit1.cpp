@@ -1,6 +1,7 @@
 #include "app/Unit1.h"
 
 #include <QAction>
+#include <QCalendarWidget>
 #include <QCloseEvent>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -37,6 +38,14 @@ namespace {
 constexpr int kClientWidth = 457;
 constexpr int kClientHeight = 496;
 
+// The pickers' face at 15 pixels: the IPA proportional face draws its digits wider than the face the
+// window was designed for, so "yyyy/MM/dd" is set a little tighter to fit the 105-pixel box.
+QFont PickerFont() {
+    QFont font = qt::WindowFont(15);
+    font.setLetterSpacing(QFont::AbsoluteSpacing, -1.5);
+    return font;
+}
+
 std::chrono::year_month_day ToYmd(const QDate& date) {
     return std::chrono::year_month_day{std::chrono::year{date.year()},
                                        std::chrono::month{static_cast<unsigned>(date.month())},
@@ -72,7 +81,7 @@ void TForm1::BuildControls() {
 
     DateTimePicker1 = new qt::DatePicker(client);
     DateTimePicker1->setGeometry(64, 2, 105, 23);
-    DateTimePicker1->setFont(qt::WindowFont(15));
+    DateTimePicker1->setFont(PickerFont());
     DateTimePicker1->setToolTip(qt::U("依頼日を指定します"));
 
     Label2 = new QLabel(qt::U("実行日"), client);
@@ -81,7 +90,7 @@ void TForm1::BuildControls() {
 
     DateTimePicker2 = new qt::DatePicker(client);
     DateTimePicker2->setGeometry(232, 2, 105, 23);
-    DateTimePicker2->setFont(qt::WindowFont(15));
+    DateTimePicker2->setFont(PickerFont());
     DateTimePicker2->setToolTip(qt::U("実行日を指定します"));
 
     Button1 = new QPushButton(qt::U("振込先追加"), client);
@@ -121,7 +130,8 @@ void TForm1::BuildControls() {
     connect(StringGrid1, &qt::StringGrid::DoubleClicked, this, [this] { StringGrid1DblClick(); });
 
     // Ctrl+X and Ctrl+V are menu commands on this window, also while a date picker has the focus.
-    for (QWidget* picker : {static_cast<QWidget*>(DateTimePicker1), static_cast<QWidget*>(DateTimePicker2)}) {
+    for (qt::DatePicker* picker : {DateTimePicker1, DateTimePicker2}) {
+        picker->calendarWidget()->setFont(qt::WindowFont(13));
         picker->installEventFilter(this);
         for (QLineEdit* edit : picker->findChildren<QLineEdit*>()) edit->installEventFilter(this);
     }
