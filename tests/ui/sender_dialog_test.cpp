@@ -1,0 +1,446 @@
+// The sender master dialog through its real widgets: typing with key events, closing with the
+// close box or Escape, the settings file in a fresh working folder for each test.
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QKeyEvent>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/AppState.h"
+#include "app/Forms.h"
+#include "platform/Encoding.h"
+#include "platform/FileIO.h"
+#include "platform/qt/QtText.h"
+#include "sender/Unit2.h"
+#include "support/FakeDialogs.h"
+#include "support/TempFolder.h"
+
+namespace orvik {
+namespace {
+
+using test::FakeDialogs;
+using test::ReadBytes;
+using test::WriteBytes;
+
+// The lines of a complete settings file (UTF-8 here, CP932 on disk).
+std::vector<std::string> SampleLines() {
+    return {"みなと商事株式会社", "ﾐﾅﾄｼｮｳｼﾞ", "東京都港区芝１－２－３", "03", "1234", "5678",
+            "630", "30000", "420", "735", "30000", "525", "840", "30000", "630",
+            "さくら銀行", "銀行", "本店", "普通", "1234567", "12", "0", "0"};
+}
+
+std::string FileBytes(const std::vector<std::string>& lines, bool finalBreak = true) {
+    std::string bytes;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        bytes += Sjis(lines[i]);
+        if (i + 1 < lines.size() || finalBreak) bytes += "\r\n";
+    }
+    return bytes;
+}
+
+// Types a text one key event per character (keyClicks cannot send non-ASCII text).
+void Type(QWidget* widget, const QString& text) {
+    for (const QChar ch : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(widget, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(widget, &release);
+    }
+}
+
+// Presses and releases a key without text (Delete, Backspace, Escape, arrows).
+void KeyClick(QWidget* widget, Qt::Key key) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(widget, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+    QApplication::sendEvent(widget, &release);
+}
+
+// Replaces a box's text as a user does: select all, then type (or delete).
+void Retype(QLineEdit* box, const QString& text) {
+    box->selectAll();
+    if (text.isEmpty())
+        KeyClick(box, Qt::Key_Delete);
+    else
+        Type(box, text);
+}
+
+class SenderDialog : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(folder_.isValid());
+        previous_ = QDir::currentPath();
+        QDir::setCurrent(folder_.path());
+    }
+    void TearDown() override {
+        form_.reset();
+        SetFileFaultHook(nullptr);
+        QDir::setCurrent(previous_);
+    }
+
+    // Writes orvik.ini (unless empty), creates the dialog (its creation loads the file) and shows it.
+    void Open(const std::string& fileBytes) {
+        if (!fileBytes.empty()) WriteBytes("orvik.ini", fileBytes);
+        form_ = std::make_unique<TForm2>(state_, dialogs_, forms_);
+        forms_.Form2 = form_.get();
+        form_->show();
+        // Record every file write from here on.
+        SetFileFaultHook([this](std::string_view step, const std::string&) {
+            if (step == "create") ++writes_;
+            return 0;
+        });
+    }
+
+    std::vector<std::string> Texts() const {
+        std::vector<std::string> texts;
+        for (const auto& request : dialogs_.messages) texts.push_back(request.text);
+        return texts;
+    }
+
+    std::string Disk() const { return ReadBytes("orvik.ini"); }
+    QString Shown(QLineEdit* box) const { return box->text(); }
+
+    QTemporaryDir folder_;
+    QString previous_;
+    AppState state_;
+    FakeDialogs dialogs_{"orvik"};
+    Forms forms_;
+    std::unique_ptr<TForm2> form_;
+    int writes_ = 0;
+};
+
+TEST_F(SenderDialog, LoadFillsEveryBoxAndTheKind) {
+    Open(FileBytes(SampleLines()));
+    EXPECT_EQ(Texts(), std::vector<std::string>{});
+    EXPECT_EQ(form_->LabeledEdit1->text(), QStringLiteral("みなと商事株式会社"));
+    EXPECT_EQ(form_->LabeledEdit4->text(), QStringLiteral("03"));
+    EXPECT_EQ(form_->LabeledEdit15->text(), QStringLiteral("1234"));
+    EXPECT_EQ(form_->LabeledEdit19->text(), QStringLiteral("5678"));
+    EXPECT_EQ(form_->LabeledEdit13->text(), QStringLiteral("630"));
+    EXPECT_EQ(form_->LabeledEdit16->text(), QStringLiteral("本店"));
+    EXPECT_EQ(form_->ComboBox1->currentIndex(), 0);
+    EXPECT_EQ(form_->LabeledEdit22->text(), QStringLiteral("0"));
+    EXPECT_EQ(state_.Sender.SettingsModified(), false);
+}
+
+TEST_F(SenderDialog, EachBoxStoresItsWholeTextIntoItsLine) {
+    Open(FileBytes(SampleLines()));
+    const struct {
+        qt::LabeledEdit* box;
+        int line;
+    } boxes[] = {
+        {form_->LabeledEdit1, 0},   {form_->LabeledEdit2, 1},   {form_->LabeledEdit3, 2},
+        {form_->LabeledEdit4, 3},   {form_->LabeledEdit15, 4},  {form_->LabeledEdit19, 5},
+        {form_->LabeledEdit5, 6},   {form_->LabeledEdit6, 7},   {form_->LabeledEdit7, 8},
+        {form_->LabeledEdit8, 9},   {form_->LabeledEdit9, 10},  {form_->LabeledEdit10, 11},
+        {form_->LabeledEdit11, 12}, {form_->LabeledEdit12, 13}, {form_->LabeledEdit13, 14},
+        {form_->LabeledEdit14, 15}, {form_->LabeledEdit16, 17}, {form_->LabeledEdit17, 18},
+        {form_->LabeledEdit18, 19}, {form_->LabeledEdit20, 20}, {form_->LabeledEdit21, 21},
+        {form_->LabeledEdit22, 22},
+    };
+    std::vector<std::string> expected;
+    for (const auto& line : SampleLines()) expected.push_back(Sjis(line));
+    expected.push_back("");  // the empty line after the final line break
+    for (const auto& entry : boxes) {
+        // Delete the last character: allowed whatever the box's limit.
+        entry.box->end(false);
+        KeyClick(entry.box, Qt::Key_Backspace);
+        expected[entry.line] = Sjis(QString::fromStdString(SampleLines()[entry.line]).chopped(1).toStdString());
+        std::vector<std::string> lines;
+        for (int i = 0; i < state_.Sender.Buffer().LineCount(); ++i) lines.push_back(state_.Sender.Buffer().Line(i));
+        EXPECT_EQ(lines, expected) << "line " << entry.line;
+    }
+    EXPECT_EQ(state_.Sender.SettingsModified(), true);
+}
+
+TEST_F(SenderDialog, UntouchedCloseAsksNothingAndWritesNothing) {
+    Open(FileBytes(SampleLines()));
+    WriteBytes("orvik.ini", FileBytes({"changed on disk"}));
+    form_->close();
+    EXPECT_EQ(form_->isVisible(), false);
+    EXPECT_EQ(Texts(), std::vector<std::string>{});
+    EXPECT_EQ(writes_, 0);
+    // The file was read again.
+    EXPECT_EQ(form_->LabeledEdit1->text(), QStringLiteral("changed on disk"));
+    EXPECT_EQ(form_->LabeledEdit2->text(), QString());
+}
+
+TEST_F(SenderDialog, TypeAndDeleteAsksAndNoRestoresTheBoxes) {
+    Open(FileBytes(SampleLines()));
+    form_->LabeledEdit3->end(false);
+    Type(form_->LabeledEdit3, QStringLiteral("階"));
+    KeyClick(form_->LabeledEdit3, Qt::Key_Backspace);
+    Retype(form_->LabeledEdit5, QStringLiteral("999"));
+    dialogs_.AnswerNext(MsgAnswer::No);
+    KeyClick(form_->LabeledEdit1, Qt::Key_Escape);  // Escape runs the close procedure too
+    EXPECT_EQ(form_->isVisible(), false);
+    EXPECT_EQ(Texts(), std::vector<std::string>{"登録しますか？"});
+    EXPECT_EQ(writes_, 0);
+    EXPECT_EQ(Disk(), FileBytes(SampleLines()));
+    EXPECT_EQ(form_->LabeledEdit5->text(), QStringLiteral("630"));
+    EXPECT_EQ(state_.Sender.SettingsModified(), false);
+}
+
+TEST_F(SenderDialog, ConfirmedSaveWritesTheFileBytesExactly) {
+    std::vector<std::string> lines = SampleLines();
+    lines[YearOffset] = "-100";  // cannot be typed, passes when it comes from the file
+    lines.push_back("line 23 is kept");
+    Open(FileBytes(lines, false));
+    Retype(form_->LabeledEdit1, QStringLiteral("ひかり物産"));
+    Retype(form_->LabeledEdit7, QStringLiteral("630"));   // equal fees pass
+    Retype(form_->LabeledEdit8, QStringLiteral("-5"));    // negative fees pass
+    Retype(form_->LabeledEdit10, QStringLiteral("-10"));
+    Retype(form_->LabeledEdit6, QString());                // boundaries are not tested
+    Retype(form_->LabeledEdit21, QStringLiteral("10.00"));
+    Retype(form_->LabeledEdit22, QStringLiteral("-10"));
+    form_->close();
+    EXPECT_EQ(form_->isVisible(), false);
+    EXPECT_EQ(Texts(), std::vector<std::string>{"登録しますか？"});
+    lines[SenderCompanyName] = "ひかり物産";
+    lines[SameBranchFeeBelow] = "630";
+    lines[OtherBranchFeeAtOrAbove] = "-5";
+    lines[OtherBranchFeeBelow] = "-10";
+    lines[SameBranchBoundary] = "";
+    lines[PrintAdjustX] = "10.00";
+    lines[PrintAdjustY] = "-10";
+    EXPECT_EQ(Disk(), FileBytes(lines, false));
+    EXPECT_EQ(form_->LabeledEdit1->text(), QStringLiteral("ひかり物産"));
+}
+
+TEST_F(SenderDialog, FailedTestShowsOnlyTheFirstMessageAndClosesWithTheFileValues) {
+    Open(FileBytes(SampleLines()));
+    Retype(form_->LabeledEdit7, QStringLiteral("631"));   // one yen more below
+    Retype(form_->LabeledEdit13, QStringLiteral("841"));
+    Retype(form_->LabeledEdit20, QStringLiteral("101"));
+    form_->close();
+    EXPECT_EQ(form_->isVisible(), false);
+    EXPECT_EQ(Texts(), (std::vector<std::string>{"登録しますか？",
+                                                 "自店宛手数料で右側が大きいので登録出来ませんでした。"}));
+    EXPECT_EQ(writes_, 0);
+    EXPECT_EQ(form_->LabeledEdit7->text(), QStringLiteral("420"));
+    EXPECT_EQ(form_->LabeledEdit13->text(), QStringLiteral("630"));
+    EXPECT_EQ(form_->LabeledEdit20->text(), QStringLiteral("12"));
+}
+
+TEST_F(SenderDialog, YearAndAdjustmentLimitsThroughTheBoxes) {
+    const struct {
+        qt::LabeledEdit* TForm2::*box;
+        const char* text;
+        const char* message;  // nullptr: saved
+    } cases[] = {
+        {&TForm2::LabeledEdit20, "100", nullptr},
+        {&TForm2::LabeledEdit20, "101", "年の加算値が範囲外で登録出来ませんでした。"},
+        {&TForm2::LabeledEdit20, "-99", nullptr},
+        {&TForm2::LabeledEdit21, "10.1", "印字位置調整Ｘ軸値が範囲外で登録出来ませんでした。"},
+        {&TForm2::LabeledEdit21, "-10.5", "印字位置調整Ｘ軸値が範囲外で登録出来ませんでした。"},
+        {&TForm2::LabeledEdit22, "10.1", "印字位置調整Ｙ軸値が範囲外で登録出来ませんでした。"},
+    };
+    Open(FileBytes(SampleLines()));
+    for (const auto& c : cases) {
+        dialogs_.messages.clear();
+        writes_ = 0;
+        form_->show();
+        Retype((*form_).*c.box, QString::fromUtf8(c.text));
+        form_->close();
+        EXPECT_EQ(form_->isVisible(), false) << c.text;
+        if (c.message) {
+            EXPECT_EQ(Texts(), (std::vector<std::string>{"登録しますか？", c.message})) << c.text;
+            EXPECT_EQ(writes_, 0) << c.text;
+        } else {
+            EXPECT_EQ(Texts(), std::vector<std::string>{"登録しますか？"}) << c.text;
+            EXPECT_EQ(writes_, 1) << c.text;
+            EXPECT_EQ(((*form_).*c.box)->text(), QString::fromUtf8(c.text)) << c.text;
+        }
+    }
+}
+
+TEST_F(SenderDialog, EmptyFeeBoxKeepsTheDialogOpenWithTheEdits) {
+    Open(FileBytes(SampleLines()));
+    Retype(form_->LabeledEdit2, QStringLiteral("ｱｲｳ"));
+    Retype(form_->LabeledEdit5, QString());
+    form_->close();
+    EXPECT_EQ(form_->isVisible(), true);
+    ASSERT_EQ(Texts(), (std::vector<std::string>{"登録しますか？", "'' は整数ではありません."}));
+    EXPECT_EQ(dialogs_.messages[1].icon, MsgIcon::Stop);
+    EXPECT_EQ(dialogs_.messages[1].caption, "orvik");
+    EXPECT_EQ(form_->LabeledEdit2->text(), QStringLiteral("ｱｲｳ"));
+    EXPECT_EQ(form_->LabeledEdit5->text(), QString());
+    EXPECT_EQ(writes_, 0);
+    // The next close asks again; after a correction it saves and closes.
+    Type(form_->LabeledEdit5, QStringLiteral("700"));
+    form_->close();
+    EXPECT_EQ(form_->isVisible(), false);
+    EXPECT_EQ(dialogs_.messages.size(), 3u);
+    std::vector<std::string> lines = SampleLines();
+    lines[SenderFurigana] = "ｱｲｳ";
+    lines[SameBranchFeeAtOrAbove] = "700";
+    EXPECT_EQ(Disk(), FileBytes(lines));
+}
+
+TEST_F(SenderDialog, FileErrorsKeepTheDialogOpenWithTheEdits) {
+    Open(FileBytes(SampleLines()));
+    Retype(form_->LabeledEdit1, QStringLiteral("新社名"));
+    SetFileFaultHook([](std::string_view step, const std::string&) { return step == "create" ? EACCES : 0; });
+    form_->close();
+    EXPECT_EQ(form_->isVisible(), true);
+    EXPECT_EQ(Texts(), (std::vector<std::string>{"登録しますか？", "ファイル orvik.ini を作成できません."}));
+    EXPECT_EQ(form_->LabeledEdit1->text(), QStringLiteral("新社名"));
+    EXPECT_EQ(Disk(), FileBytes(SampleLines()));
+
+    SetFileFaultHook(nullptr);
+    QFile::remove(QStringLiteral("orvik.ini"));
+    dialogs_.messages.clear();
+    dialogs_.AnswerNext(MsgAnswer::No);
+    form_->close();
+    EXPECT_EQ(form_->isVisible(), true);
+    EXPECT_EQ(Texts(), (std::vector<std::string>{"登録しますか？", "ファイル orvik.ini は開けません."}));
+    EXPECT_EQ(form_->LabeledEdit1->text(), QStringLiteral("新社名"));
+    // Confirming with valid values writes a new file and closes.
+    form_->close();
+    EXPECT_EQ(form_->isVisible(), false);
+    std::vector<std::string> lines = SampleLines();
+    lines[SenderCompanyName] = "新社名";
+    EXPECT_EQ(Disk(), FileBytes(lines));
+}
+
+TEST_F(SenderDialog, MissingFileAtCreationShowsTheErrorAndLeavesTheBoxesEmpty) {
+    Open("");
+    EXPECT_EQ(Texts(), std::vector<std::string>{"ファイル orvik.ini は開けません."});
+    EXPECT_EQ(dialogs_.messages[0].icon, MsgIcon::Stop);
+    EXPECT_EQ(form_->LabeledEdit1->text(), QString());
+    EXPECT_EQ(form_->ComboBox1->currentText(), QString());
+    EXPECT_EQ(state_.Sender.SettingsModified(), false);
+}
+
+TEST_F(SenderDialog, KindIsStoredOnlyWhenAnItemIsSelected) {
+    std::vector<std::string> lines = SampleLines();
+    Open(FileBytes(lines));
+    // Free text selects nothing: nothing stored, no question.
+    form_->ComboBox1->lineEdit()->selectAll();
+    Type(form_->ComboBox1->lineEdit(), QStringLiteral("ゆうちょ"));
+    EXPECT_EQ(form_->ComboBox1->currentText(), QStringLiteral("ゆうちょ"));
+    EXPECT_EQ(state_.Sender.Field(OwnInstitutionKind), Sjis("銀行"));
+    EXPECT_EQ(state_.Sender.SettingsModified(), false);
+    form_->close();
+    EXPECT_EQ(Texts(), std::vector<std::string>{});
+    EXPECT_EQ(form_->ComboBox1->currentText(), QStringLiteral("銀行"));
+
+    // Choosing 農協 (three steps down from 銀行) writes it to line 16.
+    form_->show();
+    for (int i = 0; i < 3; ++i) KeyClick(form_->ComboBox1, Qt::Key_Down);
+    EXPECT_EQ(form_->ComboBox1->currentText(), QStringLiteral("農協"));
+    form_->close();
+    EXPECT_EQ(form_->isVisible(), false);
+    lines[OwnInstitutionKind] = "農協";
+    EXPECT_EQ(Disk(), FileBytes(lines));
+    EXPECT_EQ(form_->ComboBox1->currentIndex(), 3);
+}
+
+TEST_F(SenderDialog, UnknownKindAndFoldedCodesSurviveASaveUnchanged) {
+    // Line 16 names no kind; line 0 holds 0xFA 0x4A, a duplicate code of "Ⅰ" that a round trip
+    // through Unicode would turn into 0x87 0x54.
+    std::string bytes = FileBytes(SampleLines());
+    const std::string kind = "\r\n" + Sjis("銀行") + "\r\n";
+    bytes.replace(bytes.find(kind), kind.size(), "\r\n" + Sjis("ろうきん") + "\r\n");
+    const std::string duplicate("\xFA\x4A", 2);
+    bytes.insert(0, duplicate);
+    Open(bytes);
+    EXPECT_EQ(form_->ComboBox1->currentIndex(), -1);
+    EXPECT_EQ(form_->ComboBox1->currentText(), QString());
+    Retype(form_->LabeledEdit18, QStringLiteral("7654321"));
+    form_->close();
+    EXPECT_EQ(form_->isVisible(), false);
+    std::string expected = bytes;
+    expected.replace(expected.find("1234567"), 7, "7654321");
+    EXPECT_EQ(Disk(), expected);
+}
+
+TEST_F(SenderDialog, ShortFileStoresOnlyItsLinesAndSavesThemAsRead) {
+    std::vector<std::string> lines = SampleLines();
+    lines.resize(10);
+    Open(FileBytes(lines, false));
+    EXPECT_EQ(form_->LabeledEdit9->text(), QString());
+    EXPECT_EQ(form_->ComboBox1->currentText(), QString());
+    // Boxes of missing lines: no store, no flag.
+    Type(form_->LabeledEdit22, QStringLiteral("5"));
+    EXPECT_EQ(state_.Sender.SettingsModified(), false);
+    EXPECT_EQ(state_.Sender.Buffer().LineCount(), 10);
+    // An edit of an existing line; the tests read the boxes, so the missing fee boxes fail.
+    Retype(form_->LabeledEdit1, QStringLiteral("X"));
+    form_->close();
+    EXPECT_EQ(form_->isVisible(), true);
+    EXPECT_EQ(Texts(), (std::vector<std::string>{"登録しますか？", "'' は整数ではありません."}));
+    for (auto* box : {form_->LabeledEdit7, form_->LabeledEdit10, form_->LabeledEdit11, form_->LabeledEdit13,
+                      form_->LabeledEdit20, form_->LabeledEdit21}) {
+        Retype(box, QStringLiteral("0"));
+    }
+    form_->close();
+    EXPECT_EQ(form_->isVisible(), false);
+    EXPECT_EQ(dialogs_.messages.size(), 3u);
+    lines[SenderCompanyName] = "X";
+    lines[SameBranchFeeBelow] = "0";
+    EXPECT_EQ(Disk(), FileBytes(lines, false));
+    EXPECT_EQ(form_->LabeledEdit22->text(), QString());
+}
+
+TEST_F(SenderDialog, TypingLimitsCountBytesButLoadsAreNotShortened) {
+    std::vector<std::string> lines = SampleLines();
+    lines[SenderCompanyName] = "一二三四五六七八九十一二三四五六七八九十";  // 40 bytes
+    Open(FileBytes(lines));
+    EXPECT_EQ(form_->LabeledEdit1->text(), QString::fromStdString(lines[SenderCompanyName]));
+    const struct {
+        qt::LabeledEdit* box;
+        QString typed;
+        QString kept;
+    } cases[] = {
+        {form_->LabeledEdit1, QStringLiteral("あいうえおかきくけこさしすせそ"), QStringLiteral("あいうえおかきくけこさしすせ")},
+        {form_->LabeledEdit3, QStringLiteral("あいうえおかきくけこさしすせそた"), QStringLiteral("あいうえおかきくけこさしすせそ")},
+        {form_->LabeledEdit4, QStringLiteral("012345"), QStringLiteral("0123")},
+        {form_->LabeledEdit14, QStringLiteral("あいうえおかaき"), QStringLiteral("あいうえおかa")},
+        {form_->LabeledEdit18, QStringLiteral("123456789"), QStringLiteral("1234567")},
+        {form_->LabeledEdit20, QStringLiteral("-100"), QStringLiteral("-10")},
+        {form_->LabeledEdit21, QStringLiteral("-10.005"), QStringLiteral("-10.00")},
+        {form_->LabeledEdit2, QStringLiteral("ｱｲｳｴｵｶｷｸｹｺｻｼｽｾｿﾀﾁﾂﾃﾄﾅﾆﾇﾈﾉﾊﾋﾌﾍﾎ"), QStringLiteral("ｱｲｳｴｵｶｷｸｹｺｻｼｽｾｿﾀﾁﾂﾃﾄﾅﾆﾇﾈﾉﾊﾋﾌﾍﾎ")},
+    };
+    for (const auto& c : cases) {
+        Retype(c.box, QString());
+        Type(c.box, c.typed);
+        EXPECT_EQ(c.box->text(), c.kept) << c.typed.toStdString();
+    }
+}
+
+TEST_F(SenderDialog, LayoutTextsAndFocusOrder) {
+    Open(FileBytes(SampleLines()));
+    EXPECT_EQ(form_->windowTitle(), QStringLiteral("振込元マスター"));
+    EXPECT_EQ(form_->size(), QSize(331, 433));
+    EXPECT_EQ(form_->LabeledEdit1->EditLabel()->text(), QStringLiteral("会 社 名"));
+    EXPECT_EQ(form_->LabeledEdit3->EditLabel()->text(), QStringLiteral("住     所"));
+    EXPECT_EQ(form_->LabeledEdit4->EditLabel()->text(), QStringLiteral("電 話 番 号"));
+    EXPECT_EQ(form_->LabeledEdit7->toolTip(), QStringLiteral("自店宛\\30,000未満の振込手数料を半角数字で入力します"));
+    EXPECT_EQ(form_->StatusBar1->PanelText(0), QStringLiteral("電話番号,手数料,口座番号は半角数字のみ入力して下さい。"));
+    QStringList items;
+    for (int i = 0; i < form_->ComboBox1->count(); ++i) items << form_->ComboBox1->itemText(i);
+    EXPECT_EQ(items, (QStringList{"銀行", "信金", "信組", "農協", "その他"}));
+
+    const std::vector<QWidget*> order = {
+        form_->LabeledEdit1,  form_->LabeledEdit2,  form_->LabeledEdit3,  form_->LabeledEdit4,
+        form_->LabeledEdit15, form_->LabeledEdit19, form_->LabeledEdit5,  form_->LabeledEdit6,
+        form_->LabeledEdit7,  form_->LabeledEdit8,  form_->LabeledEdit9,  form_->LabeledEdit10,
+        form_->LabeledEdit11, form_->LabeledEdit12, form_->LabeledEdit13, form_->LabeledEdit14,
+        form_->ComboBox1,     form_->LabeledEdit16, form_->LabeledEdit17, form_->LabeledEdit18,
+        form_->LabeledEdit20, form_->LabeledEdit21, form_->LabeledEdit22};
+    std::vector<QWidget*> walked = {order.front()};
+    for (QWidget* w = order.front()->nextInFocusChain(); walked.size() < order.size(); w = w->nextInFocusChain()) {
+        // As the Tab key does: widgets that take Tab focus themselves (not through a proxy).
+        if ((w->focusPolicy() & Qt::TabFocus) && !w->focusProxy()) walked.push_back(w);
+    }
+    EXPECT_EQ(walked, order);
+}
+
+}  // namespace
+}  // namespace orvik
