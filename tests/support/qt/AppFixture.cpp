@@ -1,0 +1,85 @@
+#include "support/qt/AppFixture.h"
+
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QTimer>
+#include <filesystem>
+
+#include "app/Unit1.h"
+#include "recipients/Unit3.h"
+#include "recipients/Unit4.h"
+#include "sender/Unit2.h"
+#include "transfer/Unit5.h"
+
+namespace orvik::test {
+
+AppFixture::AppFixture() {
+    previousFolder_ = std::filesystem::current_path().string();
+    CopyDataFile("orvik.ini");
+    std::filesystem::current_path(folder_.Path());
+
+    form1_ = std::make_unique<TForm1>(state, dialogs, forms);
+    forms.Form1 = form1_.get();
+    form2_ = std::make_unique<TForm2>(state, dialogs, forms, form1_.get());
+    forms.Form2 = form2_.get();
+    form3_ = std::make_unique<TForm3>(state, dialogs, forms, form1_.get());
+    forms.Form3 = form3_.get();
+    form4_ = std::make_unique<TForm4>(state, dialogs, forms, form3_.get());
+    forms.Form4 = form4_.get();
+    form5_ = std::make_unique<TForm5>(state, dialogs, forms, form3_.get());
+    forms.Form5 = form5_.get();
+    form1_->show();
+    QApplication::processEvents();
+
+    startupEvents = dialogs.events;
+    dialogs.messages.clear();
+    dialogs.openRequests.clear();
+    dialogs.saveRequests.clear();
+    dialogs.helpRequests.clear();
+    dialogs.events.clear();
+    dialogs.printDialogs = 0;
+    dialogs.beeps = 0;
+}
+
+AppFixture::~AppFixture() {
+    form5_.reset();
+    form4_.reset();
+    form3_.reset();
+    form2_.reset();
+    form1_.reset();
+    std::error_code ignored;
+    std::filesystem::current_path(previousFolder_, ignored);
+}
+
+std::string AppFixture::CopyDataFile(const std::string& name) {
+    const std::filesystem::path target = folder_.Path() / name;
+    std::filesystem::copy_file(std::filesystem::path(ORVIK_DATA_DIR) / name, target,
+                               std::filesystem::copy_options::overwrite_existing);
+    return target.string();
+}
+
+void WhenModal(QWidget* window, std::function<void()> action, int timeoutMs) {
+    auto* timer = new QTimer;
+    auto clock = std::make_shared<QElapsedTimer>();
+    clock->start();
+    timer->setInterval(0);
+    QObject::connect(timer, &QTimer::timeout, [timer, window, action = std::move(action), clock, timeoutMs] {
+        const bool ready = window->isVisible() && QApplication::activeModalWidget() == window;
+        if (!ready && clock->elapsed() < timeoutMs) return;
+        timer->stop();
+        timer->deleteLater();
+        if (ready) action();
+    });
+    timer->start();
+}
+
+void TypeText(QWidget* widget, const QString& text) {
+    for (const QChar ch : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(widget, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(widget, &release);
+    }
+}
+
+}  // namespace orvik::test

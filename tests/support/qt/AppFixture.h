@@ -1,0 +1,70 @@
+#pragma once
+// A whole program for window tests: the application state, the scripted dialogs and the five
+// windows created in start-up order, in a fresh working folder holding a copy of the sample
+// settings file (data/orvik.ini). The main window is shown; the others are hidden until a command
+// shows them.
+#include <QApplication>
+#include <QString>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/AppState.h"
+#include "app/Forms.h"
+#include "support/FakeDialogs.h"
+#include "support/TempFolder.h"
+
+namespace orvik {
+class TForm1;
+class TForm2;
+class TForm3;
+class TForm4;
+class TForm5;
+}  // namespace orvik
+
+namespace orvik::test {
+
+class AppFixture : public ::testing::Test {
+protected:
+    AppFixture();
+    ~AppFixture() override;
+
+    TForm1& Form1() { return *form1_; }
+    TForm2& Form2() { return *form2_; }
+    TForm3& Form3() { return *form3_; }
+    TForm4& Form4() { return *form4_; }
+    TForm5& Form5() { return *form5_; }
+
+    // The working folder (the current folder while the test runs).
+    const TempFolder& Folder() const { return folder_; }
+    // Copies a file of data/ (the shipped samples) into the working folder; returns its path there.
+    std::string CopyDataFile(const std::string& name);
+
+    AppState state;
+    FakeDialogs dialogs;
+    Forms forms;
+    // What the windows' creation asked of the dialogs (the records above start empty).
+    std::vector<std::string> startupEvents;
+
+private:
+    TempFolder folder_;
+    std::string previousFolder_;
+    std::unique_ptr<TForm1> form1_;
+    std::unique_ptr<TForm2> form2_;
+    std::unique_ptr<TForm3> form3_;
+    std::unique_ptr<TForm4> form4_;
+    std::unique_ptr<TForm5> form5_;
+};
+
+// Runs `action` as soon as `window` is the modal window on top (from inside its exec()), e.g. to
+// close it. Call before the command that runs exec(). Gives up after `timeoutMs`.
+void WhenModal(QWidget* window, std::function<void()> action, int timeoutMs = 5000);
+
+// Types a text into a widget, one key event per character (QTest::keyClicks cannot send
+// non-ASCII text).
+void TypeText(QWidget* widget, const QString& text);
+
+}  // namespace orvik::test
