@@ -166,7 +166,9 @@ TEST_P(PdfTest, EveryTextStandsAtItsMillimetrePosition) {
         // Character height: the em of the point size.
         EXPECT_NEAR(e.drawn.size * 25.4 / 72, found->y1 - found->y0, kToleranceMm);
         // Character advances: width per byte plus the extra between characters.
-        if (first == shown) EXPECT_NEAR(e.x + lead + span, found->x1, kToleranceMm);
+        if (first == shown) {
+            EXPECT_NEAR(e.x + lead + span, found->x1, kToleranceMm);
+        }
     }
 }
 
