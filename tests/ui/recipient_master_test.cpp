@@ -1,0 +1,338 @@
+// The recipient master window and the registration dialog, driven by real mouse and key events.
+#include <QHeaderView>
+#include <QTest>
+
+#include "app/Unit1.h"
+#include "model/Table.h"
+#include "platform/Encoding.h"
+#include "platform/qt/QtText.h"
+#include "recipients/Unit3.h"
+#include "recipients/Unit4.h"
+#include "support/qt/AppFixture.h"
+#include "transfer/Unit5.h"
+
+namespace orvik {
+namespace {
+
+using test::AppFixture;
+using test::TypeText;
+using test::WhenModal;
+
+class RecipientMasterTest : public AppFixture {
+protected:
+    void AddPayee(const char* name, const char* kind = "銀行", const char* type = "普通") {
+        const int row = ++state.MasterCount;
+        Table& master = state.RecipientMaster;
+        master.SetCell(CompanyName, row, Sjis(name));
+        master.SetCell(Furigana, row, Sjis("ﾌﾘｶﾞﾅ"));
+        master.SetCell(InstitutionName, row, Sjis("ひばり銀行"));
+        master.SetCell(InstitutionKind, row, Sjis(kind));
+        master.SetCell(BranchName, row, Sjis("駅前支店"));
+        master.SetCell(AccountType, row, Sjis(type));
+        master.SetCell(AccountNumber, row, "2000003");
+    }
+    void AddThreePayees() {
+        AddPayee("青空印刷株式会社");
+        AddPayee("株式会社丸三工務店", "信組", "当座");
+        AddPayee("みどり農園", "農業", "貯蓄");
+    }
+    // Shows the window as the menu or the add button would, without its own event loop.
+    void ShowMaster(bool addMode) {
+        Form3().CheckBox1->setChecked(addMode);
+        Form3().ClearHints();
+        Form3().show();
+        QApplication::processEvents();
+    }
+    void Click(int column, int row) {
+        QTest::mouseClick(Grid()->viewport(), Qt::LeftButton, {}, Grid()->CellCentre(column, row));
+    }
+    void DoubleClick(int column, int row) {
+        QTest::mouseDClick(Grid()->viewport(), Qt::LeftButton, {}, Grid()->CellCentre(column, row));
+    }
+    qt::StringGrid* Grid() { return Form3().StringGrid1; }
+    QString Panel(int panel) { return Form3().StatusBar1->PanelText(panel); }
+    // Closes a dialog that opened although it should not have, so that the test cannot hang.
+    void GuardAgainst(QDialog* dialog, bool* opened) {
+        WhenModal(dialog, [dialog, opened] {
+            *opened = true;
+            dialog->reject();
+        }, 300);
+    }
+};
+
+TEST_F(RecipientMasterTest, CreatedWithItsTitlesGridAndCount) {
+    TForm3& form = Form3();
+    EXPECT_EQ(QStringLiteral("振込先マスター"), form.windowTitle());
+    EXPECT_EQ(QSize(890, 550), form.size());
+    EXPECT_EQ(QSize(225, 550), form.minimumSize());
+    EXPECT_EQ(890, form.maximumWidth());
+    EXPECT_EQ(Sjis("会社名,フリガナ,振込先行名,行種類,支店名,口座種類,口座番号"), state.RecipientMaster.RowCommaText(0));
+    EXPECT_EQ(QStringLiteral("口座番号"), Grid()->model()->headerData(6, Qt::Horizontal, Qt::DisplayRole).toString());
+    const int widths[] = {206, 209, 110, 62, 110, 67, 73};
+    for (int column = 0; column < 7; ++column) EXPECT_EQ(widths[column], Grid()->columnWidth(column));
+    EXPECT_EQ(100, Grid()->model()->rowCount());
+    EXPECT_EQ(22, Grid()->rowHeight(50));
+    EXPECT_EQ(QAbstractItemView::NoEditTriggers, Grid()->editTriggers());
+    EXPECT_EQ(QAbstractItemView::ContiguousSelection, Grid()->selectionMode());
+    EXPECT_EQ(5, form.StatusBar1->PanelCount());
+    EXPECT_EQ(QStringLiteral("登録数=0"), Panel(4));
+    EXPECT_FALSE(form.CheckBox1->isChecked());
+    EXPECT_EQ(-1, Grid()->Row());
+
+    // The grid grows with the window's height only.
+    form.show();
+    form.resize(600, 700);
+    QApplication::processEvents();
+    EXPECT_EQ(QRect(8, 8, 865, 700 - 19 - 4 - 8), Grid()->geometry());
+    EXPECT_EQ(QRect(0, 700 - 19, 600, 19), form.StatusBar1->geometry());
+}
+
+TEST_F(RecipientMasterTest, ClickedCellShowsColumnNameAndWhatADoubleClickWouldDo) {
+    AddThreePayees();
+    struct Case {
+        bool addMode;
+        int column;
+        int row;
+        const char* title;
+        const char* name;
+        const char* hint;
+    };
+    const Case cases[] = {
+        {false, 6, 2, "口座番号", "株式会社丸三工務店", "ダブルクリックで編集できます。"},
+        {false, 0, 4, "会社名", "", "ダブルクリックで追加できます。"},
+        {false, 3, 5, "行種類", "", "修正及び追加は出来ません。"},
+        {true, 1, 1, "フリガナ", "青空印刷株式会社", "ダブルクリックで振込先に追加できます。"},
+        {true, 6, 4, "口座番号", "", "データが有りません。"},
+        {true, 2, 6, "振込先行名", "", "データが有りません。"},
+    };
+    for (const Case& c : cases) {
+        ShowMaster(c.addMode);
+        Click(c.column, c.row);
+        EXPECT_EQ(QString::fromUtf8(c.title), Panel(1)) << c.row;
+        EXPECT_EQ(QString::fromUtf8(c.name), Panel(2)) << c.row;
+        EXPECT_EQ(QString::fromUtf8(c.hint), Panel(3)) << c.row;
+    }
+    // The arrow keys move the current cell as well.
+    ShowMaster(false);
+    Click(0, 3);
+    QTest::keyClick(Grid(), Qt::Key_Down);
+    EXPECT_EQ(4, Grid()->Row());
+    EXPECT_EQ(QStringLiteral("ダブルクリックで追加できます。"), Panel(3));
+}
+
+TEST_F(RecipientMasterTest, DoubleClickOnRowsThatCannotBeUsedWarns) {
+    AddThreePayees();
+    struct Case {
+        bool addMode;
+        int row;
+        const char* warning;
+    };
+    const Case cases[] = {
+        {false, 5, "編集,追加するデータがありません。"},
+        {true, 4, "振込先に追加するデータがありません。"},
+        {true, 6, "編集,追加するデータがありません。"},
+    };
+    for (const Case& c : cases) {
+        dialogs.events.clear();
+        bool registrationOpened = false;
+        bool entryOpened = false;
+        GuardAgainst(&Form4(), &registrationOpened);
+        GuardAgainst(&Form5(), &entryOpened);
+        ShowMaster(c.addMode);
+        DoubleClick(0, c.row);
+        EXPECT_EQ(std::vector<std::string>({"beep", std::string("message:") + c.warning}), dialogs.events) << c.row;
+        EXPECT_EQ(MsgIcon::Warning, dialogs.LastMessage().icon);
+        EXPECT_EQ(c.row, state.SelectedRow);
+        QTest::qWait(350);
+        EXPECT_FALSE(registrationOpened);
+        EXPECT_FALSE(entryOpened);
+    }
+}
+
+TEST_F(RecipientMasterTest, TitleDoubleClickBeforeAnyCellDoesNothing) {
+    AddThreePayees();
+    state.SelectedRow = 0;
+    bool registrationOpened = false;
+    GuardAgainst(&Form4(), &registrationOpened);
+    ShowMaster(false);
+    Grid()->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(-1, Grid()->Row());
+    QHeaderView* header = Grid()->horizontalHeader();
+    QTest::mouseDClick(header->viewport(), Qt::LeftButton, {}, QPoint(header->sectionPosition(0) + 20, 10));
+    QTest::qWait(350);
+    EXPECT_FALSE(registrationOpened);
+    EXPECT_EQ(0, state.SelectedRow);
+    EXPECT_EQ(0u, dialogs.events.size());
+    EXPECT_EQ(-1, Grid()->Row());
+    EXPECT_EQ(QString(), Panel(3));
+}
+
+TEST_F(RecipientMasterTest, EditModeDoubleClickLoadsTheRowIntoTheRegistrationDialog) {
+    AddThreePayees();
+    struct Case {
+        int row;
+        const char* name;
+        int kind;
+        int type;
+    };
+    const Case cases[] = {
+        {2, "株式会社丸三工務店", 2, 1},
+        {3, "みどり農園", -1, 2},  // a kind text outside the table selects nothing
+        {4, "", -1, -1},           // the first empty row: a new payee
+    };
+    for (const Case& c : cases) {
+        QString name;
+        QString branch;
+        int kind = -9;
+        int type = -9;
+        WhenModal(&Form4(), [&] {
+            name = Form4().LabeledEdit1->text();
+            branch = Form4().LabeledEdit4->text();
+            kind = Form4().ComboBox1->currentIndex();
+            type = Form4().ComboBox2->currentIndex();
+            Form4().reject();
+        });
+        ShowMaster(false);
+        DoubleClick(4, c.row);
+        EXPECT_EQ(QString::fromUtf8(c.name), name);
+        EXPECT_EQ(c.row <= 3 ? QStringLiteral("駅前支店") : QString(), branch);
+        EXPECT_EQ(c.kind, kind) << c.row;
+        EXPECT_EQ(c.type, type) << c.row;
+        EXPECT_EQ(c.row, state.SelectedRow);
+    }
+    EXPECT_EQ(0u, dialogs.messages.size());
+}
+
+TEST_F(RecipientMasterTest, EnterInABoxRegistersANewPayee) {
+    AddThreePayees();
+    bool closed = false;
+    WhenModal(&Form4(), [&] {
+        TForm4& dialog = Form4();
+        dialog.LabeledEdit1->setFocus();
+        TypeText(dialog.LabeledEdit1, QStringLiteral("さくら食品有限会社"));
+        TypeText(dialog.LabeledEdit3, QStringLiteral("しらさぎ信組"));
+        dialog.ComboBox1->setCurrentIndex(2);
+        TypeText(dialog.LabeledEdit5, QStringLiteral("4000005"));
+        QTest::keyClick(dialog.LabeledEdit5, Qt::Key_Return);
+        closed = !dialog.isVisible();
+        if (!closed) dialog.reject();
+    });
+    ShowMaster(false);
+    DoubleClick(0, 4);
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(4, state.MasterCount);
+    EXPECT_EQ(QStringLiteral("登録数=4"), Panel(4));
+    EXPECT_EQ(Sjis("さくら食品有限会社,,しらさぎ信組,信組,,,4000005"), state.RecipientMaster.RowCommaText(4));
+}
+
+TEST_F(RecipientMasterTest, EnterOnAFocusedButtonPressesThatButton) {
+    AddThreePayees();
+    WhenModal(&Form4(), [&] {
+        TForm4& dialog = Form4();
+        dialog.LabeledEdit2->selectAll();
+        TypeText(dialog.LabeledEdit2, QStringLiteral("ｱｵｿﾞﾗ"));
+        dialog.Button2->setFocus();
+        QTest::keyClick(dialog.Button2, Qt::Key_Return);
+        if (dialog.isVisible()) dialog.reject();
+    });
+    ShowMaster(false);
+    DoubleClick(0, 1);
+    EXPECT_EQ(3, state.MasterCount);
+    EXPECT_EQ(Sjis("ｱｵｿﾞﾗ"), state.RecipientMaster.Cell(Furigana, 1));
+    EXPECT_EQ(0u, dialogs.messages.size());
+}
+
+TEST_F(RecipientMasterTest, BoxesRefuseTypingPastTheirByteLimitAndCharactersWithoutShiftJis) {
+    TForm4& dialog = Form4();
+    struct Case {
+        qt::LabeledEdit* edit;
+        QString typed;
+        QString kept;
+    };
+    const Case cases[] = {
+        {dialog.LabeledEdit1, QString(13, QChar(0x3042)), QString(12, QChar(0x3042))},  // あ: two bytes each
+        {dialog.LabeledEdit1, QString(11, QChar(0x3042)) + "abc", QString(11, QChar(0x3042)) + "ab"},
+        {dialog.LabeledEdit2, QString(21, QChar(0xFF71)), QString(20, QChar(0xFF71))},  // ｱ: one byte each
+        {dialog.LabeledEdit3, QStringLiteral("ひばり銀行ひばり銀行"), QStringLiteral("ひばり銀行ひば")},
+        {dialog.LabeledEdit4, QStringLiteral("駅前支店駅前支店駅前支店"), QStringLiteral("駅前支店駅前支店駅")},
+        {dialog.LabeledEdit5, QStringLiteral("12345678"), QStringLiteral("1234567")},
+        {dialog.LabeledEdit1, QStringLiteral("A한B€C"), QStringLiteral("ABC")},
+    };
+    for (const Case& c : cases) {
+        c.edit->clear();
+        TypeText(c.edit, c.typed);
+        EXPECT_EQ(c.kept, c.edit->text());
+    }
+}
+
+TEST_F(RecipientMasterTest, DeletingThroughTheDialogClosesTheGapOrRefusesAPayeeInTheList) {
+    AddThreePayees();
+    // 株式会社丸三工務店 (row 2) stands in the transfer list.
+    state.TransferCount = 1;
+    state.Transfers.SetCell(EntryCompanyName, 1, Sjis("株式会社丸三工務店"));
+    state.Transfers.SetCell(AmountText, 1, "\\1,000");
+    state.Transfers.SetCell(FeeText, 1, "\\420");
+    state.Transfers.SetMasterRow(1, 2);
+
+    bool closed = false;
+    auto pressDelete = [&] {
+        QTest::mouseClick(Form4().Button3, Qt::LeftButton);
+        closed = !Form4().isVisible();
+        if (!closed) Form4().reject();
+    };
+    WhenModal(&Form4(), pressDelete);
+    ShowMaster(false);
+    DoubleClick(0, 2);
+    EXPECT_TRUE(closed);
+    EXPECT_EQ("株式会社丸三工務店 は振込先に登録されています、削除できません。", dialogs.LastMessage().text);
+    EXPECT_EQ(3, state.MasterCount);
+
+    closed = false;
+    WhenModal(&Form4(), pressDelete);
+    DoubleClick(0, 1);
+    EXPECT_TRUE(closed);
+    EXPECT_EQ("青空印刷株式会社 を削除しますか？", dialogs.LastMessage().text);
+    EXPECT_EQ(2, state.MasterCount);
+    EXPECT_EQ(QStringLiteral("登録数=2"), Panel(4));
+    EXPECT_EQ(Sjis("株式会社丸三工務店"), state.RecipientMaster.Cell(CompanyName, 1));
+    EXPECT_EQ(1, state.Transfers.MasterRow(1));
+    EXPECT_TRUE(state.RecipientMaster.RowEmpty(3));
+}
+
+TEST_F(RecipientMasterTest, AddModeDoubleClickOpensTheTransferEntryForThePayee) {
+    AddThreePayees();
+    QString name;
+    QString next;
+    QString destination;
+    WhenModal(&Form5(), [&] {
+        name = Form5().LabeledEdit1->text();
+        next = Form5().StatusBar1->PanelText(1);
+        destination = Form5().StatusBar1->PanelText(2);
+        Form5().reject();
+    });
+    ShowMaster(true);
+    DoubleClick(0, 3);
+    EXPECT_EQ(QStringLiteral("みどり農園"), name);
+    EXPECT_EQ(QStringLiteral("次の追加先 = 1"), next);
+    EXPECT_EQ(QStringLiteral("他行宛"), destination);
+    EXPECT_TRUE(Form3().isVisible());
+}
+
+TEST_F(RecipientMasterTest, FeeTextThatIsNoWholeNumberStopsTheTransferEntry) {
+    AddThreePayees();
+    state.Sender.StoreSetting(OtherInstitutionBoundary, "30,000");
+    bool entryOpened = false;
+    GuardAgainst(&Form5(), &entryOpened);
+    ShowMaster(true);
+    DoubleClick(0, 1);
+    QTest::qWait(350);
+    EXPECT_FALSE(entryOpened);
+    ASSERT_EQ(1u, dialogs.messages.size());
+    EXPECT_EQ("'30,000' は整数ではありません.", dialogs.LastMessage().text);
+    EXPECT_EQ(MsgIcon::Stop, dialogs.LastMessage().icon);
+    EXPECT_TRUE(Form3().isVisible());
+}
+
+}  // namespace
+}  // namespace orvik
