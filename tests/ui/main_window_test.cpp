@@ -1,0 +1,207 @@
+// The main window through real key events: the state right after start, the close confirmation,
+// the menu shortcuts (and the keys that do nothing), Enter on the default button.
+#include <QAction>
+#include <QApplication>
+#include <QDate>
+#include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "app/Unit1.h"
+#include "platform/qt/Widgets.h"
+#include "recipients/Unit3.h"
+#include "sender/Unit2.h"
+#include "support/qt/AppFixture.h"
+
+namespace orvik {
+namespace {
+
+using test::AppFixture;
+
+std::chrono::year_month_day Ymd(const QDate& date) {
+    return std::chrono::year_month_day{std::chrono::year{date.year()},
+                                       std::chrono::month{static_cast<unsigned>(date.month())},
+                                       std::chrono::day{static_cast<unsigned>(date.day())}};
+}
+
+class MainWindow : public AppFixture {
+protected:
+    MainWindow() {
+        Form1().activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&Form1()));
+    }
+
+    QLineEdit* PickerEdit(qt::DatePicker* picker) { return picker->findChild<QLineEdit*>(); }
+    QString Panel(int panel) { return Form1().StatusBar1->PanelText(panel); }
+};
+
+TEST_F(MainWindow, StateRightAfterStart) {
+    TForm1& form = Form1();
+    EXPECT_TRUE(startupEvents.empty()) << startupEvents.front();
+    EXPECT_EQ(form.StringGrid1->Row(), -1);
+    EXPECT_EQ(form.StringGrid1->Col(), -1);
+    EXPECT_TRUE(form.StringGrid1->selectionModel()->selectedIndexes().isEmpty());
+    EXPECT_EQ(form.StringGrid1->Model()->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(),
+              QStringLiteral("振込金額"));
+    EXPECT_EQ(form.StringGrid1->Model()->rowCount(), 100);
+    const QDate today = QDate::currentDate();
+    EXPECT_EQ(form.DateTimePicker1->date(), today);
+    EXPECT_EQ(form.DateTimePicker2->date(), today);
+    EXPECT_EQ(state.RequestDate, Ymd(today));
+    EXPECT_EQ(state.ExecutionDate, Ymd(today));
+    EXPECT_EQ(form.LabeledEdit1->text(), QStringLiteral("\\0"));
+    EXPECT_TRUE(form.LabeledEdit1->isReadOnly());
+    EXPECT_EQ(Panel(0), QStringLiteral("ようこそヌベラへ!!"));
+    EXPECT_EQ(Panel(1), QString());
+    EXPECT_EQ(Panel(2), QStringLiteral("振込数=0"));
+    EXPECT_EQ(state.TransferCount, 0);
+    EXPECT_EQ(form.centralWidget()->size(), QSize(457, 496));
+    EXPECT_EQ(form.minimumSize(), form.maximumSize());
+    EXPECT_TRUE(form.windowTitle().startsWith(QStringLiteral("ヌベラ Ver1.01 ")));
+    EXPECT_TRUE(form.Button1->isDefault());
+}
+
+TEST_F(MainWindow, DatePickersWriteTheDates) {
+    Form1().DateTimePicker1->setDate(QDate(2027, 1, 31));
+    Form1().DateTimePicker2->setDate(QDate(2027, 2, 3));
+    EXPECT_EQ(state.RequestDate, Ymd(QDate(2027, 1, 31)));
+    EXPECT_EQ(state.ExecutionDate, Ymd(QDate(2027, 2, 3)));
+}
+
+TEST_F(MainWindow, TabSkipsTheTotalBox) {
+    Form1().DateTimePicker1->setFocus();
+    for (int i = 0; i < 10; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_NE(QApplication::focusWidget(), Form1().LabeledEdit1);
+    }
+}
+
+TEST_F(MainWindow, CloseAsksAndNoChangesNothing) {
+    Form1().StatusBar1->SetPanelText(1, QStringLiteral("途中"));
+    dialogs.AnswerNext(MsgAnswer::No);
+    QTest::keyClick(Form1().StringGrid1, Qt::Key_X, Qt::ControlModifier);
+
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.LastMessage().text, "お疲れ様でした。終了しますか？");
+    EXPECT_EQ(dialogs.LastMessage().caption, "警告");
+    EXPECT_EQ(dialogs.LastMessage().icon, MsgIcon::Warning);
+    EXPECT_EQ(dialogs.LastMessage().buttons, MsgButtons::YesNo);
+    EXPECT_TRUE(Form1().isVisible());
+    EXPECT_EQ(Panel(1), QStringLiteral("途中"));
+    EXPECT_EQ(Form1().DateTimePicker1->date(), QDate::currentDate());
+
+    // The menu item and the close box ask the same; Yes closes.
+    dialogs.AnswerNext(MsgAnswer::No);
+    Form1().Exit1->trigger();
+    EXPECT_EQ(dialogs.messages.size(), 2u);
+    EXPECT_TRUE(Form1().isVisible());
+    dialogs.AnswerNext(MsgAnswer::Yes);
+    EXPECT_TRUE(Form1().close());
+    EXPECT_EQ(dialogs.messages.size(), 3u);
+    EXPECT_FALSE(Form1().isVisible());
+}
+
+TEST_F(MainWindow, MenuKeysThatOnlyOpenMenusDoNothing) {
+    for (QKeyCombination key : {QKeyCombination(Qt::Key_F1), QKeyCombination(Qt::CTRL | Qt::Key_F),
+                                QKeyCombination(Qt::CTRL | Qt::Key_M)}) {
+        QTest::keyClick(Form1().StringGrid1, key.key(), key.keyboardModifiers());
+        QApplication::processEvents();
+        EXPECT_FALSE(Form1().F1->isVisible());
+        EXPECT_FALSE(Form1().ool1->isVisible());
+        EXPECT_FALSE(Form1().Help1->isVisible());
+    }
+    EXPECT_TRUE(dialogs.events.empty());
+    EXPECT_EQ(Panel(0), QStringLiteral("ようこそヌベラへ!!"));
+}
+
+TEST_F(MainWindow, CtrlHOpensTheHelpAfterABeep) {
+    Form1().StatusBar1->SetPanelText(1, QStringLiteral("x"));
+    QTest::keyClick(Form1().StringGrid1, Qt::Key_H, Qt::ControlModifier);
+    EXPECT_EQ(dialogs.events, (std::vector<std::string>{"beep", "help:orvik.hlp"}));
+    EXPECT_EQ(Panel(0), QStringLiteral("ヘルプ"));
+    EXPECT_EQ(Panel(1), QString());
+}
+
+TEST_F(MainWindow, CtrlVShowsTheVersionEvenInADatePicker) {
+    const QString before = PickerEdit(Form1().DateTimePicker1)->text();
+    PickerEdit(Form1().DateTimePicker1)->setFocus();
+    QTest::keyClick(PickerEdit(Form1().DateTimePicker1), Qt::Key_V, Qt::ControlModifier);
+
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.events.front(), "beep");
+    const MessageRequest& box = dialogs.LastMessage();
+    EXPECT_EQ(box.caption, "情報");
+    EXPECT_EQ(box.icon, MsgIcon::Information);
+    EXPECT_EQ(box.buttons, MsgButtons::Ok);
+    EXPECT_EQ(box.text.rfind("ヌベラプログラム Ver1.01\r\r(C) 2026 Orvik Project\r", 0), 0u) << box.text;
+    EXPECT_EQ(box.text.find('\n'), std::string::npos);
+    EXPECT_EQ(Panel(0), QStringLiteral("バージョン表示"));
+    EXPECT_EQ(PickerEdit(Form1().DateTimePicker1)->text(), before);
+
+    // Ctrl+X in a date picker closes, not cuts.
+    dialogs.AnswerNext(MsgAnswer::No);
+    QTest::keyClick(PickerEdit(Form1().DateTimePicker1), Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(dialogs.LastMessage().text, "お疲れ様でした。終了しますか？");
+    EXPECT_EQ(PickerEdit(Form1().DateTimePicker1)->text(), before);
+}
+
+TEST_F(MainWindow, EnterRunsTheAddCommandWhereverTheFocusIs) {
+    QWidget* targets[] = {Form1().StringGrid1, PickerEdit(Form1().DateTimePicker2), Form1().Button1,
+                          Form1().LabeledEdit1};
+    for (QWidget* target : targets) {
+        SCOPED_TRACE(target->metaObject()->className());
+        dialogs.messages.clear();
+        target->setFocus();
+        QTest::keyClick(target, Qt::Key_Return);
+        ASSERT_EQ(dialogs.messages.size(), 1u);
+        EXPECT_EQ(dialogs.LastMessage().text, "追加するデータが有りません");
+    }
+    dialogs.messages.clear();
+    QTest::keyClick(Form1().StringGrid1, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(Panel(0), QStringLiteral("ようこそヌベラへ!!"));
+}
+
+TEST_F(MainWindow, F3ShowsTheRecipientMasterInEditMode) {
+    Form3().StatusBar1->SetPanelText(0, QStringLiteral("/data/a.orv"));
+    for (int panel = 1; panel <= 3; ++panel) Form3().StatusBar1->SetPanelText(panel, QStringLiteral("old"));
+    bool shownChecked = true;
+    QStringList shownPanels;
+    test::WhenModal(&Form3(), [&] {
+        shownChecked = Form3().CheckBox1->isChecked();
+        for (int panel = 0; panel <= 4; ++panel) shownPanels << Form3().StatusBar1->PanelText(panel);
+        Form3().reject();
+    });
+    QTest::keyClick(Form1().StringGrid1, Qt::Key_F3);
+
+    EXPECT_FALSE(shownChecked);
+    EXPECT_EQ(shownPanels, (QStringList{QStringLiteral("/data/a.orv"), QString(), QString(), QString(),
+                                        QStringLiteral("登録数=0")}));
+    EXPECT_EQ(Panel(0), QStringLiteral("振込先フォーム"));
+    EXPECT_EQ(Panel(1), QStringLiteral("編集ができます。"));
+}
+
+TEST_F(MainWindow, F2ShowsTheSenderMaster) {
+    bool shown = false;
+    test::WhenModal(&Form2(), [&] {
+        shown = true;
+        Form2().done(QDialog::Rejected);
+    });
+    QTest::keyClick(Form1().StringGrid1, Qt::Key_F2);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(Panel(0), QStringLiteral("振込元フォーム"));
+    EXPECT_EQ(Panel(1), QStringLiteral("編集ができます。"));
+}
+
+TEST_F(MainWindow, PrintWithAnEmptyListWarns) {
+    QTest::keyClick(Form1().StringGrid1, Qt::Key_P, Qt::ControlModifier);
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.LastMessage().text, "振込先が有りません");
+    EXPECT_EQ(dialogs.printDialogs, 0);
+}
+
+}  // namespace
+}  // namespace orvik
