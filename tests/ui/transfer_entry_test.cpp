@@ -1,0 +1,301 @@
+// The transfer entry dialog, driven by real key events from inside its own modal loop.
+#include <QTest>
+
+#include <functional>
+
+#include "app/Unit1.h"
+#include "model/Table.h"
+#include "platform/Encoding.h"
+#include "platform/qt/QtText.h"
+#include "recipients/Unit3.h"
+#include "support/qt/AppFixture.h"
+#include "transfer/Unit5.h"
+
+namespace orvik {
+namespace {
+
+using test::AppFixture;
+using test::TypeText;
+using test::WhenModal;
+
+// The sample sender banks at みなと銀行 本店; another institution costs 420 below 30,000 and 630
+// from there on. Both payees bank elsewhere.
+class TransferEntryTest : public AppFixture {
+protected:
+    TransferEntryTest() {
+        AddPayee("青空印刷株式会社");
+        AddPayee("株式会社北斗システム");
+    }
+    void AddPayee(const char* name) {
+        const int row = ++state.MasterCount;
+        state.RecipientMaster.SetCell(CompanyName, row, Sjis(name));
+        state.RecipientMaster.SetCell(InstitutionName, row, Sjis("ひばり銀行"));
+        state.RecipientMaster.SetCell(InstitutionKind, row, Sjis("銀行"));
+        state.RecipientMaster.SetCell(BranchName, row, Sjis("駅前支店"));
+    }
+    void AddEntry(const std::string& cp932Name) {
+        const int row = ++state.TransferCount;
+        state.Transfers.SetCell(EntryCompanyName, row, cp932Name);
+        state.Transfers.SetCell(AmountText, row, "\\1,000");
+        state.Transfers.SetCell(FeeText, row, "\\0");
+        state.Transfers.SetAmount(row, 1000);
+    }
+    // Opens the dialog for a payee and runs `drive` inside it; reports whether the dialog was still
+    // open when `drive` had finished (it is closed then so that the test goes on).
+    bool Open(int payeeRow, const std::function<void()>& drive) {
+        bool stillOpen = false;
+        WhenModal(&Form5(), [&] {
+            drive();
+            stillOpen = Form5().isVisible();
+            if (stillOpen) Form5().reject();
+        });
+        state.SelectedRow = payeeRow;
+        Form5().OpenTransferEntry();
+        return stillOpen;
+    }
+    // Types the amount into the emptied amount box and presses Enter there.
+    void Confirm(const char* amount, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        LabeledEdit2()->setFocus();
+        LabeledEdit2()->selectAll();
+        QTest::keyClicks(LabeledEdit2(), amount);
+        QTest::keyClick(LabeledEdit2(), Qt::Key_Return, modifiers);
+    }
+    qt::LabeledEdit* LabeledEdit2() { return Form5().LabeledEdit2; }
+    QString Shown(int box) {
+        qt::LabeledEdit* boxes[] = {Form5().LabeledEdit1, Form5().LabeledEdit2, Form5().LabeledEdit3,
+                                    Form5().LabeledEdit4};
+        return boxes[box - 1]->text();
+    }
+};
+
+TEST_F(TransferEntryTest, FirstEnterShowsTheResultAndTheSecondAddsAndCloses) {
+    QString nextEntry, destination, amount, net, fee;
+    bool enabledAtOpening = true;
+    bool enabledAfter = false;
+    QWidget* focusAfter = nullptr;
+    const bool stillOpen = Open(1, [&] {
+        nextEntry = Form5().StatusBar1->PanelText(1);
+        destination = Form5().StatusBar1->PanelText(2);
+        enabledAtOpening = Form5().Button1->isEnabled();
+        Confirm("10000");
+        amount = Shown(2);
+        net = Shown(3);
+        fee = Shown(4);
+        enabledAfter = Form5().Button1->isEnabled();
+        focusAfter = Form5().focusWidget();
+        QTest::keyClick(Form5().focusWidget(), Qt::Key_Return);
+    });
+    EXPECT_EQ(QStringLiteral("次の追加先 = 1"), nextEntry);
+    EXPECT_EQ(QStringLiteral("他行宛"), destination);
+    EXPECT_FALSE(enabledAtOpening);
+    EXPECT_EQ(QStringLiteral("\\10,000"), amount);
+    EXPECT_EQ(QStringLiteral("\\9,580"), net);
+    EXPECT_EQ(QStringLiteral("\\420"), fee);
+    EXPECT_TRUE(enabledAfter);
+    EXPECT_EQ(Form5().Button1, focusAfter);
+    EXPECT_FALSE(stillOpen);
+
+    ASSERT_EQ(1, state.TransferCount);
+    EXPECT_EQ(Sjis("青空印刷株式会社"), state.Transfers.Cell(EntryCompanyName, 1));
+    EXPECT_EQ("\\9,580", state.Transfers.Cell(AmountText, 1));
+    EXPECT_EQ("\\420", state.Transfers.Cell(FeeText, 1));
+    EXPECT_EQ(9580.0f, state.Transfers.Amount(1));
+    EXPECT_EQ(420.0f, state.Transfers.Fee(1));
+    EXPECT_EQ(1, state.Transfers.MasterRow(1));
+    EXPECT_EQ(QStringLiteral("\\10,000"), Form1().LabeledEdit1->text());
+    EXPECT_EQ(QStringLiteral("振込数=1"), Form1().StatusBar1->PanelText(2));
+    EXPECT_EQ(std::vector<std::string>({"beep"}), dialogs.events);
+}
+
+TEST_F(TransferEntryTest, EnterInTheAmountBoxAddsOnceAddingIsPossible) {
+    const bool stillOpen = Open(1, [&] {
+        Confirm("10000");
+        LabeledEdit2()->setFocus();
+        QTest::keyClick(LabeledEdit2(), Qt::Key_Enter, Qt::KeypadModifier);
+    });
+    EXPECT_FALSE(stillOpen);
+    EXPECT_EQ(1, state.TransferCount);
+    EXPECT_EQ(0u, dialogs.messages.size());
+}
+
+TEST_F(TransferEntryTest, ShiftOrCtrlEnterReachesTheAmountBoxAndNamesTheCurrencyText) {
+    for (Qt::KeyboardModifier modifier : {Qt::ShiftModifier, Qt::ControlModifier}) {
+        dialogs.messages.clear();
+        QString net, fee, amount;
+        bool enabled = false;
+        const bool stillOpen = Open(1, [&] {
+            Confirm("10000");
+            LabeledEdit2()->setFocus();
+            QTest::keyClick(LabeledEdit2(), Qt::Key_Return, modifier);
+            amount = Shown(2);
+            net = Shown(3);
+            fee = Shown(4);
+            enabled = Form5().Button1->isEnabled();
+        });
+        EXPECT_TRUE(stillOpen);
+        ASSERT_EQ(1u, dialogs.messages.size());
+        EXPECT_EQ("EConvertError\n'\\10,000' は整数ではありません", dialogs.LastMessage().text);
+        EXPECT_EQ(MsgIcon::None, dialogs.LastMessage().icon);
+        EXPECT_EQ(QStringLiteral("\\10,000"), amount);
+        EXPECT_EQ(QStringLiteral("\\9,580"), net);
+        EXPECT_EQ(QStringLiteral("\\420"), fee);
+        EXPECT_TRUE(enabled);
+        EXPECT_EQ(0, state.TransferCount);
+    }
+}
+
+TEST_F(TransferEntryTest, EmptyAmountGivesTheConversionMessage) {
+    bool enabled = true;
+    const bool stillOpen = Open(1, [&] {
+        Confirm("");
+        enabled = Form5().Button1->isEnabled();
+    });
+    EXPECT_TRUE(stillOpen);
+    EXPECT_FALSE(enabled);
+    ASSERT_EQ(1u, dialogs.messages.size());
+    EXPECT_EQ("EConvertError\n'' は整数ではありません", dialogs.LastMessage().text);
+}
+
+TEST_F(TransferEntryTest, NegativeOutcomeThenAValidAmount) {
+    QString netAfterNegative = QStringLiteral("?");
+    QString amountAfterNegative;
+    bool enabledAfterNegative = true;
+    QString net, fee;
+    bool enabled = false;
+    Open(1, [&] {
+        Confirm("419");
+        amountAfterNegative = Shown(2);
+        netAfterNegative = Shown(3);
+        enabledAfterNegative = Form5().Button1->isEnabled();
+        Confirm("10000");
+        net = Shown(3);
+        fee = Shown(4);
+        enabled = Form5().Button1->isEnabled();
+    });
+    ASSERT_EQ(1u, dialogs.messages.size());
+    EXPECT_EQ("振込み金額がマイナスになりました", dialogs.messages[0].text);
+    EXPECT_EQ(QStringLiteral("\\419"), amountAfterNegative);
+    EXPECT_EQ(QString(), netAfterNegative);
+    EXPECT_FALSE(enabledAfterNegative);
+    EXPECT_EQ(QStringLiteral("\\9,580"), net);
+    EXPECT_EQ(QStringLiteral("\\420"), fee);
+    EXPECT_TRUE(enabled);
+    EXPECT_EQ(0, state.TransferCount);
+}
+
+TEST_F(TransferEntryTest, TheHundredthIsAddedAndTheHundredAndFirstRefusedAndCloses) {
+    for (int i = 1; i <= 99; ++i) AddEntry("p" + std::to_string(i));
+    auto addTenThousand = [&] {
+        Confirm("10000");
+        QTest::keyClick(Form5().focusWidget(), Qt::Key_Return);
+    };
+    EXPECT_FALSE(Open(1, addTenThousand));
+    EXPECT_EQ(100, state.TransferCount);
+    EXPECT_EQ(Sjis("青空印刷株式会社"), state.Transfers.Cell(EntryCompanyName, 100));
+
+    QString nextEntry;
+    EXPECT_FALSE(Open(2, [&] {
+        nextEntry = Form5().StatusBar1->PanelText(1);
+        addTenThousand();
+    }));
+    EXPECT_EQ(QStringLiteral("次の追加先 = 101"), nextEntry);
+    EXPECT_EQ("データが１００個を超えました。", dialogs.LastMessage().text);
+    EXPECT_EQ(MsgIcon::Warning, dialogs.LastMessage().icon);
+    EXPECT_EQ(100, state.TransferCount);
+    EXPECT_TRUE(state.Transfers.RowEmpty(101));
+}
+
+TEST_F(TransferEntryTest, PayeeAlreadyInTheListIsRefusedAndTheDialogStaysOpen) {
+    AddEntry(Sjis("青空印刷株式会社"));
+    QString net;
+    const bool stillOpen = Open(1, [&] {
+        Confirm("10000");
+        QTest::keyClick(Form5().focusWidget(), Qt::Key_Return);
+        net = Shown(3);
+    });
+    EXPECT_TRUE(stillOpen);
+    EXPECT_EQ(QStringLiteral("\\9,580"), net);
+    EXPECT_EQ("名前が重複していますので登録出来ませんでした", dialogs.LastMessage().text);
+    EXPECT_EQ(1, state.TransferCount);
+    EXPECT_EQ(1000.0f, state.Transfers.Amount(1));
+}
+
+TEST_F(TransferEntryTest, TotalOfTwoEntriesOnTheMainWindow) {
+    auto add = [&](const char* amount) {
+        return [this, amount] {
+            Confirm(amount);
+            QTest::keyClick(Form5().focusWidget(), Qt::Key_Return);
+        };
+    };
+    Open(1, add("10000"));  // 9,580 and 420
+    Open(2, add("30630"));  // 30,000 and 630
+    EXPECT_EQ(2, state.TransferCount);
+    EXPECT_EQ(Sjis("\\30,000"), state.Transfers.Cell(AmountText, 2));
+    EXPECT_EQ(Sjis("\\630"), state.Transfers.Cell(FeeText, 2));
+    EXPECT_EQ(QStringLiteral("\\40,630"), Form1().LabeledEdit1->text());
+    EXPECT_EQ(QStringLiteral("振込数=2"), Form1().StatusBar1->PanelText(2));
+}
+
+TEST_F(TransferEntryTest, BearerChosenAtOneOpeningStaysForTheNext) {
+    EXPECT_EQ(0, Form5().ComboBox1->currentIndex());
+    EXPECT_EQ(QStringList({QStringLiteral("受取人負担"), QStringLiteral("依頼人負担"), QStringLiteral("負担無し")}),
+              [&] {
+                  QStringList items;
+                  for (int i = 0; i < Form5().ComboBox1->count(); ++i) items << Form5().ComboBox1->itemText(i);
+                  return items;
+              }());
+    EXPECT_TRUE(Open(1, [&] { Form5().ComboBox1->setCurrentIndex(RequesterBears); }));
+    int bearer = -9;
+    QString net, fee;
+    Open(1, [&] {
+        bearer = Form5().ComboBox1->currentIndex();
+        Confirm("10000");
+        net = Shown(3);
+        fee = Shown(4);
+    });
+    EXPECT_EQ(RequesterBears, bearer);
+    EXPECT_EQ(QStringLiteral("\\10,000"), net);
+    EXPECT_EQ(QStringLiteral("\\420"), fee);
+
+    // A typed bearer that is none of the items chooses none: the amount stays, the lower fee.
+    Open(1, [&] {
+        Form5().ComboBox1->setEditText(QStringLiteral("未定"));
+        Confirm("50000");
+        net = Shown(3);
+        fee = Shown(4);
+    });
+    EXPECT_EQ(QStringLiteral("\\50,000"), net);
+    EXPECT_EQ(QStringLiteral("\\420"), fee);
+}
+
+TEST_F(TransferEntryTest, EscapeClosesWithoutAdding) {
+    const bool stillOpen = Open(1, [&] {
+        Confirm("10000");
+        QTest::keyClick(LabeledEdit2(), Qt::Key_Escape);
+    });
+    EXPECT_FALSE(stillOpen);
+    EXPECT_EQ(0, state.TransferCount);
+    EXPECT_EQ(0u, dialogs.events.size());
+}
+
+TEST_F(TransferEntryTest, AmountBoxTakesNoInputMethodAndTheLayoutIsFixed) {
+    TForm5& form = Form5();
+    EXPECT_FALSE(form.LabeledEdit2->testAttribute(Qt::WA_InputMethodEnabled));
+    EXPECT_TRUE(form.LabeledEdit2->inputMethodHints() & Qt::ImhDigitsOnly);
+    EXPECT_EQ(0, form.LabeledEdit2->MaxBytes());
+    EXPECT_TRUE(form.LabeledEdit1->isReadOnly());
+    EXPECT_TRUE(form.LabeledEdit3->isReadOnly());
+    EXPECT_TRUE(form.LabeledEdit4->isReadOnly());
+    EXPECT_TRUE(form.ComboBox1->isEditable());
+    EXPECT_EQ(Qt::ClickFocus, form.ComboBox1->focusPolicy());
+    EXPECT_TRUE(form.Button1->isDefault());
+    EXPECT_EQ(QStringLiteral("振込先追加"), form.windowTitle());
+    EXPECT_EQ(QSize(282, 141), form.size());
+    EXPECT_EQ(QRect(160, 32, 105, 24), form.LabeledEdit2->geometry());
+    EXPECT_EQ(QRect(216, 64, 51, 25), form.Button1->geometry());
+    EXPECT_EQ(QRect(0, 122, 282, 19), form.StatusBar1->geometry());
+    EXPECT_EQ(QStringLiteral("[ENT}で計算します。"), form.StatusBar1->PanelText(0));
+}
+
+}  // namespace
+}  // namespace orvik
