@@ -1,0 +1,207 @@
+// The main window's commands through its menus, button and grid: open and save of the recipient
+// master file, the add command around the recipient master window, deleting with a double-click,
+// and the error box of a failing file.
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/Unit1.h"
+#include "model/Money.h"
+#include "platform/Encoding.h"
+#include "platform/qt/Widgets.h"
+#include "recipients/Unit3.h"
+#include "support/qt/AppFixture.h"
+
+namespace orvik {
+namespace {
+
+using test::AppFixture;
+
+class MainWindowCommands : public AppFixture {
+protected:
+    MainWindowCommands() {
+        Form1().activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&Form1()));
+    }
+
+    QString Panel(int panel) { return Form1().StatusBar1->PanelText(panel); }
+
+    void AddEntries(std::initializer_list<std::pair<const char*, int>> entries) {
+        int row = 0;
+        for (const auto& [name, amount] : entries) {
+            ++row;
+            const float fee = static_cast<float>(amount) * 0.105f;
+            state.Transfers.SetCell(EntryCompanyName, row, Sjis(name));
+            state.Transfers.SetCell(AmountText, row, CurrencyText(amount));
+            state.Transfers.SetCell(FeeText, row, CurrencyText(fee));
+            state.Transfers.SetAmount(row, static_cast<float>(amount));
+            state.Transfers.SetFee(row, fee);
+            state.Transfers.SetMasterRow(row, row);
+        }
+        state.TransferCount = row;
+        Form1().ShowTotal();
+        Form1().ShowTransferCount();
+        QApplication::processEvents();
+    }
+
+    void DoubleClickRow(int row) {
+        qt::StringGrid* grid = Form1().StringGrid1;
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, grid->CellCentre(0, row));
+    }
+};
+
+TEST_F(MainWindowCommands, OpenReadsTheFileIntoTheRecipientMaster) {
+    const std::string sample = CopyDataFile("sample.orv");
+    dialogs.ChooseFileNext(sample);
+    QTest::keyClick(Form1().StringGrid1, Qt::Key_O, Qt::ControlModifier);
+
+    EXPECT_TRUE(dialogs.messages.empty());
+    EXPECT_EQ(state.MasterCount, 12);
+    EXPECT_EQ(Form3().StatusBar1->PanelText(4), QStringLiteral("登録数=12"));
+    EXPECT_EQ(Form3().StatusBar1->PanelText(0),
+              QString::fromStdString(std::filesystem::canonical(sample).string()));
+    EXPECT_EQ(Panel(0), QStringLiteral("ファイルを開く"));
+    EXPECT_EQ(Panel(1), QStringLiteral("振込先マスターを選択して下さい。"));
+
+    // Held data now: the next open asks, and OK with a cancelled dialog empties everything.
+    AddEntries({{"甲商事", 1000}});
+    dialogs.AnswerNext(MsgAnswer::Ok);
+    dialogs.ChooseFileNext(std::nullopt);
+    Form1().Open1->trigger();
+    EXPECT_EQ(dialogs.LastMessage().text, "振込先マスターと振込先を破棄されます宜しいですか？");
+    EXPECT_EQ(state.MasterCount, 0);
+    EXPECT_EQ(state.TransferCount, 0);
+    EXPECT_EQ(Form1().LabeledEdit1->text(), QStringLiteral("\\0"));
+    EXPECT_EQ(Panel(2), QStringLiteral("振込数=0"));
+    EXPECT_EQ(Form3().StatusBar1->PanelText(4), QStringLiteral("登録数=0"));
+}
+
+TEST_F(MainWindowCommands, AFileErrorShowsTheErrorBoxAndTheProgramGoesOn) {
+    dialogs.ChooseFileNext(Folder().File("missing.orv"));
+    Form1().Open1->trigger();
+
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.LastMessage().text, "ファイルが見つかりません.");
+    EXPECT_EQ(dialogs.LastMessage().caption, dialogs.ProgramTitle());
+    EXPECT_EQ(dialogs.LastMessage().icon, MsgIcon::Stop);
+    EXPECT_EQ(dialogs.LastMessage().buttons, MsgButtons::Ok);
+    EXPECT_EQ(Form3().StatusBar1->PanelText(0), QString());
+
+    // Saving into a folder that does not exist.
+    state.RecipientMaster.SetRowCommaText(1, Sjis("甲商事,,,,,,"));
+    state.MasterCount = 1;
+    dialogs.ChooseFileNext(Folder().File("nowhere/a.orv"));
+    QTest::keyClick(Form1().StringGrid1, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(dialogs.LastMessage().text, "ファイルが見つかりません.");
+    EXPECT_EQ(dialogs.LastMessage().icon, MsgIcon::Stop);
+    EXPECT_TRUE(Form1().isVisible());
+}
+
+TEST_F(MainWindowCommands, SaveWithNoDataRefuses) {
+    Form1().Save1->trigger();
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.LastMessage().text, "保存するデータが有りません");
+    EXPECT_TRUE(dialogs.saveRequests.empty());
+}
+
+TEST_F(MainWindowCommands, AddWithAnEmptyMasterWarnsAndOpensNothing) {
+    bool opened = false;
+    test::WhenModal(&Form3(), [&] {
+        opened = true;
+        Form3().reject();
+    }, 200);
+    Form1().Button1->click();
+    QTest::qWait(250);
+    EXPECT_FALSE(opened);
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.LastMessage().text, "追加するデータが有りません");
+    EXPECT_EQ(dialogs.LastMessage().caption, "警告");
+    EXPECT_EQ(Panel(0), QStringLiteral("ようこそヌベラへ!!"));
+    EXPECT_EQ(Panel(1), QString());
+}
+
+TEST_F(MainWindowCommands, AddShowsTheRecipientMasterInAddModeAndLeavesItInEditMode) {
+    state.RecipientMaster.SetRowCommaText(1, Sjis("甲商事,ｺｳ,中央,銀行,本店,普通,1"));
+    state.MasterCount = 1;
+    for (int panel = 1; panel <= 3; ++panel) Form3().StatusBar1->SetPanelText(panel, QStringLiteral("old"));
+    bool checkedWhileShown = false;
+    QStringList panelsWhileShown;
+    test::WhenModal(&Form3(), [&] {
+        checkedWhileShown = Form3().CheckBox1->isChecked();
+        for (int panel = 1; panel <= 3; ++panel) panelsWhileShown << Form3().StatusBar1->PanelText(panel);
+        Form3().reject();
+    });
+    QTest::keyClick(Form1().StringGrid1, Qt::Key_Return);
+
+    EXPECT_TRUE(checkedWhileShown);
+    EXPECT_EQ(panelsWhileShown, (QStringList{QString(), QString(), QString()}));
+    EXPECT_FALSE(Form3().CheckBox1->isChecked());
+    EXPECT_FALSE(Form3().isVisible());
+    EXPECT_EQ(Panel(0), QStringLiteral("振込先を追加"));
+    EXPECT_EQ(Panel(1), QStringLiteral("会社名をダブルクリックして下さい"));
+    EXPECT_TRUE(dialogs.messages.empty());
+}
+
+TEST_F(MainWindowCommands, DoubleClickDeletesTheFirstOfThree) {
+    AddEntries({{"甲商事", 1000}, {"乙商事", 2000}, {"丙商事", 3000}});
+    dialogs.AnswerNext(MsgAnswer::Yes);
+    DoubleClickRow(1);
+
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.LastMessage().text, "甲商事 を削除しますか？");
+    EXPECT_EQ(state.TransferCount, 2);
+    EXPECT_EQ(state.Transfers.Cell(EntryCompanyName, 1), Sjis("乙商事"));
+    EXPECT_EQ(state.Transfers.Cell(EntryCompanyName, 2), Sjis("丙商事"));
+    EXPECT_TRUE(state.Transfers.RowEmpty(3));
+    EXPECT_EQ(Form1().LabeledEdit1->text(), QStringLiteral("\\5,525"));
+    EXPECT_EQ(Panel(1), QStringLiteral("甲商事 を削除しました"));
+    EXPECT_EQ(Panel(2), QStringLiteral("振込数=2"));
+    // The current row keeps its number and now shows the entry that moved up.
+    EXPECT_EQ(Form1().StringGrid1->Row(), 1);
+    QApplication::processEvents();
+    EXPECT_EQ(Form1().StringGrid1->Model()->index(0, 0).data().toString(), QStringLiteral("乙商事"));
+}
+
+TEST_F(MainWindowCommands, DoubleClickAnsweredNoAndBelowTheList) {
+    AddEntries({{"甲商事", 1000}});
+    dialogs.AnswerNext(MsgAnswer::No);
+    DoubleClickRow(1);
+    EXPECT_EQ(state.TransferCount, 1);
+    EXPECT_EQ(Panel(0), QStringLiteral("甲商事"));
+    EXPECT_EQ(Panel(1), QString());
+    EXPECT_EQ(Panel(2), QStringLiteral("振込数=1"));
+    EXPECT_EQ(Form1().LabeledEdit1->text(), QStringLiteral("\\1,105"));
+
+    DoubleClickRow(4);
+    EXPECT_EQ(dialogs.LastMessage().text, "削除するデータがありません。");
+    EXPECT_EQ(Panel(0), QStringLiteral("振込み先"));
+    EXPECT_EQ(Panel(1), QString());
+    EXPECT_EQ(state.TransferCount, 1);
+}
+
+TEST_F(MainWindowCommands, ClickNamesTheCurrentEntry) {
+    AddEntries({{"甲商事", 1000}});
+    qt::StringGrid* grid = Form1().StringGrid1;
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, grid->CellCentre(1, 1));
+    EXPECT_EQ(Panel(0), QStringLiteral("振込み先"));
+    EXPECT_EQ(Panel(1), QStringLiteral("甲商事"));
+    QTest::keyClick(grid, Qt::Key_Down);
+    EXPECT_EQ(grid->Row(), 2);
+    EXPECT_EQ(Panel(1), QString());
+}
+
+TEST_F(MainWindowCommands, ADoubleClickWithNoCurrentRowFindsNothingToDelete) {
+    AddEntries({{"甲商事", 1000}});
+    Form1().StringGrid1DblClick();
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.LastMessage().text, "削除するデータがありません。");
+    EXPECT_EQ(state.TransferCount, 1);
+}
+
+}  // namespace
+}  // namespace orvik
