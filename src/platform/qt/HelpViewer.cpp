@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -38,6 +40,10 @@ void HelpViewer::Open(const QString& helpFile) {
                                          "<p>ヘルプファイル <b>%1</b> を開けませんでした。</p>"
                                          "<p>探した場所: %2</p>")
                               .arg(helpFile.toHtmlEscaped(), info.absoluteFilePath().toHtmlEscaped()));
+    }
+    if (!isVisible()) {
+        if (QScreen* screen = QGuiApplication::primaryScreen())
+            move(screen->availableGeometry().center() - rect().center());
     }
     show();
     raise();

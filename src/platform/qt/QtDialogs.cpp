@@ -47,6 +47,7 @@ std::optional<std::string> RunFileDialog(const FileDialogRequest& request, QFile
     dialog.setNameFilters(QtNameFilters(request.filter));
     dialog.setDefaultSuffix(U(request.defaultExt));
     if (!request.proposedName.empty()) dialog.selectFile(PathText(request.proposedName));
+    dialog.resize(720, 460);  // room for the name, size, type and date columns
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     const QStringList files = dialog.selectedFiles();
     if (files.isEmpty()) return std::nullopt;
