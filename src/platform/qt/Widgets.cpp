@@ -37,6 +37,9 @@ LabeledEdit::LabeledEdit(const QString& labelText, QWidget* parent, LabelPositio
     connect(this, &QLineEdit::textChanged, this, [this] {
         if (!filling_) bytes_.reset();
     });
+    // QLineEdit emits textEdited before textChanged: forget the fill's bytes here too, so that a
+    // handler of textEdited already reads the edited text from Cp932Text().
+    connect(this, &QLineEdit::textEdited, this, [this] { bytes_.reset(); });
 }
 
 void LabeledEdit::Place(int x, int y, int width, int height) {
