@@ -148,6 +148,21 @@ TEST_F(MainWindow, CtrlVShowsTheVersionEvenInADatePicker) {
     EXPECT_EQ(PickerEdit(Form1().DateTimePicker1)->text(), before);
 }
 
+TEST_F(MainWindow, MenuShortcutsWorkWhereverTheFocusIs) {
+    QWidget* targets[] = {Form1().StringGrid1, PickerEdit(Form1().DateTimePicker2), Form1().Button1,
+                          Form1().LabeledEdit1};
+    for (QWidget* target : targets) {
+        SCOPED_TRACE(target->metaObject()->className());
+        dialogs.events.clear();
+        target->setFocus();
+        QTest::keyClick(target, Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClick(target, Qt::Key_H, Qt::ControlModifier);
+        ASSERT_EQ(dialogs.events.size(), 4u);
+        EXPECT_EQ(dialogs.events[1].rfind("message:ヌベラプログラム Ver1.01", 0), 0u);
+        EXPECT_EQ(dialogs.events[3], "help:orvik.hlp");
+    }
+}
+
 TEST_F(MainWindow, EnterRunsTheAddCommandWhereverTheFocusIs) {
     QWidget* targets[] = {Form1().StringGrid1, PickerEdit(Form1().DateTimePicker2), Form1().Button1,
                           Form1().LabeledEdit1};
