@@ -19,8 +19,7 @@ struct FeeRow {
 constexpr FeeRow kFeeRows[] = {
     {SameBranchFeeAtOrAbove, SameBranchFeeBelow, "自店宛手数料で右側が大きいので登録出来ませんでした。"},
     {OtherBranchFeeAtOrAbove, OtherBranchFeeBelow, "他店宛手数料で右側が大きいので登録出来ませんでした。"},
-    {OtherInstitutionFeeAtOrAbove, OtherInstitutionFeeBelow,
-     "他行宛手数料で右側が大きいので登録出来ませんでした。"},
+    {OtherInstitutionFeeAtOrAbove, OtherInstitutionFeeBelow, "他行宛手数料で右側が大きいので登録出来ませんでした。"},
 };
 
 struct AdjustRow {
@@ -58,8 +57,8 @@ std::optional<std::string> FirstFailedCheck(const SenderTexts& boxes) {
 bool RunSenderClose(Settings& settings, Dialogs& dialogs, const SenderTexts& boxes) {
     try {
         if (settings.SettingsModified()) {
-            const MsgAnswer answer = dialogs.ShowMessage(
-                {"登録しますか？", "登録確認", MsgIcon::None, MsgButtons::YesNo, MsgAnswer::Yes});
+            const MsgAnswer answer =
+                dialogs.ShowMessage({"登録しますか？", "登録確認", MsgIcon::None, MsgButtons::YesNo, MsgAnswer::Yes});
             if (answer == MsgAnswer::Yes) {
                 if (const auto failure = FirstFailedCheck(boxes))
                     dialogs.Plain(*failure);

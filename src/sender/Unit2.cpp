@@ -63,8 +63,8 @@ QGroupBox* MakeGroup(QWidget* parent, const char* title, int x, int y, int width
 TForm2::TForm2(AppState& state, Dialogs& dialogs, Forms& forms, QWidget* parent)
     : QDialog(parent), state_(state), dialogs_(dialogs), forms_(forms) {
     setWindowTitle(QStringLiteral("振込元マスター"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                   Qt::CustomizeWindowHint);
     setFont(qt::WindowFont(12));
     setFixedSize(kClientWidth, kClientHeight);
     setModal(true);
@@ -74,18 +74,12 @@ TForm2::TForm2(AppState& state, Dialogs& dialogs, Forms& forms, QWidget* parent)
 
 void TForm2::BuildControls() {
     // Company data, no group.
-    LabeledEdit1 = MakeEdit(this, {"会 社 名", 72, 8, 251, 28, "会社名を全角(MAX14)で入力します",
-                                   kMainLabelHeight});
-    LabeledEdit2 = MakeEdit(this, {"フリガナ", 72, 32, 251, 0,
-                                   "フリガナを半角カタカナで入力します", kMainLabelHeight});
-    LabeledEdit3 = MakeEdit(this, {"住     所", 72, 56, 251, 30, "住所を全角(MAX15)で入力します",
-                                   kMainLabelHeight});
-    LabeledEdit4 = MakeEdit(this, {"電 話 番 号", 96, 80, 64, 4, "市外局番を半角数字で入力します",
-                                   kMainLabelHeight});
-    LabeledEdit15 = MakeEdit(this, {"-", 176, 80, 64, 4, "市内局番を半角数字で入力します",
-                                    kRowLabelHeight});
-    LabeledEdit19 = MakeEdit(this, {"-", 256, 80, 64, 4, "電話番号を半角数字で入力します",
-                                    kRowLabelHeight});
+    LabeledEdit1 = MakeEdit(this, {"会 社 名", 72, 8, 251, 28, "会社名を全角(MAX14)で入力します", kMainLabelHeight});
+    LabeledEdit2 = MakeEdit(this, {"フリガナ", 72, 32, 251, 0, "フリガナを半角カタカナで入力します", kMainLabelHeight});
+    LabeledEdit3 = MakeEdit(this, {"住     所", 72, 56, 251, 30, "住所を全角(MAX15)で入力します", kMainLabelHeight});
+    LabeledEdit4 = MakeEdit(this, {"電 話 番 号", 96, 80, 64, 4, "市外局番を半角数字で入力します", kMainLabelHeight});
+    LabeledEdit15 = MakeEdit(this, {"-", 176, 80, 64, 4, "市内局番を半角数字で入力します", kRowLabelHeight});
+    LabeledEdit19 = MakeEdit(this, {"-", 256, 80, 64, 4, "電話番号を半角数字で入力します", kRowLabelHeight});
 
     // Fee list: three rows of three boxes.
     GroupBox1 = MakeGroup(this, "手数料一覧", 8, 104, 313, 110);
@@ -110,8 +104,7 @@ void TForm2::BuildControls() {
     for (int r = 0; r < 3; ++r) {
         const FeeRowSpec& row = rows[r];
         fees[r * 3] = MakeEdit(GroupBox1, {row.name, 56, row.top, 71, 0, row.hintAbove, kRowLabelHeight});
-        fees[r * 3 + 1] =
-            MakeEdit(GroupBox1, {">", 144, row.top, 71, 0, "振込手数料の境", kRowLabelHeight});
+        fees[r * 3 + 1] = MakeEdit(GroupBox1, {">", 144, row.top, 71, 0, "振込手数料の境", kRowLabelHeight});
         fees[r * 3 + 2] = MakeEdit(GroupBox1, {">", 232, row.top, 71, 0, row.hintBelow, kRowLabelHeight});
     }
     LabeledEdit5 = fees[0];
@@ -126,8 +119,8 @@ void TForm2::BuildControls() {
 
     // Own account.
     GroupBox2 = MakeGroup(this, "自社口座登録", 8, 216, 311, 95);
-    LabeledEdit14 = MakeEdit(GroupBox2, {"銀行名", 64, 16, 153, 14, "自社銀行名を全角(MAX7)で入力します",
-                                         kMainLabelHeight});
+    LabeledEdit14 =
+        MakeEdit(GroupBox2, {"銀行名", 64, 16, 153, 14, "自社銀行名を全角(MAX7)で入力します", kMainLabelHeight});
     ComboBox1 = new QComboBox(GroupBox2);
     ComboBox1->setEditable(true);
     ComboBox1->setInsertPolicy(QComboBox::NoInsert);
@@ -136,26 +129,23 @@ void TForm2::BuildControls() {
     ComboBox1->setToolTip(QStringLiteral("プルダウンメニューで選択して下さい"));
     ComboBox1->setGeometry(224, 16, 73, kEditHeight);
     LabeledEdit16 = MakeEdit(GroupBox2, {"支店名", 232, 40, 71, 0, "支店名を入力します", kMainLabelHeight});
-    LabeledEdit17 = MakeEdit(GroupBox2, {"口座種類", 72, 64, 57, 0, "口座の種類です(変更できません)",
-                                         kMainLabelHeight});
-    LabeledEdit18 = MakeEdit(GroupBox2, {"口座番号", 200, 64, 103, 7, "口座番号を入力します",
-                                         kMainLabelHeight});
+    LabeledEdit17 =
+        MakeEdit(GroupBox2, {"口座種類", 72, 64, 57, 0, "口座の種類です(変更できません)", kMainLabelHeight});
+    LabeledEdit18 = MakeEdit(GroupBox2, {"口座番号", 200, 64, 103, 7, "口座番号を入力します", kMainLabelHeight});
 
     // Operating environment.
     GroupBox3 = MakeGroup(this, "動作環境", 8, 312, 313, 97);
     Label4 = MakeLabel(GroupBox3, "この欄はマイナスの入力が可能です", 120, 8, font());
-    LabeledEdit20 = MakeEdit(
-        GroupBox3, {"年の加算値", 136, 24, 49, 3,
-                    "年号に変換する加算値を半角数字２桁で入力して下さい、１２で西暦から平成になります。",
-                    kMainLabelHeight});
+    LabeledEdit20 =
+        MakeEdit(GroupBox3, {"年の加算値", 136, 24, 49, 3,
+                             "年号に変換する加算値を半角数字２桁で入力して下さい、１２で西暦から平成になります。",
+                             kMainLabelHeight});
     LabeledEdit21 = MakeEdit(
         GroupBox3, {"印字位置調整Ｘ軸", 136, 48, 49, 6,
-                    "印字位置調整Ｘ軸を半角数字２桁で入力して下さい、数字分右へ移動します。",
-                    kMainLabelHeight});
+                    "印字位置調整Ｘ軸を半角数字２桁で入力して下さい、数字分右へ移動します。", kMainLabelHeight});
     LabeledEdit22 = MakeEdit(
         GroupBox3, {"印字位置調整Ｙ軸", 136, 72, 49, 6,
-                    "印字位置調整Ｙ軸を半角数字２桁で入力して下さい、数字分下へ移動します。",
-                    kMainLabelHeight});
+                    "印字位置調整Ｙ軸を半角数字２桁で入力して下さい、数字分下へ移動します。", kMainLabelHeight});
     Label5 = MakeLabel(GroupBox3, "整数(-99～99)", 192, 32, qt::WindowFont(kNoteHeight));
     Label6 = MakeLabel(GroupBox3, "mm(-10.00～10.00)", 192, 56, qt::WindowFont(kNoteHeight));
     Label7 = MakeLabel(GroupBox3, "mm(-10.00～10.00)", 192, 80, qt::WindowFont(kNoteHeight));
@@ -198,11 +188,10 @@ void TForm2::BuildControls() {
     connect(ComboBox1, &QComboBox::activated, this, [this] { ComboBox1Change(); });
 
     // Focus order.
-    QWidget* order[] = {LabeledEdit1,  LabeledEdit2,  LabeledEdit3,  LabeledEdit4,  LabeledEdit15,
-                        LabeledEdit19, LabeledEdit5,  LabeledEdit6,  LabeledEdit7,  LabeledEdit8,
-                        LabeledEdit9,  LabeledEdit10, LabeledEdit11, LabeledEdit12, LabeledEdit13,
-                        LabeledEdit14, ComboBox1,     LabeledEdit16, LabeledEdit17, LabeledEdit18,
-                        LabeledEdit20, LabeledEdit21, LabeledEdit22};
+    QWidget* order[] = {LabeledEdit1,  LabeledEdit2,  LabeledEdit3,  LabeledEdit4,  LabeledEdit15, LabeledEdit19,
+                        LabeledEdit5,  LabeledEdit6,  LabeledEdit7,  LabeledEdit8,  LabeledEdit9,  LabeledEdit10,
+                        LabeledEdit11, LabeledEdit12, LabeledEdit13, LabeledEdit14, ComboBox1,     LabeledEdit16,
+                        LabeledEdit17, LabeledEdit18, LabeledEdit20, LabeledEdit21, LabeledEdit22};
     for (std::size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);
     LabeledEdit1->setFocus();
 }

@@ -55,13 +55,13 @@ public:
 
     // Operating environment.
     QGroupBox* GroupBox3;
-    QLabel* Label4;  // the note that negative values may be entered
+    QLabel* Label4;                  // the note that negative values may be entered
     qt::LabeledEdit* LabeledEdit20;  // 年の加算値, line 20
     qt::LabeledEdit* LabeledEdit21;  // 印字位置調整Ｘ軸, line 21
     qt::LabeledEdit* LabeledEdit22;  // 印字位置調整Ｙ軸, line 22
-    QLabel* Label5;  // range note of the year offset
-    QLabel* Label6;  // range note of X
-    QLabel* Label7;  // range note of Y
+    QLabel* Label5;                  // range note of the year offset
+    QLabel* Label6;                  // range note of X
+    QLabel* Label7;                  // range note of Y
 
     qt::StatusBar* StatusBar1;
 

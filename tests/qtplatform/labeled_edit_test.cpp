@@ -1,8 +1,8 @@
 // The labelled edit box keeps the exact bytes of a fill until the user edits it; after an edit,
 // handlers of both change signals read the edited text.
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QKeyEvent>
-#include <gtest/gtest.h>
 
 #include <string>
 
@@ -26,8 +26,12 @@ TEST(LabeledEdit, FillKeepsItsBytesUntilAnEditThatBothSignalsSee) {
     box.end(false);
     QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
     QApplication::sendEvent(&box, &press);
-    EXPECT_EQ(seenByEdited, std::string("\x87\x54" "a", 3));
-    EXPECT_EQ(seenByChanged, std::string("\x87\x54" "a", 3));
+    EXPECT_EQ(seenByEdited, std::string("\x87\x54"
+                                        "a",
+                                        3));
+    EXPECT_EQ(seenByChanged, std::string("\x87\x54"
+                                         "a",
+                                         3));
 }
 
 }  // namespace

@@ -66,10 +66,13 @@ TEST(FirstFailedCheck, BoundariesAndOrderOfTheSixTests) {
         {"other branch one yen more below", {{OtherBranchFeeBelow, "736"}}, kOtherBranch},
         {"other institution one yen more below", {{OtherInstitutionFeeBelow, "841"}}, kOtherInstitution},
         {"every row wrong: only the first",
-         {{SameBranchFeeBelow, "631"}, {OtherBranchFeeBelow, "736"}, {OtherInstitutionFeeBelow, "841"},
+         {{SameBranchFeeBelow, "631"},
+          {OtherBranchFeeBelow, "736"},
+          {OtherInstitutionFeeBelow, "841"},
           {YearOffset, "500"}},
          kSameBranch},
-        {"a failed row stops before later boxes are read", {{SameBranchFeeBelow, "631"}, {OtherBranchFeeAtOrAbove, "x"}},
+        {"a failed row stops before later boxes are read",
+         {{SameBranchFeeBelow, "631"}, {OtherBranchFeeAtOrAbove, "x"}},
          kSameBranch},
         {"negative fees", {{SameBranchFeeAtOrAbove, "-5"}, {SameBranchFeeBelow, "-10"}}, ""},
         {"boundaries are not tested", {{SameBranchBoundary, ""}, {OtherBranchBoundary, "abc"}}, ""},
@@ -108,7 +111,8 @@ TEST(FirstFailedCheck, NamesTheFirstBoxThatIsNotANumber) {
     const ConvertCase cases[] = {
         {"empty fee", {{SameBranchFeeAtOrAbove, ""}}, "'' は整数ではありません"},
         {"fee below parsed after the fee at or above",
-         {{SameBranchFeeAtOrAbove, "6a"}, {SameBranchFeeBelow, "b"}}, "'6a' は整数ではありません"},
+         {{SameBranchFeeAtOrAbove, "6a"}, {SameBranchFeeBelow, "b"}},
+         "'6a' は整数ではありません"},
         {"full-width digits", {{OtherBranchFeeBelow, Sjis("４２０")}}, "'４２０' は整数ではありません"},
         {"separator", {{OtherInstitutionFeeAtOrAbove, "1,000"}}, "'1,000' は整数ではありません"},
         {"fee box before the year", {{OtherInstitutionFeeBelow, "x"}, {YearOffset, "y"}}, "'x' は整数ではありません"},
@@ -234,15 +238,15 @@ TEST_F(SenderClose, ConversionAndFileErrorsKeepTheEdits) {
     const Case cases[] = {
         {"not an integer", SameBranchFeeAtOrAbove, "", [] {}, "'' は整数ではありません."},
         {"not a number", PrintAdjustY, "1.2.3", [] {}, "'1.2.3' は浮動小数点数ではありません."},
-        {"cannot write",
-         SenderCompanyName,
-         "x",
-         [] { SetFileFaultHook([](std::string_view step, const std::string&) { return step == "create" ? EACCES : 0; }); },
+        {"cannot write", SenderCompanyName, "x",
+         [] {
+             SetFileFaultHook([](std::string_view step, const std::string&) { return step == "create" ? EACCES : 0; });
+         },
          "ファイル orvik.ini を作成できません."},
-        {"cannot read again",
-         SenderFurigana,
-         "y",
-         [] { SetFileFaultHook([](std::string_view step, const std::string&) { return step == "open" ? ENOENT : 0; }); },
+        {"cannot read again", SenderFurigana, "y",
+         [] {
+             SetFileFaultHook([](std::string_view step, const std::string&) { return step == "open" ? ENOENT : 0; });
+         },
          "ファイル orvik.ini は開けません."},
     };
     for (const Case& c : cases) {

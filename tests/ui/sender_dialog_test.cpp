@@ -1,11 +1,11 @@
 // The sender master dialog through its real widgets: typing with key events, closing with the
 // close box or Escape, the settings file in a fresh working folder for each test.
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
@@ -29,9 +29,29 @@ using test::WriteBytes;
 
 // The lines of a complete settings file (UTF-8 here, CP932 on disk).
 std::vector<std::string> SampleLines() {
-    return {"みなと商事株式会社", "ﾐﾅﾄｼｮｳｼﾞ", "東京都港区芝１－２－３", "03", "1234", "5678",
-            "630", "30000", "420", "735", "30000", "525", "840", "30000", "630",
-            "さくら銀行", "銀行", "本店", "普通", "1234567", "12", "0", "0"};
+    return {"みなと商事株式会社",
+            "ﾐﾅﾄｼｮｳｼﾞ",
+            "東京都港区芝１－２－３",
+            "03",
+            "1234",
+            "5678",
+            "630",
+            "30000",
+            "420",
+            "735",
+            "30000",
+            "525",
+            "840",
+            "30000",
+            "630",
+            "さくら銀行",
+            "銀行",
+            "本店",
+            "普通",
+            "1234567",
+            "12",
+            "0",
+            "0"};
 }
 
 std::string FileBytes(const std::vector<std::string>& lines, bool finalBreak = true) {
@@ -134,14 +154,12 @@ TEST_F(SenderDialog, EachBoxStoresItsWholeTextIntoItsLine) {
         qt::LabeledEdit* box;
         int line;
     } boxes[] = {
-        {form_->LabeledEdit1, 0},   {form_->LabeledEdit2, 1},   {form_->LabeledEdit3, 2},
-        {form_->LabeledEdit4, 3},   {form_->LabeledEdit15, 4},  {form_->LabeledEdit19, 5},
-        {form_->LabeledEdit5, 6},   {form_->LabeledEdit6, 7},   {form_->LabeledEdit7, 8},
-        {form_->LabeledEdit8, 9},   {form_->LabeledEdit9, 10},  {form_->LabeledEdit10, 11},
-        {form_->LabeledEdit11, 12}, {form_->LabeledEdit12, 13}, {form_->LabeledEdit13, 14},
-        {form_->LabeledEdit14, 15}, {form_->LabeledEdit16, 17}, {form_->LabeledEdit17, 18},
-        {form_->LabeledEdit18, 19}, {form_->LabeledEdit20, 20}, {form_->LabeledEdit21, 21},
-        {form_->LabeledEdit22, 22},
+        {form_->LabeledEdit1, 0},   {form_->LabeledEdit2, 1},   {form_->LabeledEdit3, 2},   {form_->LabeledEdit4, 3},
+        {form_->LabeledEdit15, 4},  {form_->LabeledEdit19, 5},  {form_->LabeledEdit5, 6},   {form_->LabeledEdit6, 7},
+        {form_->LabeledEdit7, 8},   {form_->LabeledEdit8, 9},   {form_->LabeledEdit9, 10},  {form_->LabeledEdit10, 11},
+        {form_->LabeledEdit11, 12}, {form_->LabeledEdit12, 13}, {form_->LabeledEdit13, 14}, {form_->LabeledEdit14, 15},
+        {form_->LabeledEdit16, 17}, {form_->LabeledEdit17, 18}, {form_->LabeledEdit18, 19}, {form_->LabeledEdit20, 20},
+        {form_->LabeledEdit21, 21}, {form_->LabeledEdit22, 22},
     };
     std::vector<std::string> expected;
     for (const auto& line : SampleLines()) expected.push_back(Sjis(line));
@@ -192,10 +210,10 @@ TEST_F(SenderDialog, ConfirmedSaveWritesTheFileBytesExactly) {
     lines.push_back("line 23 is kept");
     Open(FileBytes(lines, false));
     Retype(form_->LabeledEdit1, QStringLiteral("ひかり物産"));
-    Retype(form_->LabeledEdit7, QStringLiteral("630"));   // equal fees pass
-    Retype(form_->LabeledEdit8, QStringLiteral("-5"));    // negative fees pass
+    Retype(form_->LabeledEdit7, QStringLiteral("630"));  // equal fees pass
+    Retype(form_->LabeledEdit8, QStringLiteral("-5"));   // negative fees pass
     Retype(form_->LabeledEdit10, QStringLiteral("-10"));
-    Retype(form_->LabeledEdit6, QString());                // boundaries are not tested
+    Retype(form_->LabeledEdit6, QString());  // boundaries are not tested
     Retype(form_->LabeledEdit21, QStringLiteral("10.00"));
     Retype(form_->LabeledEdit22, QStringLiteral("-10"));
     form_->close();
@@ -214,13 +232,13 @@ TEST_F(SenderDialog, ConfirmedSaveWritesTheFileBytesExactly) {
 
 TEST_F(SenderDialog, FailedTestShowsOnlyTheFirstMessageAndClosesWithTheFileValues) {
     Open(FileBytes(SampleLines()));
-    Retype(form_->LabeledEdit7, QStringLiteral("631"));   // one yen more below
+    Retype(form_->LabeledEdit7, QStringLiteral("631"));  // one yen more below
     Retype(form_->LabeledEdit13, QStringLiteral("841"));
     Retype(form_->LabeledEdit20, QStringLiteral("101"));
     form_->close();
     EXPECT_EQ(form_->isVisible(), false);
-    EXPECT_EQ(Texts(), (std::vector<std::string>{"登録しますか？",
-                                                 "自店宛手数料で右側が大きいので登録出来ませんでした。"}));
+    EXPECT_EQ(Texts(),
+              (std::vector<std::string>{"登録しますか？", "自店宛手数料で右側が大きいので登録出来ませんでした。"}));
     EXPECT_EQ(writes_, 0);
     EXPECT_EQ(form_->LabeledEdit7->text(), QStringLiteral("420"));
     EXPECT_EQ(form_->LabeledEdit13->text(), QStringLiteral("630"));
@@ -398,14 +416,17 @@ TEST_F(SenderDialog, TypingLimitsCountBytesButLoadsAreNotShortened) {
         QString typed;
         QString kept;
     } cases[] = {
-        {form_->LabeledEdit1, QStringLiteral("あいうえおかきくけこさしすせそ"), QStringLiteral("あいうえおかきくけこさしすせ")},
-        {form_->LabeledEdit3, QStringLiteral("あいうえおかきくけこさしすせそた"), QStringLiteral("あいうえおかきくけこさしすせそ")},
+        {form_->LabeledEdit1, QStringLiteral("あいうえおかきくけこさしすせそ"),
+         QStringLiteral("あいうえおかきくけこさしすせ")},
+        {form_->LabeledEdit3, QStringLiteral("あいうえおかきくけこさしすせそた"),
+         QStringLiteral("あいうえおかきくけこさしすせそ")},
         {form_->LabeledEdit4, QStringLiteral("012345"), QStringLiteral("0123")},
         {form_->LabeledEdit14, QStringLiteral("あいうえおかaき"), QStringLiteral("あいうえおかa")},
         {form_->LabeledEdit18, QStringLiteral("123456789"), QStringLiteral("1234567")},
         {form_->LabeledEdit20, QStringLiteral("-100"), QStringLiteral("-10")},
         {form_->LabeledEdit21, QStringLiteral("-10.005"), QStringLiteral("-10.00")},
-        {form_->LabeledEdit2, QStringLiteral("ｱｲｳｴｵｶｷｸｹｺｻｼｽｾｿﾀﾁﾂﾃﾄﾅﾆﾇﾈﾉﾊﾋﾌﾍﾎ"), QStringLiteral("ｱｲｳｴｵｶｷｸｹｺｻｼｽｾｿﾀﾁﾂﾃﾄﾅﾆﾇﾈﾉﾊﾋﾌﾍﾎ")},
+        {form_->LabeledEdit2, QStringLiteral("ｱｲｳｴｵｶｷｸｹｺｻｼｽｾｿﾀﾁﾂﾃﾄﾅﾆﾇﾈﾉﾊﾋﾌﾍﾎ"),
+         QStringLiteral("ｱｲｳｴｵｶｷｸｹｺｻｼｽｾｿﾀﾁﾂﾃﾄﾅﾆﾇﾈﾉﾊﾋﾌﾍﾎ")},
     };
     for (const auto& c : cases) {
         Retype(c.box, QString());
@@ -422,17 +443,17 @@ TEST_F(SenderDialog, LayoutTextsAndFocusOrder) {
     EXPECT_EQ(form_->LabeledEdit3->EditLabel()->text(), QStringLiteral("住     所"));
     EXPECT_EQ(form_->LabeledEdit4->EditLabel()->text(), QStringLiteral("電 話 番 号"));
     EXPECT_EQ(form_->LabeledEdit7->toolTip(), QStringLiteral("自店宛\\30,000未満の振込手数料を半角数字で入力します"));
-    EXPECT_EQ(form_->StatusBar1->PanelText(0), QStringLiteral("電話番号,手数料,口座番号は半角数字のみ入力して下さい。"));
+    EXPECT_EQ(form_->StatusBar1->PanelText(0),
+              QStringLiteral("電話番号,手数料,口座番号は半角数字のみ入力して下さい。"));
     QStringList items;
     for (int i = 0; i < form_->ComboBox1->count(); ++i) items << form_->ComboBox1->itemText(i);
     EXPECT_EQ(items, (QStringList{"銀行", "信金", "信組", "農協", "その他"}));
 
     const std::vector<QWidget*> order = {
-        form_->LabeledEdit1,  form_->LabeledEdit2,  form_->LabeledEdit3,  form_->LabeledEdit4,
-        form_->LabeledEdit15, form_->LabeledEdit19, form_->LabeledEdit5,  form_->LabeledEdit6,
-        form_->LabeledEdit7,  form_->LabeledEdit8,  form_->LabeledEdit9,  form_->LabeledEdit10,
-        form_->LabeledEdit11, form_->LabeledEdit12, form_->LabeledEdit13, form_->LabeledEdit14,
-        form_->ComboBox1,     form_->LabeledEdit16, form_->LabeledEdit17, form_->LabeledEdit18,
+        form_->LabeledEdit1,  form_->LabeledEdit2,  form_->LabeledEdit3,  form_->LabeledEdit4,  form_->LabeledEdit15,
+        form_->LabeledEdit19, form_->LabeledEdit5,  form_->LabeledEdit6,  form_->LabeledEdit7,  form_->LabeledEdit8,
+        form_->LabeledEdit9,  form_->LabeledEdit10, form_->LabeledEdit11, form_->LabeledEdit12, form_->LabeledEdit13,
+        form_->LabeledEdit14, form_->ComboBox1,     form_->LabeledEdit16, form_->LabeledEdit17, form_->LabeledEdit18,
         form_->LabeledEdit20, form_->LabeledEdit21, form_->LabeledEdit22};
     std::vector<QWidget*> walked = {order.front()};
     for (QWidget* w = order.front()->nextInFocusChain(); walked.size() < order.size(); w = w->nextInFocusChain()) {
