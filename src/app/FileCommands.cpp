@@ -3,8 +3,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
-#include <climits>
-#include <cstdlib>
+#include <filesystem>
 
 #include "app/AppState.h"
 #include "app/RecipientFile.h"
@@ -22,12 +21,9 @@ FileDialogRequest RecipientFileRequest(const std::string& proposedName) {
 
 // The full name of a file, for the recipient master window's panel 0.
 std::string FullFileName(const std::string& path) {
-    if (char* real = ::realpath(path.c_str(), nullptr)) {
-        std::string full(real);
-        std::free(real);
-        return full;
-    }
-    return path;
+    std::error_code error;
+    const std::filesystem::path full = std::filesystem::absolute(path, error);
+    return error ? path : full.lexically_normal().string();
 }
 
 // Only a plain file is read: a pipe or a device would block the program or never end.

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <map>
 
 #include "app/AppState.h"
@@ -83,6 +84,14 @@ TEST_F(FileCommands, OpenWithNoDataAsksNothingAndReadsTheFile) {
     EXPECT_EQ(state.RecipientMaster.Cell(CompanyName, 3), Sjis("三"));
     EXPECT_EQ(view.main[0], "ファイルを開く");
     EXPECT_EQ(view.main[1], "振込先マスターを選択して下さい。");
+    EXPECT_EQ(view.master[0], path);
+
+    // A name relative to the current folder is shown in full.
+    const auto previous = std::filesystem::current_path();
+    std::filesystem::current_path(folder.Path());
+    dialogs.ChooseFileNext("three.orv");
+    commands.Open();
+    std::filesystem::current_path(previous);
     EXPECT_EQ(view.master[0], path);
     EXPECT_EQ(view.master[4], "登録数=3");
     EXPECT_EQ(view.main.count(2), 0u);

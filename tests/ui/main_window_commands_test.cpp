@@ -64,7 +64,7 @@ TEST_F(MainWindowCommands, OpenReadsTheFileIntoTheRecipientMaster) {
     EXPECT_EQ(state.MasterCount, 12);
     EXPECT_EQ(Form3().StatusBar1->PanelText(4), QStringLiteral("登録数=12"));
     EXPECT_EQ(Form3().StatusBar1->PanelText(0),
-              QString::fromStdString(std::filesystem::canonical(sample).string()));
+              QString::fromStdString(std::filesystem::absolute(sample).lexically_normal().string()));
     EXPECT_EQ(Panel(0), QStringLiteral("ファイルを開く"));
     EXPECT_EQ(Panel(1), QStringLiteral("振込先マスターを選択して下さい。"));
 
