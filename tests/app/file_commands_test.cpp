@@ -85,6 +85,8 @@ TEST_F(FileCommands, OpenWithNoDataAsksNothingAndReadsTheFile) {
     EXPECT_EQ(view.main[0], "ファイルを開く");
     EXPECT_EQ(view.main[1], "振込先マスターを選択して下さい。");
     EXPECT_EQ(view.master[0], path);
+    EXPECT_EQ(view.master[4], "登録数=3");
+    EXPECT_EQ(view.main.count(2), 0u);
 
     // A name relative to the current folder is shown in full.
     const auto previous = std::filesystem::current_path();
@@ -93,8 +95,6 @@ TEST_F(FileCommands, OpenWithNoDataAsksNothingAndReadsTheFile) {
     commands.Open();
     std::filesystem::current_path(previous);
     EXPECT_EQ(view.master[0], path);
-    EXPECT_EQ(view.master[4], "登録数=3");
-    EXPECT_EQ(view.main.count(2), 0u);
 }
 
 TEST_F(FileCommands, OpenAnsweredCancelChangesNothing) {
