@@ -1,5 +1,7 @@
 #include "recipients/Unit3.h"
 
+#include <QHeaderView>
+#include <QKeyEvent>
 #include <QResizeEvent>
 
 #include "app/AppState.h"
@@ -41,6 +43,9 @@ TForm3::TForm3(AppState& state, Dialogs& dialogs, Forms& forms, QWidget* parent)
 
     StringGrid1 = new qt::StringGrid(state_.RecipientMaster, {206, 209, 110, 62, 110, 67, 73}, this);
     StringGrid1->setFont(qt::WindowFont(16));
+    StringGrid1->horizontalHeader()->setFont(qt::WindowFont(16));
+    // A text wider than its cell is cut at the cell's edge.
+    StringGrid1->setTextElideMode(Qt::ElideNone);
     StringGrid1->setSelectionMode(QAbstractItemView::ContiguousSelection);
     StringGrid1->setShowGrid(true);
     StringGrid1->setToolTip(QStringLiteral("振込先の編集追加が出来ます"));
@@ -76,6 +81,12 @@ void TForm3::resizeEvent(QResizeEvent* event) {
 void TForm3::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     StringGrid1->setFocus();
+}
+
+void TForm3::keyPressEvent(QKeyEvent* event) {
+    // The window closes only through its close box.
+    if (event->key() == Qt::Key_Escape) return;
+    QDialog::keyPressEvent(event);
 }
 
 void TForm3::ShowMasterCount() {

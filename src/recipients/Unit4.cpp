@@ -1,5 +1,7 @@
 #include "recipients/Unit4.h"
 
+#include <QKeyEvent>
+
 #include "app/AppState.h"
 #include "app/Forms.h"
 #include "model/CodeTables.h"
@@ -91,6 +93,12 @@ TForm4::TForm4(AppState& state, Dialogs& dialogs, Forms& forms, QWidget* parent)
     connect(Button1, &QPushButton::clicked, this, &TForm4::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &TForm4::Button2Click);
     connect(Button3, &QPushButton::clicked, this, &TForm4::Button3Click);
+}
+
+void TForm4::keyPressEvent(QKeyEvent* event) {
+    // The dialog has no cancel button: it closes through its close box or a command.
+    if (event->key() == Qt::Key_Escape) return;
+    QDialog::keyPressEvent(event);
 }
 
 PayeeFields TForm4::Fields() const {

@@ -34,6 +34,9 @@ public:
     void Button2Click();  // modify
     void Button3Click();  // delete
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     PayeeFields Fields() const;
     void Finish(DialogAfter after);

@@ -243,6 +243,21 @@ TEST_F(RecipientMasterTest, EnterOnAFocusedButtonPressesThatButton) {
     EXPECT_EQ(0u, dialogs.messages.size());
 }
 
+TEST_F(RecipientMasterTest, EscapeClosesNeitherTheWindowNorTheRegistrationDialog) {
+    AddThreePayees();
+    bool stillOpen = false;
+    WhenModal(&Form4(), [&] {
+        QTest::keyClick(Form4().LabeledEdit1, Qt::Key_Escape);
+        stillOpen = Form4().isVisible();
+        Form4().reject();
+    });
+    ShowMaster(false);
+    DoubleClick(0, 1);
+    EXPECT_TRUE(stillOpen);
+    QTest::keyClick(Grid(), Qt::Key_Escape);
+    EXPECT_TRUE(Form3().isVisible());
+}
+
 TEST_F(RecipientMasterTest, BoxesRefuseTypingPastTheirByteLimitAndCharactersWithoutShiftJis) {
     TForm4& dialog = Form4();
     struct Case {
