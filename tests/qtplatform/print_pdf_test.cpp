@@ -153,22 +153,43 @@ TEST_P(PdfTest, EveryTextStandsAtItsMillimetrePosition) {
             if (k < bytes.size()) span += e.drawn.extra * mmPerDot;
         }
         SCOPED_TRACE(testing::Message() << "page " << e.page + 1 << " " << e.id << " '" << shown << "'");
-        const std::string first = shown.substr(0, shown.find(' '));
-        const Word* found = nullptr;
-        double best = 1e9;
-        for (const Word& w : pages[static_cast<std::size_t>(e.page)]) {
-            const double d = std::hypot(w.x0 - (e.x + lead), w.y0 - e.y);
-            if (w.text == first && d < best) best = d, found = &w;
-        }
-        ASSERT_NE(nullptr, found);
-        EXPECT_NEAR(e.x + lead, found->x0, kToleranceMm);
-        EXPECT_NEAR(e.y, found->y0, kToleranceMm);
+        if (shown.empty()) continue;
+        // pdftotext joins characters into words or, where the extra leaves wide gaps (dates,
+        // amounts), gives each character as a word of its own: match by the first and the last
+        // character.
+        const std::size_t firstLength = CharLength(bytes, i);
+        const std::string firstChar = Cp932ToUtf8(bytes.substr(i, firstLength));
+        std::size_t lastStart = i;
+        for (std::size_t k = i; k < bytes.size(); k += CharLength(bytes, k)) lastStart = k;
+        const std::string lastChar = Cp932ToUtf8(bytes.substr(lastStart));
+        const auto& words = pages[static_cast<std::size_t>(e.page)];
+        auto nearest = [&](auto matches, double x, double Word::*edge) {
+            const Word* found = nullptr;
+            double best = 1e9;
+            for (const Word& w : words) {
+                const double d = std::hypot(w.*edge - x, w.y0 - e.y);
+                if (matches(w.text) && d < best) best = d, found = &w;
+            }
+            return found;
+        };
+        const Word* start = nearest(
+            [&](const std::string& t) { return t.compare(0, firstChar.size(), firstChar) == 0; },
+            e.x + lead, &Word::x0);
+        ASSERT_NE(nullptr, start);
+        EXPECT_NEAR(e.x + lead, start->x0, kToleranceMm);
+        EXPECT_NEAR(e.y, start->y0, kToleranceMm);
         // Character height: the em of the point size.
-        EXPECT_NEAR(e.drawn.size * 25.4 / 72, found->y1 - found->y0, kToleranceMm);
-        // Character advances: width per byte plus the extra between characters.
-        if (first == shown) {
-            EXPECT_NEAR(e.x + lead + span, found->x1, kToleranceMm);
-        }
+        EXPECT_NEAR(e.drawn.size * 25.4 / 72, start->y1 - start->y0, kToleranceMm);
+        // Character advances: width per byte plus the extra between characters put the last
+        // character's right edge at the text's span.
+        const Word* end = nearest(
+            [&](const std::string& t) {
+                return t.size() >= lastChar.size() &&
+                       t.compare(t.size() - lastChar.size(), lastChar.size(), lastChar) == 0;
+            },
+            e.x + lead + span, &Word::x1);
+        ASSERT_NE(nullptr, end);
+        EXPECT_NEAR(e.x + lead + span, end->x1, kToleranceMm);
     }
 }
 

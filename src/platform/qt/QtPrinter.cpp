@@ -71,6 +71,10 @@ void QtPrinter::SetDeviceMode(const DeviceMode& mode) {
     layout.setPageSize(QPageSize(QPageSize::id(mode.paperSize)));
     layout.setOrientation(mode.orientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
     printer_.setPageLayout(layout);
+    // Character widths and extras are device units, made for the 600-dpi office printers the forms
+    // are printed on. Qt writes PDF files at 1200 dpi, which would print every text at half its
+    // width; a PDF is made at 600 dpi so that it shows the form as the paper will have it.
+    if (printer_.outputFormat() == QPrinter::PdfFormat) printer_.setResolution(600);
 }
 
 int QtPrinter::GetDeviceCaps(DeviceCap cap) {
