@@ -59,7 +59,7 @@ std::string AppFixture::CopyDataFile(const std::string& name) {
 }
 
 void WhenModal(QWidget* window, std::function<void()> action, int timeoutMs) {
-    auto* timer = new QTimer;
+    auto* timer = new QTimer(window);  // goes with the window if the test ends first
     auto clock = std::make_shared<QElapsedTimer>();
     clock->start();
     timer->setInterval(0);
