@@ -68,8 +68,7 @@ void TForm3::LayoutControls() {
     // The grid keeps its left, top and width and grows with the window's height; the status bar
     // runs along the bottom edge.
     const int statusTop = height() - kStatusBarHeight;
-    StringGrid1->setGeometry(kGridMargin, kGridMargin, 865,
-                             std::max(0, statusTop - kGridBottomGap - kGridMargin));
+    StringGrid1->setGeometry(kGridMargin, kGridMargin, 865, std::max(0, statusTop - kGridBottomGap - kGridMargin));
     StatusBar1->setGeometry(0, statusTop, width(), kStatusBarHeight);
 }
 
@@ -117,14 +116,14 @@ void TForm3::StringGrid1DblClick() {
         // A double-click on the title row before any cell was current acts on nothing.
         if (row < 1) return;
         switch (PickRow(state_, dialogs_, row, Mode())) {
-        case RowAction::OpenTransferEntry:
-            if (forms_.Form5) forms_.Form5->OpenTransferEntry();
-            break;
-        case RowAction::OpenRegistration:
-            OpenRegistration();
-            break;
-        case RowAction::None:
-            break;
+            case RowAction::OpenTransferEntry:
+                if (forms_.Form5) forms_.Form5->OpenTransferEntry();
+                break;
+            case RowAction::OpenRegistration:
+                OpenRegistration();
+                break;
+            case RowAction::None:
+                break;
         }
     });
 }

@@ -61,17 +61,21 @@ TForm4::TForm4(AppState& state, Dialogs& dialogs, Forms& forms, QWidget* parent)
     setFixedSize(332, 171);
 
     LabeledEdit1 = MakeEdit(this, QStringLiteral("会社名"), QStringLiteral("振込先名を入力します"), 24, 64, 8, 261, 23);
-    LabeledEdit2 = MakeEdit(this, QStringLiteral("フリガナ"), QStringLiteral("フリガナを入力します"), 20, 64, 32, 261, 23);
-    LabeledEdit3 = MakeEdit(this, QStringLiteral("振込先"), QStringLiteral("振込先銀行名を入力します"), 14, 64, 56, 113, 23);
+    LabeledEdit2 =
+        MakeEdit(this, QStringLiteral("フリガナ"), QStringLiteral("フリガナを入力します"), 20, 64, 32, 261, 23);
+    LabeledEdit3 =
+        MakeEdit(this, QStringLiteral("振込先"), QStringLiteral("振込先銀行名を入力します"), 14, 64, 56, 113, 23);
     ComboBox1 = MakeList(this,
-                         {QStringLiteral("銀行"), QStringLiteral("信金"), QStringLiteral("信組"), QStringLiteral("農協"),
-                          QStringLiteral("その他")},
+                         {QStringLiteral("銀行"), QStringLiteral("信金"), QStringLiteral("信組"),
+                          QStringLiteral("農協"), QStringLiteral("その他")},
                          184, 56, 73, 23);
-    LabeledEdit4 = MakeEdit(this, QStringLiteral("支店名"), QStringLiteral("振込先支店名を入力します"), 18, 64, 80, 113, 23);
-    ComboBox2 = MakeList(this,
-                         {QStringLiteral("普通"), QStringLiteral("当座"), QStringLiteral("貯蓄"), QStringLiteral("その他")},
-                         72, 112, 73, 23);
-    LabeledEdit5 = MakeEdit(this, QStringLiteral("口座番号"), QStringLiteral("振込先号座番号を入力します"), 7, 160, 112, 83, 23);
+    LabeledEdit4 =
+        MakeEdit(this, QStringLiteral("支店名"), QStringLiteral("振込先支店名を入力します"), 18, 64, 80, 113, 23);
+    ComboBox2 = MakeList(
+        this, {QStringLiteral("普通"), QStringLiteral("当座"), QStringLiteral("貯蓄"), QStringLiteral("その他")}, 72,
+        112, 73, 23);
+    LabeledEdit5 =
+        MakeEdit(this, QStringLiteral("口座番号"), QStringLiteral("振込先号座番号を入力します"), 7, 160, 112, 83, 23);
     // Its label stands far to the left, before the account type list, naming the whole line.
     LabeledEdit5->SetLabelSpacing(160 - 72 + 3);
 

@@ -35,8 +35,7 @@ EntryResult ConfirmEntryAmount(AppState& state, Dialogs& dialogs, float amount, 
     return result;
 }
 
-AddOutcome AddTransfer(AppState& state, Dialogs& dialogs, const std::string& amountText,
-                       const std::string& feeText) {
+AddOutcome AddTransfer(AppState& state, Dialogs& dialogs, const std::string& amountText, const std::string& feeText) {
     dialogs.Beep();
     if (state.TransferCount >= kMaxTransfers) {
         dialogs.Warning("データが１００個を超えました。");

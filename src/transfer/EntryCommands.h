@@ -36,7 +36,6 @@ enum class AddOutcome {
 
 // Appends the SelectedRow's payee with EntryAmount and EntryFee as entry TransferCount + 1; the
 // texts are those shown in the result boxes (CP932).
-AddOutcome AddTransfer(AppState& state, Dialogs& dialogs, const std::string& amountText,
-                       const std::string& feeText);
+AddOutcome AddTransfer(AppState& state, Dialogs& dialogs, const std::string& amountText, const std::string& feeText);
 
 }  // namespace orvik

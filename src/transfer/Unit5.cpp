@@ -66,8 +66,8 @@ TForm5::TForm5(AppState& state, Dialogs& dialogs, Forms& forms, QWidget* parent)
     LabeledEdit3 = MakeEdit(GroupBox1, QStringLiteral("振込み金額"), QStringLiteral("振込み金額です(変更できません)"),
                             15, Position::Above, 8, 29, 113, 24);
     LabeledEdit3->setReadOnly(true);
-    LabeledEdit4 = MakeEdit(GroupBox1, QStringLiteral("手数料"), QStringLiteral("振込み手数料です(変更できません)"),
-                            15, Position::Above, 136, 29, 49, 24);
+    LabeledEdit4 = MakeEdit(GroupBox1, QStringLiteral("手数料"), QStringLiteral("振込み手数料です(変更できません)"), 15,
+                            Position::Above, 136, 29, 49, 24);
     LabeledEdit4->setReadOnly(true);
 
     Button1 = new QPushButton(QStringLiteral("追加"), this);
@@ -128,8 +128,7 @@ void TForm5::LabeledEdit2KeyDown() {
 
 void TForm5::Button1Click() {
     qt::RunCommand(dialogs_, [this] {
-        const AddOutcome outcome =
-            AddTransfer(state_, dialogs_, LabeledEdit3->Cp932Text(), LabeledEdit4->Cp932Text());
+        const AddOutcome outcome = AddTransfer(state_, dialogs_, LabeledEdit3->Cp932Text(), LabeledEdit4->Cp932Text());
         if (outcome == AddOutcome::Added && forms_.Form1) {
             forms_.Form1->ShowTotal();
             forms_.Form1->ShowTransferCount();

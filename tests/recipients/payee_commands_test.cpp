@@ -31,8 +31,7 @@ protected:
     static void AddPayeesTo(AppState& target, int count) {
         for (int i = 1; i <= count; ++i) AddPayeeTo(target, "payee" + std::to_string(i));
     }
-    void AddPayee(const std::string& name, const std::string& furigana = "ﾌﾘｶﾞﾅ",
-                  const std::string& type = "普通") {
+    void AddPayee(const std::string& name, const std::string& furigana = "ﾌﾘｶﾞﾅ", const std::string& type = "普通") {
         AddPayeeTo(state, name, furigana, type);
     }
     void AddPayees(int count) { AddPayeesTo(state, count); }

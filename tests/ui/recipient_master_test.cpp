@@ -53,10 +53,13 @@ protected:
     QString Panel(int panel) { return Form3().StatusBar1->PanelText(panel); }
     // Closes a dialog that opened although it should not have, so that the test cannot hang.
     void GuardAgainst(QDialog* dialog, bool* opened) {
-        WhenModal(dialog, [dialog, opened] {
-            *opened = true;
-            dialog->reject();
-        }, 300);
+        WhenModal(
+            dialog,
+            [dialog, opened] {
+                *opened = true;
+                dialog->reject();
+            },
+            300);
     }
 };
 
@@ -66,7 +69,8 @@ TEST_F(RecipientMasterTest, CreatedWithItsTitlesGridAndCount) {
     EXPECT_EQ(QSize(890, 550), form.size());
     EXPECT_EQ(QSize(225, 550), form.minimumSize());
     EXPECT_EQ(890, form.maximumWidth());
-    EXPECT_EQ(Sjis("会社名,フリガナ,振込先行名,行種類,支店名,口座種類,口座番号"), state.RecipientMaster.RowCommaText(0));
+    EXPECT_EQ(Sjis("会社名,フリガナ,振込先行名,行種類,支店名,口座種類,口座番号"),
+              state.RecipientMaster.RowCommaText(0));
     EXPECT_EQ(QStringLiteral("口座番号"), Grid()->model()->headerData(6, Qt::Horizontal, Qt::DisplayRole).toString());
     const int widths[] = {206, 209, 110, 62, 110, 67, 73};
     for (int column = 0; column < 7; ++column) EXPECT_EQ(widths[column], Grid()->columnWidth(column));
