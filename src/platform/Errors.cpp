@@ -56,10 +56,9 @@ std::string InOutMessage(int osErrno) {
 std::string ErrorBoxText(std::string_view utf8Message) {
     std::string text(utf8Message);
     if (text.empty()) return text;
-    // The last character: any multi-byte UTF-8 character sorts after ".", as a double-byte
-    // character does in the Japanese code page.
-    const auto last = static_cast<unsigned char>(text.back());
-    if (last >= 0x80 || last > '.') text += '.';
+    // The last byte decides: every multi-byte UTF-8 character ends in a byte above 0x7F and so
+    // sorts after ".", as a double-byte character does in the Japanese code page.
+    if (static_cast<unsigned char>(text.back()) > '.') text += '.';
     return text;
 }
 
