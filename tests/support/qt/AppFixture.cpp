@@ -13,9 +13,9 @@
 
 namespace orvik::test {
 
-AppFixture::AppFixture() {
+AppFixture::AppFixture(bool withSettingsFile) {
     previousFolder_ = std::filesystem::current_path().string();
-    CopyDataFile("orvik.ini");
+    if (withSettingsFile) CopyDataFile("orvik.ini");
     std::filesystem::current_path(folder_.Path());
 
     form1_ = std::make_unique<TForm1>(state, dialogs, forms);

@@ -29,7 +29,9 @@ namespace orvik::test {
 
 class AppFixture : public ::testing::Test {
 protected:
-    AppFixture();
+    AppFixture() : AppFixture(true) {}
+    // withSettingsFile false: the working folder has no orvik.ini when the windows are created.
+    explicit AppFixture(bool withSettingsFile);
     ~AppFixture() override;
 
     TForm1& Form1() { return *form1_; }

@@ -1,0 +1,220 @@
+// Files that fail under the running program: a full disk or a refused write while the settings,
+// a recipient master file or the printed-data record is written; a recipient master file that
+// disappears after it was chosen; no settings file at start or when the sender dialog closes.
+// Each shows its message in the error box, keeps the old file whole and leaves the program
+// usable. Failures are injected at the file layer (the tests may run as root, which ignores file
+// permissions).
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QTest>
+
+#include <cerrno>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/Unit1.h"
+#include "model/Money.h"
+#include "platform/Encoding.h"
+#include "platform/FileIO.h"
+#include "recipients/Unit3.h"
+#include "sender/Unit2.h"
+#include "support/RecordingPrinter.h"
+#include "support/qt/AppFixture.h"
+
+namespace orvik {
+namespace {
+
+using test::ReadBytes;
+using test::TypeText;
+using test::WhenModal;
+using test::WriteBytes;
+
+struct WriteFault {
+    const char* name;
+    int error;
+    const char* step;     // the step of the safe write that fails
+    const char* message;  // the error box of a recipient master file or the record
+};
+
+const WriteFault kWriteFaults[] = {
+    {"DiskFull", ENOSPC, "write", "ディスクがいっぱいです."},
+    {"WriteRefused", EACCES, "create", "ファイルへのアクセスが拒否されました."},
+};
+
+class Faults : public test::AppFixture {
+protected:
+    explicit Faults(bool withSettingsFile = true) : AppFixture(withSettingsFile) {
+        Form1().activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&Form1()));
+    }
+    ~Faults() override { SetFileFaultHook(nullptr); }
+
+    // Makes the given step fail for the file named `name` (the last part of the path) only.
+    static void Inject(const WriteFault& fault, const std::string& name) {
+        SetFileFaultHook([fault, name](std::string_view step, const std::string& path) {
+            const bool file =
+                path.size() >= name.size() && path.compare(path.size() - name.size(), name.size(), name) == 0;
+            return step == fault.step && file ? fault.error : 0;
+        });
+    }
+    std::vector<std::string> Texts() const {
+        std::vector<std::string> texts;
+        for (const MessageRequest& request : dialogs.messages) texts.push_back(request.text);
+        return texts;
+    }
+    void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(Form1().StringGrid1, key, modifiers);
+    }
+};
+
+class WriteFaults : public Faults, public ::testing::WithParamInterface<WriteFault> {};
+
+TEST_P(WriteFaults, SettingsKeepTheFileAndTheDialogOpenWithTheEdits) {
+    const WriteFault& fault = GetParam();
+    const std::string old = ReadBytes("orvik.ini");
+    std::vector<std::string> namesAfterFault;
+    std::string diskAfterFault;
+    QString editAfterFault;
+    bool openAfterFault = false, closedAfterRetry = false;
+    WhenModal(&Form2(), [&] {
+        Form2().LabeledEdit1->selectAll();
+        TypeText(Form2().LabeledEdit1, QStringLiteral("新社名"));
+        Inject(fault, "orvik.ini");
+        Form2().close();
+        openAfterFault = Form2().isVisible();
+        editAfterFault = Form2().LabeledEdit1->text();
+        diskAfterFault = ReadBytes("orvik.ini");
+        namesAfterFault = Folder().Names();
+        // Closing again once the disk takes the file saves the edits and closes.
+        SetFileFaultHook(nullptr);
+        Form2().close();
+        closedAfterRetry = !Form2().isVisible();
+        if (!closedAfterRetry) Form2().QDialog::reject();
+    });
+    Key(Qt::Key_F2);
+
+    EXPECT_EQ(Texts(),
+              (std::vector<std::string>{"登録しますか？", "ファイル orvik.ini を作成できません.", "登録しますか？"}));
+    EXPECT_EQ(dialogs.messages.at(1).icon, MsgIcon::Stop);
+    EXPECT_TRUE(openAfterFault);
+    EXPECT_EQ(editAfterFault, QStringLiteral("新社名"));
+    EXPECT_EQ(diskAfterFault, old);
+    EXPECT_EQ(namesAfterFault, std::vector<std::string>{"orvik.ini"});
+    EXPECT_TRUE(closedAfterRetry);
+    EXPECT_EQ(ReadBytes("orvik.ini"), Sjis("新社名") + old.substr(old.find("\r\n")));
+}
+
+TEST_P(WriteFaults, RecipientMasterSaveKeepsTheOldFile) {
+    const WriteFault& fault = GetParam();
+    const std::string sample = CopyDataFile("sample.orv");
+    dialogs.ChooseFileNext(sample);
+    Key(Qt::Key_O, Qt::ControlModifier);
+    ASSERT_EQ(state.MasterCount, 12);
+    const std::string target = Folder().File("old.orv");
+    WriteBytes(target, "old\r\n");
+
+    Inject(fault, "old.orv");
+    dialogs.ChooseFileNext(target);
+    Key(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(Texts(), std::vector<std::string>{fault.message});
+    EXPECT_EQ(dialogs.LastMessage().icon, MsgIcon::Stop);
+    EXPECT_EQ(ReadBytes(target), "old\r\n");
+    EXPECT_EQ(Folder().Names(), (std::vector<std::string>{"old.orv", "orvik.ini", "sample.orv"}));
+    EXPECT_EQ(state.MasterCount, 12);
+
+    // The next save, proposed under the same name, writes the payees.
+    SetFileFaultHook(nullptr);
+    dialogs.ChooseFileNext(target);
+    Key(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(dialogs.saveRequests.back().proposedName, target);
+    EXPECT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(ReadBytes(target), ReadBytes(sample));
+}
+
+TEST_P(WriteFaults, PrintedRecordKeepsTheOldRecord) {
+    const WriteFault& fault = GetParam();
+    Form1().DateTimePicker1->setDate(QDate(2026, 12, 14));
+    state.RecipientMaster.SetRowCommaText(1, Sjis("甲商事,ｺｳ,中央,銀行,本店,普通,1"));
+    state.MasterCount = 1;
+    state.Transfers.SetRowCommaText(1, Sjis("甲商事,\"\\1,000\",\\105"));
+    state.Transfers.SetAmount(1, 1000);
+    state.Transfers.SetFee(1, 105);
+    state.Transfers.SetMasterRow(1, 1);
+    state.TransferCount = 1;
+    test::RecordingPrinter printer;
+    dialogs.SetPrinter(&printer);
+    WriteBytes("261214.csv", "old\r\n");
+
+    Inject(fault, "261214.csv");
+    dialogs.AnswerNext(MsgAnswer::Yes);
+    Key(Qt::Key_P, Qt::ControlModifier);
+    EXPECT_EQ(Texts(), (std::vector<std::string>{"今回印刷したデータを保存しますか？", fault.message}));
+    EXPECT_EQ(dialogs.LastMessage().icon, MsgIcon::Stop);
+    EXPECT_TRUE(printer.docEnded);
+    EXPECT_EQ(ReadBytes("261214.csv"), "old\r\n");
+    EXPECT_EQ(Folder().Names(), (std::vector<std::string>{"261214.csv", "orvik.ini"}));
+
+    // The next run keeps the record.
+    SetFileFaultHook(nullptr);
+    dialogs.AnswerNext(MsgAnswer::Yes);
+    Key(Qt::Key_P, Qt::ControlModifier);
+    EXPECT_EQ(dialogs.messages.size(), 3u);
+    EXPECT_EQ(ReadBytes("261214.csv"), Sjis("会社名,振込金額,手数料\r\n甲商事,\"\\1,000\",\\105\r\n"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, WriteFaults, ::testing::ValuesIn(kWriteFaults),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Faults, RecipientMasterFileGoneAfterTheDialogIsNotFound) {
+    const std::string sample = CopyDataFile("sample.orv");
+    // The file disappears between the file dialog and the open.
+    SetFileFaultHook([sample](std::string_view step, const std::string& path) {
+        if (step == "open" && path == sample) std::filesystem::remove(sample);
+        return 0;
+    });
+    dialogs.ChooseFileNext(sample);
+    Key(Qt::Key_O, Qt::ControlModifier);
+    EXPECT_EQ(Texts(), std::vector<std::string>{"ファイルが見つかりません."});
+    EXPECT_EQ(dialogs.LastMessage().icon, MsgIcon::Stop);
+    EXPECT_EQ(state.MasterCount, 0);
+    EXPECT_EQ(Form3().StatusBar1->PanelText(0), QString());
+
+    SetFileFaultHook(nullptr);
+    CopyDataFile("sample.orv");
+    dialogs.ChooseFileNext(sample);
+    Key(Qt::Key_O, Qt::ControlModifier);
+    EXPECT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(state.MasterCount, 12);
+}
+
+class StartWithoutSettings : public Faults {
+protected:
+    StartWithoutSettings() : Faults(false) {}
+};
+
+TEST_F(StartWithoutSettings, OneErrorBoxThenTheProgramRunsAndTheDialogStaysOpenUntilTheFileIsBack) {
+    EXPECT_EQ(startupEvents, std::vector<std::string>{"message:ファイル orvik.ini は開けません."});
+    EXPECT_TRUE(Form1().isVisible());
+    EXPECT_EQ(Form2().LabeledEdit1->text(), QString());
+
+    QString companyAfterReload;
+    bool openAfterFault = false, closedAfterReload = false;
+    WhenModal(&Form2(), [&] {
+        Form2().close();
+        openAfterFault = Form2().isVisible();
+        CopyDataFile("orvik.ini");
+        Form2().close();
+        closedAfterReload = !Form2().isVisible();
+        companyAfterReload = Form2().LabeledEdit1->text();
+        if (!closedAfterReload) Form2().QDialog::reject();
+    });
+    Key(Qt::Key_F2);
+    EXPECT_EQ(Texts(), std::vector<std::string>{"ファイル orvik.ini は開けません."});
+    EXPECT_TRUE(openAfterFault);
+    EXPECT_TRUE(closedAfterReload);
+    EXPECT_EQ(companyAfterReload, QStringLiteral("株式会社青葉工業"));
+}
+
+}  // namespace
+}  // namespace orvik
