@@ -13,6 +13,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
+#include <cmath>
 #include <deque>
 #include <memory>
 #include <string>
@@ -307,6 +309,21 @@ TEST_F(Journey, OpenAddDeletePrintKeepTheRecordAndSave) {
     EXPECT_EQ(drawn(1, "R8"), Sjis("佐藤　花子"));
     EXPECT_EQ(drawn(1, "H7"), "081214");  // 2026 with the sample's year offset -18
     test::ExpectTextsInPdf(pages, texts, dpi);
+    // The line of the list totals as the PDF reads it: count, amounts and fees of all seven.
+    auto line = [&](std::size_t page, double yMm) {
+        std::vector<const test::PdfWord*> words;
+        for (const test::PdfWord& word : pages[page])
+            if (std::abs(word.y0 - yMm) < 0.5) words.push_back(&word);
+        std::sort(words.begin(), words.end(), [](auto* a, auto* b) { return a->x0 < b->x0; });
+        std::string text;
+        for (const test::PdfWord* word : words) text += word->text;
+        return text;
+    };
+    EXPECT_EQ(line(0, 276),
+              "7"
+              "1463612"
+              "2730");
+    EXPECT_EQ(line(1, 276), "");
 
     // File, Save under a new name: the same bytes as the file opened.
     ASSERT_TRUE(dialogs.saveRequests.empty());
