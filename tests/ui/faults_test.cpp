@@ -53,9 +53,7 @@ protected:
     // Makes the given step fail for the file named `name` (the last part of the path) only.
     static void Inject(const WriteFault& fault, const std::string& name) {
         SetFileFaultHook([fault, name](std::string_view step, const std::string& path) {
-            const bool file =
-                path.size() >= name.size() && path.compare(path.size() - name.size(), name.size(), name) == 0;
-            return step == fault.step && file ? fault.error : 0;
+            return step == fault.step && path.ends_with(name) ? fault.error : 0;
         });
     }
     std::vector<std::string> Texts() const {
