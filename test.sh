@@ -1,8 +1,13 @@
 #!/bin/bash
 # Sets up what is missing (Debian packages), builds everything in build/ and runs every test.
+# In CI (CI=true), or with ORVIK_SANITIZE_TESTS=1, every test also runs in build-asan/ under
+# AddressSanitizer (with leak checks) and UndefinedBehaviorSanitizer, and when clang++ is there
+# the fuzz targets run for a short while each (ORVIK_FUZZ_SECONDS, default 60; 0 skips them).
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$root/.ci/setup"
+# clang and its runtimes build the fuzz targets.
+ORVIK_PACKAGES+=(clang libclang-rt-14-dev)
 
 orvik_ensure_packages
 orvik_configure "$root"
@@ -10,5 +15,23 @@ cmake --build "$root/build" --parallel "$(orvik_jobs)"
 
 # Windows are tested without a display.
 export QT_QPA_PLATFORM=offscreen
+
+if [ "${CI:-}" = true ] || [ "${ORVIK_SANITIZE_TESTS:-0}" = 1 ]; then
+    if [ ! -f "$root/build-asan/CMakeCache.txt" ]; then
+        cmake -S "$root" -B "$root/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVIK_SANITIZE=ON
+    fi
+    cmake --build "$root/build-asan" --parallel "$(orvik_jobs)"
+    echo "== tests under AddressSanitizer and UndefinedBehaviorSanitizer"
+    (cd "$root/build-asan" &&
+        ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+        ctest --output-on-failure --parallel "$(orvik_jobs)")
+fi
+
+if [ "${ORVIK_FUZZ_SECONDS:-60}" != 0 ] && command -v clang++ >/dev/null; then
+    echo "== fuzzing"
+    "$root/.ci/fuzz"
+fi
+
+echo "== tests"
 cd "$root/build"
-ctest --output-on-failure
+ctest --output-on-failure --parallel "$(orvik_jobs)"
