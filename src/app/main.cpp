@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "app/AppState.h"
-#include "app/Forms.h"
 #include "app/Unit1.h"
+#include "app/Windows.h"
 #include "platform/Errors.h"
 #include "platform/SingleInstance.h"
 #include "platform/qt/ErrorReport.h"
@@ -14,10 +14,6 @@
 #include "platform/qt/QtDialogs.h"
 #include "platform/qt/QtText.h"
 #include "platform/qt/Translations.h"
-#include "recipients/Unit3.h"
-#include "recipients/Unit4.h"
-#include "sender/Unit2.h"
-#include "transfer/Unit5.h"
 
 namespace {
 
@@ -54,29 +50,14 @@ int main(int argc, char** argv) {
     orvik::qt::QtDialogs dialogs(title);
     app.dialogs = &dialogs;
     orvik::AppState state;
-    orvik::Forms forms;
 
     // Each window's start-up step runs while it is created, before the next window exists.
-    std::unique_ptr<orvik::TForm1> form1;
-    std::unique_ptr<orvik::TForm2> form2;
-    std::unique_ptr<orvik::TForm3> form3;
-    std::unique_ptr<orvik::TForm4> form4;
-    std::unique_ptr<orvik::TForm5> form5;
-    bool created = orvik::qt::RunCommand(dialogs, [&] {
-        form1 = std::make_unique<orvik::TForm1>(state, dialogs, forms);
-        forms.Form1 = form1.get();
-        form2 = std::make_unique<orvik::TForm2>(state, dialogs, forms, form1.get());
-        forms.Form2 = form2.get();
-        form3 = std::make_unique<orvik::TForm3>(state, dialogs, forms, form1.get());
-        forms.Form3 = form3.get();
-        form4 = std::make_unique<orvik::TForm4>(state, dialogs, forms, form3.get());
-        forms.Form4 = form4.get();
-        form5 = std::make_unique<orvik::TForm5>(state, dialogs, forms, form3.get());
-        forms.Form5 = form5.get();
-    });
+    std::unique_ptr<orvik::Windows> windows;
+    bool created = orvik::qt::RunCommand(
+        dialogs, [&] { windows = std::make_unique<orvik::Windows>(state, dialogs); });
     if (!created) return 1;
 
-    form1->show();
+    windows->Form1().show();
     const int result = app.exec();
     app.dialogs = nullptr;
     return result;

@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "app/AppState.h"
-#include "app/Forms.h"
+#include "app/Windows.h"
 #include "app/Unit1.h"
 #include "platform/Encoding.h"
 #include "platform/qt/QtDialogs.h"
@@ -131,26 +131,13 @@ protected:
         for (const char* name : {"orvik.ini", "sample.orv"})
             EXPECT_TRUE(QFile::copy(QDir(ORVIK_DATA_DIR).filePath(name), name));
 
-        form1_ = std::make_unique<TForm1>(state, dialogs, forms);
-        forms.Form1 = form1_.get();
-        form2_ = std::make_unique<TForm2>(state, dialogs, forms, form1_.get());
-        forms.Form2 = form2_.get();
-        form3_ = std::make_unique<TForm3>(state, dialogs, forms, form1_.get());
-        forms.Form3 = form3_.get();
-        form4_ = std::make_unique<TForm4>(state, dialogs, forms, form3_.get());
-        forms.Form4 = form4_.get();
-        form5_ = std::make_unique<TForm5>(state, dialogs, forms, form3_.get());
-        forms.Form5 = form5_.get();
-        form1_->show();
-        form1_->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(form1_.get()));
+        windows_ = std::make_unique<Windows>(state, dialogs);
+        windows_->Form1().show();
+        windows_->Form1().activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&windows_->Form1()));
     }
     ~Journey() override {
-        form5_.reset();
-        form4_.reset();
-        form3_.reset();
-        form2_.reset();
-        form1_.reset();
+        windows_.reset();
         QDir::setCurrent(previous_);
     }
 
@@ -165,13 +152,8 @@ protected:
     QTemporaryDir folder;
     AppState state;
     ScriptedFileDialogs dialogs;
-    Forms forms;
     BoxAnswerer boxes;
-    std::unique_ptr<TForm1> form1_;
-    std::unique_ptr<TForm2> form2_;
-    std::unique_ptr<TForm3> form3_;
-    std::unique_ptr<TForm4> form4_;
-    std::unique_ptr<TForm5> form5_;
+    std::unique_ptr<Windows> windows_;
 
 private:
     QString previous_;
@@ -202,9 +184,9 @@ const Pick kPicks[] = {
 };
 
 TEST_F(Journey, OpenAddDeletePrintKeepTheRecordAndSave) {
-    TForm1& main = *form1_;
-    TForm3& master = *form3_;
-    TForm5& entry = *form5_;
+    TForm1& main = windows_->Form1();
+    TForm3& master = windows_->Form3();
+    TForm5& entry = windows_->Form5();
     main.DateTimePicker1->setDate(QDate(2026, 12, 14));
     main.DateTimePicker2->setDate(QDate(2026, 12, 18));
 

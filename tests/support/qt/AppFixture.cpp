@@ -18,17 +18,8 @@ AppFixture::AppFixture(bool withSettingsFile) {
     if (withSettingsFile) CopyDataFile("orvik.ini");
     std::filesystem::current_path(folder_.Path());
 
-    form1_ = std::make_unique<TForm1>(state, dialogs, forms);
-    forms.Form1 = form1_.get();
-    form2_ = std::make_unique<TForm2>(state, dialogs, forms, form1_.get());
-    forms.Form2 = form2_.get();
-    form3_ = std::make_unique<TForm3>(state, dialogs, forms, form1_.get());
-    forms.Form3 = form3_.get();
-    form4_ = std::make_unique<TForm4>(state, dialogs, forms, form3_.get());
-    forms.Form4 = form4_.get();
-    form5_ = std::make_unique<TForm5>(state, dialogs, forms, form3_.get());
-    forms.Form5 = form5_.get();
-    form1_->show();
+    windows_ = std::make_unique<Windows>(state, dialogs);
+    windows_->Form1().show();
     QApplication::processEvents();
 
     startupEvents = dialogs.events;
@@ -42,11 +33,7 @@ AppFixture::AppFixture(bool withSettingsFile) {
 }
 
 AppFixture::~AppFixture() {
-    form5_.reset();
-    form4_.reset();
-    form3_.reset();
-    form2_.reset();
-    form1_.reset();
+    windows_.reset();
     std::error_code ignored;
     std::filesystem::current_path(previousFolder_, ignored);
 }

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "app/AppState.h"
-#include "app/Forms.h"
+#include "app/Windows.h"
 #include "support/FakeDialogs.h"
 #include "support/TempFolder.h"
 
@@ -34,11 +34,11 @@ protected:
     explicit AppFixture(bool withSettingsFile);
     ~AppFixture() override;
 
-    TForm1& Form1() { return *form1_; }
-    TForm2& Form2() { return *form2_; }
-    TForm3& Form3() { return *form3_; }
-    TForm4& Form4() { return *form4_; }
-    TForm5& Form5() { return *form5_; }
+    TForm1& Form1() { return windows_->Form1(); }
+    TForm2& Form2() { return windows_->Form2(); }
+    TForm3& Form3() { return windows_->Form3(); }
+    TForm4& Form4() { return windows_->Form4(); }
+    TForm5& Form5() { return windows_->Form5(); }
 
     // The working folder (the current folder while the test runs).
     const TempFolder& Folder() const { return folder_; }
@@ -47,18 +47,13 @@ protected:
 
     AppState state;
     FakeDialogs dialogs;
-    Forms forms;
     // What the windows' creation asked of the dialogs (the records above start empty).
     std::vector<std::string> startupEvents;
 
 private:
     TempFolder folder_;
     std::string previousFolder_;
-    std::unique_ptr<TForm1> form1_;
-    std::unique_ptr<TForm2> form2_;
-    std::unique_ptr<TForm3> form3_;
-    std::unique_ptr<TForm4> form4_;
-    std::unique_ptr<TForm5> form5_;
+    std::unique_ptr<Windows> windows_;
 };
 
 // Runs `action` as soon as `window` is the modal window on top (from inside its exec()), e.g. to
