@@ -15,6 +15,7 @@
 #include "platform/FileIO.h"
 #include "support/FakeDialogs.h"
 #include "support/TempFolder.h"
+#include "support/Entries.h"
 
 namespace orvik {
 namespace {
@@ -49,11 +50,7 @@ protected:
     void HoldData() {
         state.RecipientMaster.SetRowCommaText(1, Sjis("既存商事,ｷｿﾞﾝ,中央,銀行,本店,普通,1"));
         state.MasterCount = 1;
-        state.Transfers.SetRowCommaText(1, Sjis("既存商事,\\1000,\\105"));
-        state.Transfers.SetAmount(1, 1000);
-        state.Transfers.SetFee(1, 105);
-        state.Transfers.SetMasterRow(1, 1);
-        state.TransferCount = 1;
+        test::AppendTransfer(state, Sjis("既存商事"), 1000, 105, 1);
     }
 
     std::string WriteFile(const char* name, const std::string& bytes) {

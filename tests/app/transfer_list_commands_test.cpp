@@ -9,6 +9,7 @@
 #include "model/Money.h"
 #include "platform/Encoding.h"
 #include "support/FakeDialogs.h"
+#include "support/Entries.h"
 
 namespace orvik {
 namespace {
@@ -25,17 +26,7 @@ struct Entry {
 class TransferListCommands : public ::testing::Test {
 protected:
     void Fill(std::initializer_list<Entry> entries) {
-        int row = 0;
-        for (const Entry& e : entries) {
-            ++row;
-            state.Transfers.SetCell(EntryCompanyName, row, Sjis(e.name));
-            state.Transfers.SetCell(AmountText, row, CurrencyText(e.amount));
-            state.Transfers.SetCell(FeeText, row, CurrencyText(e.fee));
-            state.Transfers.SetAmount(row, e.amount);
-            state.Transfers.SetFee(row, e.fee);
-            state.Transfers.SetMasterRow(row, e.masterRow);
-        }
-        state.TransferCount = row;
+        for (const Entry& e : entries) test::AppendTransfer(state, Sjis(e.name), e.amount, e.fee, e.masterRow);
     }
 
     void ExpectRow(int row, const char* name, float amount, float fee, int masterRow) {

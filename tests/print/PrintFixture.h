@@ -5,6 +5,7 @@
 
 #include "app/AppState.h"
 #include "platform/Encoding.h"
+#include "support/Entries.h"
 
 namespace orvik::test {
 
@@ -43,14 +44,9 @@ inline void SetPayee(AppState& state, int row, const Payee& p) {
 // Appends a transfer for master row `masterRow`, with its texts as the main window shows them.
 inline void AddTransfer(AppState& state, int masterRow, float amount, float fee,
                         const std::string& amountText = "", const std::string& feeText = "") {
-    const int row = ++state.TransferCount;
-    TransferList& list = state.Transfers;
-    list.SetCell(EntryCompanyName, row, state.RecipientMaster.Cell(CompanyName, masterRow));
-    list.SetCell(AmountText, row, amountText.empty() ? std::to_string(static_cast<long>(amount)) : amountText);
-    list.SetCell(FeeText, row, feeText.empty() ? std::to_string(static_cast<long>(fee)) : feeText);
-    list.SetAmount(row, amount);
-    list.SetFee(row, fee);
-    list.SetMasterRow(row, masterRow);
+    AppendTransfer(state, state.RecipientMaster.Cell(CompanyName, masterRow), amount, fee, masterRow,
+                   amountText.empty() ? std::to_string(static_cast<long>(amount)) : amountText,
+                   feeText.empty() ? std::to_string(static_cast<long>(fee)) : feeText);
 }
 
 inline void SetListTitles(AppState& state) {

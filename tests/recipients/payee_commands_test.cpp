@@ -8,6 +8,7 @@
 #include "platform/Encoding.h"
 #include "recipients/PayeeCommands.h"
 #include "support/FakeDialogs.h"
+#include "support/Entries.h"
 
 namespace orvik {
 namespace {
@@ -37,13 +38,7 @@ protected:
     void AddPayees(int count) { AddPayeesTo(state, count); }
     // A transfer to the payee of a master row, as the entry dialog adds it.
     void AddEntry(const std::string& name, int masterRow) {
-        const int row = ++state.TransferCount;
-        state.Transfers.SetCell(EntryCompanyName, row, Sjis(name));
-        state.Transfers.SetCell(AmountText, row, "\\1,000");
-        state.Transfers.SetCell(FeeText, row, "\\420");
-        state.Transfers.SetAmount(row, 1000);
-        state.Transfers.SetFee(row, 420);
-        state.Transfers.SetMasterRow(row, masterRow);
+        test::AppendTransfer(state, Sjis(name), 1000, 420, masterRow);
     }
     std::string Name(int row) const { return Cp932ToUtf8(state.RecipientMaster.Cell(CompanyName, row)); }
     static PayeeFields Fields(const std::string& name) {

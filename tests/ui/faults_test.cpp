@@ -21,6 +21,7 @@
 #include "sender/Unit2.h"
 #include "support/RecordingPrinter.h"
 #include "support/qt/AppFixture.h"
+#include "support/Entries.h"
 
 namespace orvik {
 namespace {
@@ -135,11 +136,7 @@ TEST_P(WriteFaults, PrintedRecordKeepsTheOldRecord) {
     Form1().DateTimePicker1->setDate(QDate(2026, 12, 14));
     state.RecipientMaster.SetRowCommaText(1, Sjis("甲商事,ｺｳ,中央,銀行,本店,普通,1"));
     state.MasterCount = 1;
-    state.Transfers.SetRowCommaText(1, Sjis("甲商事,\"\\1,000\",\\105"));
-    state.Transfers.SetAmount(1, 1000);
-    state.Transfers.SetFee(1, 105);
-    state.Transfers.SetMasterRow(1, 1);
-    state.TransferCount = 1;
+    test::AppendTransfer(state, Sjis("甲商事"), 1000, 105, 1);
     test::RecordingPrinter printer;
     dialogs.SetPrinter(&printer);
     WriteBytes("261214.csv", "old\r\n");

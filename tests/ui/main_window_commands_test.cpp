@@ -16,6 +16,7 @@
 #include "platform/qt/Widgets.h"
 #include "recipients/Unit3.h"
 #include "support/qt/AppFixture.h"
+#include "support/Entries.h"
 
 namespace orvik {
 namespace {
@@ -35,15 +36,9 @@ protected:
         int row = 0;
         for (const auto& [name, amount] : entries) {
             ++row;
-            const float fee = static_cast<float>(amount) * 0.105f;
-            state.Transfers.SetCell(EntryCompanyName, row, Sjis(name));
-            state.Transfers.SetCell(AmountText, row, CurrencyText(amount));
-            state.Transfers.SetCell(FeeText, row, CurrencyText(fee));
-            state.Transfers.SetAmount(row, static_cast<float>(amount));
-            state.Transfers.SetFee(row, fee);
-            state.Transfers.SetMasterRow(row, row);
+            test::AppendTransfer(state, Sjis(name), static_cast<float>(amount),
+                                 static_cast<float>(amount) * 0.105f, row);
         }
-        state.TransferCount = row;
         Form1().ShowTotal();
         Form1().ShowTransferCount();
         QApplication::processEvents();

@@ -10,6 +10,7 @@
 #include "recipients/Unit4.h"
 #include "support/qt/AppFixture.h"
 #include "transfer/Unit5.h"
+#include "support/Entries.h"
 
 namespace orvik {
 namespace {
@@ -288,11 +289,7 @@ TEST_F(RecipientMasterTest, BoxesRefuseTypingPastTheirByteLimitAndCharactersWith
 TEST_F(RecipientMasterTest, DeletingThroughTheDialogClosesTheGapOrRefusesAPayeeInTheList) {
     AddThreePayees();
     // 株式会社丸三工務店 (row 2) stands in the transfer list.
-    state.TransferCount = 1;
-    state.Transfers.SetCell(EntryCompanyName, 1, Sjis("株式会社丸三工務店"));
-    state.Transfers.SetCell(AmountText, 1, "\\1,000");
-    state.Transfers.SetCell(FeeText, 1, "\\420");
-    state.Transfers.SetMasterRow(1, 2);
+    test::AppendTransfer(state, Sjis("株式会社丸三工務店"), 1000, 420, 2);
 
     bool closed = false;
     auto pressDelete = [&] {
