@@ -17,14 +17,6 @@
 #include "support/FakeDialogs.h"
 #include "support/TempFolder.h"
 
-namespace orvik {
-class TForm1;
-class TForm2;
-class TForm3;
-class TForm4;
-class TForm5;
-}  // namespace orvik
-
 namespace orvik::test {
 
 class AppFixture : public ::testing::Test {
