@@ -7,9 +7,14 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$root/.ci/setup"
 # clang and its runtimes build the fuzz targets.
-ORVIK_PACKAGES+=(clang libclang-rt-14-dev)
+ORVIK_PACKAGES+=(clang libclang-rt-14-dev clang-format)
 
 orvik_ensure_packages
+
+# The tree follows .clang-format; an unformatted file fails the run before anything is built.
+echo "== format"
+find "$root/src" "$root/tests" "$root/bench" "$root/fuzz" -name '*.cpp' -o -name '*.h' |
+    xargs clang-format --dry-run --Werror
 orvik_configure "$root"
 cmake --build "$root/build" --parallel "$(orvik_jobs)"
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "app/RecipientFile.h"
-#include "model/Table.h"
+#include "core/model/Table.h"
+#include "core/recipients/RecipientFile.h"
 #include "platform/Encoding.h"
 #include "platform/FileIO.h"
 

@@ -10,13 +10,13 @@
 #include <cstdio>
 #include <vector>
 
-#include "app/AppState.h"
-#include "app/RecipientFile.h"
-#include "model/Money.h"
+#include "core/AppState.h"
+#include "core/model/Money.h"
+#include "core/print/PrintRun.h"
+#include "core/recipients/RecipientFile.h"
 #include "platform/Encoding.h"
-#include "platform/qt/Fonts.h"
-#include "platform/qt/QtPrinter.h"
-#include "print/PrintRun.h"
+#include "qt/Fonts.h"
+#include "qt/QtPrinter.h"
 #include "support/RecordingPrinter.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "model/CommaText.h"
+#include "core/model/CommaText.h"
 #include "platform/Encoding.h"
 
 namespace {
@@ -15,8 +15,7 @@ bool EndsInLoneLeadByte(const std::string& field) {
         last = pos;
         pos += orvik::CharLength(field, pos);
     }
-    return !field.empty() && last == field.size() - 1 &&
-           orvik::IsLeadByte(static_cast<unsigned char>(field.back()));
+    return !field.empty() && last == field.size() - 1 && orvik::IsLeadByte(static_cast<unsigned char>(field.back()));
 }
 }  // namespace
 

@@ -8,8 +8,7 @@ MsgAnswer Dialogs::Warning(const std::string& text, MsgButtons buttons, MsgAnswe
     return ShowMessage({text, "警告", MsgIcon::Warning, buttons, defaultAnswer});
 }
 
-MsgAnswer Dialogs::Information(const std::string& text, MsgButtons buttons,
-                               MsgAnswer defaultAnswer) {
+MsgAnswer Dialogs::Information(const std::string& text, MsgButtons buttons, MsgAnswer defaultAnswer) {
     return ShowMessage({text, "情報", MsgIcon::Information, buttons, defaultAnswer});
 }
 

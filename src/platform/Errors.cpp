@@ -28,28 +28,28 @@ std::string CannotCreateMessage(std::string_view fileName) {
 
 std::string InOutMessage(int osErrno) {
     switch (osErrno) {
-    case ENOENT:
-        return "ファイルが見つかりません";
-    case ENAMETOOLONG:
-    case EINVAL:
-    case ENOTDIR:
-    case EISDIR:
-        return "不正なファイル名です";
-    case EMFILE:
-    case ENFILE:
-        return "オープンしたファイルが多すぎます";
-    case EACCES:
-    case EPERM:
-    case EROFS:
-        return "ファイルへのアクセスが拒否されました";
-    case ENOSPC:
-    case EDQUOT:
-        return "ディスクがいっぱいです";
-    default: {
-        char text[48];
-        std::snprintf(text, sizeof text, "I/O エラー (%d)", osErrno);
-        return text;
-    }
+        case ENOENT:
+            return "ファイルが見つかりません";
+        case ENAMETOOLONG:
+        case EINVAL:
+        case ENOTDIR:
+        case EISDIR:
+            return "不正なファイル名です";
+        case EMFILE:
+        case ENFILE:
+            return "オープンしたファイルが多すぎます";
+        case EACCES:
+        case EPERM:
+        case EROFS:
+            return "ファイルへのアクセスが拒否されました";
+        case ENOSPC:
+        case EDQUOT:
+            return "ディスクがいっぱいです";
+        default: {
+            char text[48];
+            std::snprintf(text, sizeof text, "I/O エラー (%d)", osErrno);
+            return text;
+        }
     }
 }
 
@@ -94,7 +94,8 @@ std::int32_t StrToInt(std::string_view cp932Text) {
         valid = error == std::errc() && end == digits.data() + digits.size();
     }
     if (valid) {
-        if (negative && magnitude <= 2147483648ULL) return static_cast<std::int32_t>(-static_cast<std::int64_t>(magnitude));
+        if (negative && magnitude <= 2147483648ULL)
+            return static_cast<std::int32_t>(-static_cast<std::int64_t>(magnitude));
         if (!negative && magnitude <= 2147483647ULL) return static_cast<std::int32_t>(magnitude);
     }
     throw ConvertError(NotIntegerMessage(cp932Text));

@@ -1,5 +1,5 @@
 #pragma once
-// What printing needs of a printer. Implementations: QtPrinter (platform/qt, CUPS printers and PDF
+// What printing needs of a printer. Implementations: QtPrinter (qt/, CUPS printers and PDF
 // files) and the recording printer of the tests. Every failure throws PrinterError.
 #include <optional>
 #include <string>

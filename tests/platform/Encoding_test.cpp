@@ -17,9 +17,9 @@ TEST(Encoding, ConvertsBothWaysThroughCp932) {
     const RoundTrip cases[] = {
         {"山田商事", "\x8E\x52\x93\x63\x8F\xA4\x8E\x96"},
         {"ﾔﾏﾀﾞ ｼｮｳｼﾞ", "\xD4\xCF\xC0\xDE\x20\xBC\xAE\xB3\xBC\xDE"},
-        {"ソ表", "\x83\x5C\x95\x5C"},        // second bytes 0x5C
-        {"\\~", "\x5C\x7E"},                 // 0x5C stays the backslash code the fonts draw as yen
-        {"Ⅰ", "\x87\x54"},                   // an NEC extension character
+        {"ソ表", "\x83\x5C\x95\x5C"},  // second bytes 0x5C
+        {"\\~", "\x5C\x7E"},           // 0x5C stays the backslash code the fonts draw as yen
+        {"Ⅰ", "\x87\x54"},             // an NEC extension character
         {"～", "\x81\x60"},
         {"", ""},
     };
@@ -31,7 +31,8 @@ TEST(Encoding, ConvertsBothWaysThroughCp932) {
 }
 
 TEST(Encoding, TypedYenSignIsStoredAsBackslashCode) {
-    EXPECT_EQ(Utf8ToCp932("¥100"), std::optional<std::string>("\x5C" "100"));
+    EXPECT_EQ(Utf8ToCp932("¥100"), std::optional<std::string>("\x5C"
+                                                              "100"));
     EXPECT_EQ(Sjis("¥"), "\x5C");
 }
 
@@ -43,10 +44,13 @@ TEST(Encoding, TextWithoutCp932FormIsRefused) {
 
 TEST(Encoding, BadBytesAreShownAsReplacementCharacters) {
     const RoundTrip cases[] = {
-        {"ab\xEF\xBF\xBD", "ab\x81"},                // lone lead byte at the end
-        {"\xEF\xBF\xBD x", "\x81\x20x"},             // lead byte before a byte that cannot follow it
-        {"\xEF\xBF\xBD", "\x85\x40"},                // unassigned pair: one character
-        {"\xEF\xBF\xBD" "a\xEF\xBF\xBD", "\xFF" "a\x80"},
+        {"ab\xEF\xBF\xBD", "ab\x81"},     // lone lead byte at the end
+        {"\xEF\xBF\xBD x", "\x81\x20x"},  // lead byte before a byte that cannot follow it
+        {"\xEF\xBF\xBD", "\x85\x40"},     // unassigned pair: one character
+        {"\xEF\xBF\xBD"
+         "a\xEF\xBF\xBD",
+         "\xFF"
+         "a\x80"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.cp932);
@@ -55,7 +59,9 @@ TEST(Encoding, BadBytesAreShownAsReplacementCharacters) {
 }
 
 TEST(Encoding, DoubleByteCharactersAreOneCharacterInAScan) {
-    const std::string text = "a\x83\x5C" "b\x81";
+    const std::string text =
+        "a\x83\x5C"
+        "b\x81";
     EXPECT_EQ(CharLength(text, 0), 1u);
     EXPECT_EQ(CharLength(text, 1), 2u);
     EXPECT_EQ(CharLength(text, 3), 1u);

@@ -76,15 +76,33 @@ TEST(Errors, StrToIntReadsSignedDecimal32Bit) {
         const char* text;
         std::int32_t value;
     } cases[] = {
-        {"0", 0}, {"630", 630}, {"+420", 420}, {"-18", -18}, {"007", 7},
-        {"2147483647", 2147483647}, {"-2147483648", -2147483647 - 1},
+        {"0", 0},
+        {"630", 630},
+        {"+420", 420},
+        {"-18", -18},
+        {"007", 7},
+        {"2147483647", 2147483647},
+        {"-2147483648", -2147483647 - 1},
     };
     for (const auto& c : cases) EXPECT_EQ(StrToInt(c.text), c.value) << c.text;
 }
 
 TEST(Errors, StrToIntRefusesEverythingElseNamingTheText) {
-    const char* bad[] = {"", " 1", "1 ", "30,000", "1.0", "+", "-", "+-1", "0x10", "$10",
-                         "\x5C" "630", "2147483648", "-2147483649", "99999999999999999999"};
+    const char* bad[] = {"",
+                         " 1",
+                         "1 ",
+                         "30,000",
+                         "1.0",
+                         "+",
+                         "-",
+                         "+-1",
+                         "0x10",
+                         "$10",
+                         "\x5C"
+                         "630",
+                         "2147483648",
+                         "-2147483649",
+                         "99999999999999999999"};
     for (const char* text : bad) {
         try {
             StrToInt(text);
@@ -100,7 +118,8 @@ TEST(Errors, StrToFloatReadsDecimalNumbers) {
         const char* text;
         long double value;
     } cases[] = {
-        {"0", 0}, {"1.5", 1.5L}, {"-0.25", -0.25L}, {"+3", 3}, {"5.", 5}, {".5", 0.5L}, {"1e3", 1000}, {"-2.5E-1", -0.25L},
+        {"0", 0},  {"1.5", 1.5L}, {"-0.25", -0.25L}, {"+3", 3},
+        {"5.", 5}, {".5", 0.5L},  {"1e3", 1000},     {"-2.5E-1", -0.25L},
     };
     for (const auto& c : cases) EXPECT_EQ(StrToFloat(c.text), c.value) << c.text;
 }

@@ -4,13 +4,13 @@
 #include <optional>
 #include <string>
 
-#include "app/AppState.h"
-#include "model/Money.h"
+#include "core/AppState.h"
+#include "core/model/Money.h"
 
 namespace orvik::test {
 
-inline int AppendTransfer(AppState& state, const std::string& cp932Name, float amount, float fee,
-                          int masterRow, const std::optional<std::string>& amountText = std::nullopt,
+inline int AppendTransfer(AppState& state, const std::string& cp932Name, float amount, float fee, int masterRow,
+                          const std::optional<std::string>& amountText = std::nullopt,
                           const std::optional<std::string>& feeText = std::nullopt) {
     const int row = ++state.TransferCount;
     TransferList& list = state.Transfers;

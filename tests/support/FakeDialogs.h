@@ -19,7 +19,10 @@ public:
     std::optional<std::string> OpenFileDialog(const FileDialogRequest& request) override;
     std::optional<std::string> SaveFileDialog(const FileDialogRequest& request) override;
     Printer* PrintDialog() override;
-    void Beep() override { ++beeps; events.push_back("beep"); }
+    void Beep() override {
+        ++beeps;
+        events.push_back("beep");
+    }
     void ShowHelp(const std::string& helpFile) override {
         helpRequests.push_back(helpFile);
         events.push_back("help:" + helpFile);

@@ -8,10 +8,14 @@ namespace orvik::test {
 namespace {
 const char* CapName(DeviceCap cap) {
     switch (cap) {
-        case DeviceCap::LogPixelsX: return "LOGPIXELSX";
-        case DeviceCap::LogPixelsY: return "LOGPIXELSY";
-        case DeviceCap::PhysicalOffsetX: return "PHYSICALOFFSETX";
-        case DeviceCap::PhysicalOffsetY: return "PHYSICALOFFSETY";
+        case DeviceCap::LogPixelsX:
+            return "LOGPIXELSX";
+        case DeviceCap::LogPixelsY:
+            return "LOGPIXELSY";
+        case DeviceCap::PhysicalOffsetX:
+            return "PHYSICALOFFSETX";
+        case DeviceCap::PhysicalOffsetY:
+            return "PHYSICALOFFSETY";
     }
     return "?";
 }
@@ -32,18 +36,21 @@ std::optional<DeviceMode> RecordingPrinter::GetDeviceMode() {
 }
 
 void RecordingPrinter::SetDeviceMode(const DeviceMode& mode) {
-    Record("SetDeviceMode", "SetDeviceMode " + std::to_string(mode.paperSize) + " " +
-                                std::to_string(mode.orientation));
+    Record("SetDeviceMode", "SetDeviceMode " + std::to_string(mode.paperSize) + " " + std::to_string(mode.orientation));
     deviceMode = mode;
 }
 
 int RecordingPrinter::GetDeviceCaps(DeviceCap cap) {
     Record("GetDeviceCaps", std::string("GetDeviceCaps ") + CapName(cap));
     switch (cap) {
-        case DeviceCap::LogPixelsX: return logPixelsX;
-        case DeviceCap::LogPixelsY: return logPixelsY;
-        case DeviceCap::PhysicalOffsetX: return physicalOffsetX;
-        case DeviceCap::PhysicalOffsetY: return physicalOffsetY;
+        case DeviceCap::LogPixelsX:
+            return logPixelsX;
+        case DeviceCap::LogPixelsY:
+            return logPixelsY;
+        case DeviceCap::PhysicalOffsetX:
+            return physicalOffsetX;
+        case DeviceCap::PhysicalOffsetY:
+            return physicalOffsetY;
     }
     return 0;
 }
@@ -77,8 +84,7 @@ void RecordingPrinter::Abort() {
 }
 
 void RecordingPrinter::SetFont(const std::string& utf8Face, int sizePoints, int widthDevice) {
-    Record("SetFont", "SetFont " + utf8Face + " " + std::to_string(sizePoints) + " " +
-                          std::to_string(widthDevice));
+    Record("SetFont", "SetFont " + utf8Face + " " + std::to_string(sizePoints) + " " + std::to_string(widthDevice));
     face_ = utf8Face;
     size_ = sizePoints;
     width_ = widthDevice;
@@ -90,8 +96,7 @@ void RecordingPrinter::SetCharExtra(int extraDevice) {
 }
 
 void RecordingPrinter::TextOut(int x, int y, const std::string& cp932Text) {
-    Record("TextOut", "TextOut " + std::to_string(x) + " " + std::to_string(y) + " " +
-                          Cp932ToUtf8(cp932Text));
+    Record("TextOut", "TextOut " + std::to_string(x) + " " + std::to_string(y) + " " + Cp932ToUtf8(cp932Text));
     texts.push_back({pages - 1, x, y, cp932Text, face_, size_, width_, extra_});
 }
 

@@ -13,15 +13,15 @@
 #include <string>
 #include <vector>
 
-#include "app/Unit1.h"
-#include "model/Money.h"
+#include "core/model/Money.h"
 #include "platform/Encoding.h"
 #include "platform/FileIO.h"
-#include "recipients/Unit3.h"
-#include "sender/Unit2.h"
+#include "support/Entries.h"
 #include "support/RecordingPrinter.h"
 #include "support/qt/AppFixture.h"
-#include "support/Entries.h"
+#include "ui/Unit1.h"
+#include "ui/Unit2.h"
+#include "ui/Unit3.h"
 
 namespace orvik {
 namespace {

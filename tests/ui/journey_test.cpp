@@ -20,21 +20,21 @@
 #include <string>
 #include <vector>
 
-#include "app/AppState.h"
-#include "app/Windows.h"
-#include "app/Unit1.h"
+#include "core/AppState.h"
+#include "core/print/FormLayout.h"
+#include "core/transfer/Fees.h"
 #include "platform/Encoding.h"
-#include "platform/qt/QtDialogs.h"
-#include "platform/qt/QtPrinter.h"
-#include "print/FormLayout.h"
-#include "recipients/Unit3.h"
-#include "recipients/Unit4.h"
-#include "sender/Unit2.h"
+#include "qt/QtDialogs.h"
+#include "qt/QtPrinter.h"
 #include "support/TempFolder.h"
 #include "support/qt/AppFixture.h"
 #include "support/qt/PdfText.h"
-#include "transfer/Fees.h"
-#include "transfer/Unit5.h"
+#include "ui/Unit1.h"
+#include "ui/Unit2.h"
+#include "ui/Unit3.h"
+#include "ui/Unit4.h"
+#include "ui/Unit5.h"
+#include "ui/Windows.h"
 
 namespace orvik {
 namespace {

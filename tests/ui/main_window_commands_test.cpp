@@ -1,22 +1,22 @@
 // The main window's commands through its menus, button and grid: open and save of the recipient
 // master file, the add command around the recipient master window, deleting with a double-click,
 // and the error box of a failing file.
+#include <gtest/gtest.h>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QPushButton>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include <filesystem>
 
-#include "app/Unit1.h"
-#include "model/Money.h"
+#include "core/model/Money.h"
 #include "platform/Encoding.h"
-#include "platform/qt/Widgets.h"
-#include "recipients/Unit3.h"
-#include "support/qt/AppFixture.h"
+#include "qt/Widgets.h"
 #include "support/Entries.h"
+#include "support/qt/AppFixture.h"
+#include "ui/Unit1.h"
+#include "ui/Unit3.h"
 
 namespace orvik {
 namespace {
@@ -36,8 +36,8 @@ protected:
         int row = 0;
         for (const auto& [name, amount] : entries) {
             ++row;
-            test::AppendTransfer(state, Sjis(name), static_cast<float>(amount),
-                                 static_cast<float>(amount) * 0.105f, row);
+            test::AppendTransfer(state, Sjis(name), static_cast<float>(amount), static_cast<float>(amount) * 0.105f,
+                                 row);
         }
         Form1().ShowTotal();
         Form1().ShowTransferCount();
@@ -106,10 +106,13 @@ TEST_F(MainWindowCommands, SaveWithNoDataRefuses) {
 
 TEST_F(MainWindowCommands, AddWithAnEmptyMasterWarnsAndOpensNothing) {
     bool opened = false;
-    test::WhenModal(&Form3(), [&] {
-        opened = true;
-        Form3().reject();
-    }, 200);
+    test::WhenModal(
+        &Form3(),
+        [&] {
+            opened = true;
+            Form3().reject();
+        },
+        200);
     Form1().Button1->click();
     QTest::qWait(250);
     EXPECT_FALSE(opened);

@@ -1,5 +1,6 @@
 // The main window through real key events: the state right after start, the close confirmation,
 // the menu shortcuts (and the keys that do nothing), Enter on the default button.
+#include <gtest/gtest.h>
 #include <QAction>
 #include <QApplication>
 #include <QDate>
@@ -8,13 +9,12 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
-#include <gtest/gtest.h>
 
-#include "app/Unit1.h"
-#include "platform/qt/Widgets.h"
-#include "recipients/Unit3.h"
-#include "sender/Unit2.h"
+#include "qt/Widgets.h"
 #include "support/qt/AppFixture.h"
+#include "ui/Unit1.h"
+#include "ui/Unit2.h"
+#include "ui/Unit3.h"
 
 namespace orvik {
 namespace {
@@ -105,8 +105,8 @@ TEST_F(MainWindow, CloseAsksAndNoChangesNothing) {
 }
 
 TEST_F(MainWindow, MenuKeysThatOnlyOpenMenusDoNothing) {
-    for (QKeyCombination key : {QKeyCombination(Qt::Key_F1), QKeyCombination(Qt::CTRL | Qt::Key_F),
-                                QKeyCombination(Qt::CTRL | Qt::Key_M)}) {
+    for (QKeyCombination key :
+         {QKeyCombination(Qt::Key_F1), QKeyCombination(Qt::CTRL | Qt::Key_F), QKeyCombination(Qt::CTRL | Qt::Key_M)}) {
         QTest::keyClick(Form1().StringGrid1, key.key(), key.keyboardModifiers());
         QApplication::processEvents();
         EXPECT_FALSE(Form1().F1->isVisible());

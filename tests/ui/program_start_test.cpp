@@ -1,12 +1,12 @@
 // The program itself: a second start ends at once and silently while the first copy runs, and a
 // first copy killed outright leaves the next start free.
+#include <gtest/gtest.h>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QThread>
-#include <gtest/gtest.h>
 
 #include "platform/SingleInstance.h"
 #include "support/TempFolder.h"

@@ -11,14 +11,14 @@
 #include <string>
 #include <vector>
 
-#include "app/AppState.h"
-#include "app/Forms.h"
+#include "core/AppState.h"
 #include "platform/Encoding.h"
 #include "platform/FileIO.h"
-#include "platform/qt/QtText.h"
-#include "sender/Unit2.h"
+#include "qt/QtText.h"
 #include "support/FakeDialogs.h"
 #include "support/TempFolder.h"
+#include "ui/Forms.h"
+#include "ui/Unit2.h"
 
 namespace orvik {
 namespace {

@@ -3,13 +3,13 @@
 
 #include <functional>
 
-#include "app/Unit1.h"
-#include "model/Table.h"
+#include "core/model/Table.h"
 #include "platform/Encoding.h"
-#include "platform/qt/QtText.h"
-#include "recipients/Unit3.h"
+#include "qt/QtText.h"
 #include "support/qt/AppFixture.h"
-#include "transfer/Unit5.h"
+#include "ui/Unit1.h"
+#include "ui/Unit3.h"
+#include "ui/Unit5.h"
 
 namespace orvik {
 namespace {

@@ -5,11 +5,11 @@
 #include <QTimer>
 #include <filesystem>
 
-#include "app/Unit1.h"
-#include "recipients/Unit3.h"
-#include "recipients/Unit4.h"
-#include "sender/Unit2.h"
-#include "transfer/Unit5.h"
+#include "ui/Unit1.h"
+#include "ui/Unit2.h"
+#include "ui/Unit3.h"
+#include "ui/Unit4.h"
+#include "ui/Unit5.h"
 
 namespace orvik::test {
 

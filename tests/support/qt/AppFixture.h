@@ -3,19 +3,19 @@
 // windows created in start-up order, in a fresh working folder holding a copy of the sample
 // settings file (data/orvik.ini). The main window is shown; the others are hidden until a command
 // shows them.
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QString>
 #include <QWidget>
-#include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
 #include <string>
 
-#include "app/AppState.h"
-#include "app/Windows.h"
+#include "core/AppState.h"
 #include "support/FakeDialogs.h"
 #include "support/TempFolder.h"
+#include "ui/Windows.h"
 
 namespace orvik::test {
 

@@ -6,9 +6,9 @@
 #include <QRegularExpression>
 #include <cmath>
 
-#include "app/AppState.h"
+#include "core/AppState.h"
+#include "core/print/PrintRun.h"
 #include "platform/Encoding.h"
-#include "print/PrintRun.h"
 
 namespace orvik::test {
 

@@ -1,9 +1,9 @@
 // main() of the Qt tests: a QApplication on the platform given by QT_QPA_PLATFORM (offscreen under
 // ctest), the program's font substitutions, then every GoogleTest test.
-#include <QApplication>
 #include <gtest/gtest.h>
+#include <QApplication>
 
-#include "platform/qt/Fonts.h"
+#include "qt/Fonts.h"
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");

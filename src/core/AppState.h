@@ -1,0 +1,37 @@
+#pragma once
+// The application state: one instance for the whole run, owned by main and handed to every window
+// by reference. The grids are views of its two tables.
+#include <chrono>
+#include <cstdint>
+#include <string>
+
+#include "core/model/Table.h"
+#include "core/sender/Settings.h"
+#include "core/transfer/Fees.h"
+
+namespace orvik {
+
+struct AppState {
+    AppState() : RecipientMaster(7) {}
+
+    Table RecipientMaster;
+    std::int32_t MasterCount = 0;
+    TransferList Transfers;
+    std::int32_t TransferCount = 0;
+
+    // Selection and work values of the transfer being entered.
+    std::int32_t SelectedRow = 0;
+    FeeParameters Parameters;
+    DestinationClass Class = DestinationClass::OtherInstitution;
+    float EntryAmount = 0;
+    float EntryFee = 0;
+
+    // The sender master (settings file).
+    Settings Sender;
+
+    // The two dates of the main window.
+    std::chrono::year_month_day RequestDate{};
+    std::chrono::year_month_day ExecutionDate{};
+};
+
+}  // namespace orvik

@@ -1,0 +1,85 @@
+#include "core/list/FileCommands.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <filesystem>
+
+#include "core/AppState.h"
+#include "core/model/Money.h"
+#include "core/recipients/RecipientFile.h"
+#include "platform/Dialogs.h"
+#include "platform/Errors.h"
+
+namespace orvik {
+
+namespace {
+
+FileDialogRequest RecipientFileRequest(const std::string& proposedName) {
+    return {RecipientFileFilter, RecipientFileExt, proposedName};
+}
+
+// The full name of a file, for the recipient master window's panel 0.
+std::string FullFileName(const std::string& path) {
+    std::error_code error;
+    const std::filesystem::path full = std::filesystem::absolute(path, error);
+    return error ? path : full.lexically_normal().string();
+}
+
+// Only a plain file is read: a pipe or a device would block the program or never end.
+void RequirePlainFile(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) return;  // the reader reports the missing file
+    if (S_ISDIR(info.st_mode)) throw InOutError(EISDIR);
+    if (!S_ISREG(info.st_mode)) throw InOutError(EINVAL);
+}
+
+}  // namespace
+
+RecipientFileCommands::RecipientFileCommands(AppState& state, Dialogs& dialogs, MainView view)
+    : state_(state), dialogs_(dialogs), view_(std::move(view)) {}
+
+void RecipientFileCommands::DiscardAll() {
+    state_.Transfers.EmptyAllRows();
+    state_.RecipientMaster.EmptyAllRows();
+    state_.TransferCount = 0;
+    view_.SetTotalText(CurrencyText(0));
+    view_.SetMainPanel(2, TransferCountText(0));
+    view_.SetMasterPanel(4, MasterCountText(0));
+}
+
+void RecipientFileCommands::Open() {
+    if (state_.Transfers.HoldsData() || state_.RecipientMaster.HoldsData()) {
+        const MsgAnswer answer =
+            dialogs_.Warning("振込先マスターと振込先を破棄されます宜しいですか？", MsgButtons::OkCancel, MsgAnswer::Ok);
+        if (answer != MsgAnswer::Ok) return;
+        DiscardAll();
+    }
+    view_.SetMainPanel(0, "ファイルを開く");
+    view_.SetMainPanel(1, "振込先マスターを選択して下さい。");
+    state_.MasterCount = 0;
+
+    const auto chosen = dialogs_.OpenFileDialog(RecipientFileRequest(openName_));
+    if (!chosen) return;
+    openName_ = *chosen;
+    saveName_ = *chosen;
+
+    RequirePlainFile(*chosen);
+    LoadRecipientFile(*chosen, state_.RecipientMaster, state_.MasterCount);
+    view_.SetMasterPanel(0, FullFileName(*chosen));
+    view_.SetMasterPanel(4, MasterCountText(state_.MasterCount));
+}
+
+void RecipientFileCommands::Save() {
+    if (!state_.RecipientMaster.HoldsData()) {
+        dialogs_.Warning("保存するデータが有りません");
+        return;
+    }
+    const auto chosen = dialogs_.SaveFileDialog(RecipientFileRequest(saveName_));
+    if (!chosen) return;
+    saveName_ = *chosen;
+    const std::int32_t count = state_.MasterCount;
+    SaveRecipientFile(*chosen, state_.RecipientMaster, count);
+}
+
+}  // namespace orvik

@@ -1,0 +1,46 @@
+#pragma once
+// The File menu's Open and Save of the recipient master file, without a window: the questions,
+// discarding, status texts, the file dialogs with their proposed names, and reading and writing
+// through the recipient master file code. A file failure propagates as InOutError (the handler
+// shows it in the error box); what the command did before the failure stays done.
+#include <string>
+
+#include "core/list/MainView.h"
+
+namespace orvik {
+
+struct AppState;
+class Dialogs;
+
+// The file dialogs' filter and default extension.
+inline constexpr const char* RecipientFileFilter = "総合振込みデータ(*.orv)|*.orv";
+inline constexpr const char* RecipientFileExt = "orv";
+// What the save dialog proposes before any file was opened or saved.
+inline constexpr const char* UntitledFileName = "無題.orv";
+
+class RecipientFileCommands {
+public:
+    RecipientFileCommands(AppState& state, Dialogs& dialogs, MainView view);
+
+    // Open (Ctrl+O): after a confirmation if either table holds data, discards both tables and
+    // reads the chosen file into the recipient master.
+    void Open();
+    // Save (Ctrl+S): writes the recipient master's MasterCount rows to the chosen file.
+    void Save();
+
+    // The names the dialogs propose next.
+    const std::string& OpenProposal() const { return openName_; }
+    const std::string& SaveProposal() const { return saveName_; }
+
+private:
+    // Empties both tables and the list's values, and shows the zero counters and total.
+    void DiscardAll();
+
+    AppState& state_;
+    Dialogs& dialogs_;
+    MainView view_;
+    std::string openName_;
+    std::string saveName_ = UntitledFileName;
+};
+
+}  // namespace orvik

@@ -1,0 +1,133 @@
+#include "core/print/FormLayout.h"
+
+#include <cmath>
+#include <limits>
+
+#include "core/AppState.h"
+#include "core/model/CodeTables.h"
+#include "platform/Encoding.h"
+#include "platform/Errors.h"
+#include "platform/Printer.h"
+
+namespace orvik {
+
+std::string EraDateText(std::chrono::year_month_day date, const std::string& yearOffsetText) {
+    const std::int64_t yyyymmdd = static_cast<std::int64_t>(static_cast<int>(date.year())) * 10000 +
+                                  static_cast<unsigned>(date.month()) * 100 + static_cast<unsigned>(date.day());
+    const std::int32_t offset = StrToInt(yearOffsetText);
+    const std::string sum = std::to_string(yyyymmdd + static_cast<std::int64_t>(offset) * 10000);
+    return sum.size() > 2 ? sum.substr(2) : std::string();
+}
+
+std::string MarkerText(int k) {
+    static const std::string space = Sjis("　");
+    static const std::string marker = Sjis("●");
+    std::string text;
+    for (int i = 0; i < k; ++i) text += space;
+    return text + marker;
+}
+
+std::string PadLeft(std::int64_t n, int width) {
+    std::string digits = std::to_string(n);
+    if (static_cast<int>(digits.size()) < width) digits.insert(0, static_cast<std::size_t>(width) - digits.size(), ' ');
+    return digits;
+}
+
+std::int64_t WholeYen(float value) {
+    const double whole = std::trunc(static_cast<double>(value));
+    // Far beyond any amount the program takes; keep the conversion defined.
+    constexpr double limit = 9.2e18;
+    if (std::isnan(whole)) return 0;
+    if (whole >= limit) return std::numeric_limits<std::int64_t>::max();
+    if (whole <= -limit) return std::numeric_limits<std::int64_t>::min();
+    return static_cast<std::int64_t>(whole);
+}
+
+namespace {
+
+// One text of the form at its millimetre position (no displacement).
+void Put(Printer& printer, const PrintGeometry& geometry, long double xMm, long double yMm, const std::string& text,
+         long double displacementMm = 0.0L) {
+    printer.TextOut(ToDeviceX(geometry, xMm), ToDeviceY(geometry, yMm, displacementMm), text);
+}
+
+}  // namespace
+
+void DrawPageHeader(Printer& printer, const PrintGeometry& geometry, const AppState& state) {
+    const Settings& sender = state.Sender;
+
+    SetPrintFont(printer, 14, 0, kNameFontWidth);
+    Put(printer, geometry, 20, 20, sender.Field(SenderAddress));      // H1
+    Put(printer, geometry, 20, 26, sender.Field(SenderCompanyName));  // H2
+
+    SetPrintFont(printer, 12, 8, kFieldFontWidth);
+    Put(printer, geometry, 38, 33.5L, sender.Field(PhoneArea));    // H3
+    Put(printer, geometry, 56, 33.5L, sender.Field(PhoneLocal));   // H4
+    Put(printer, geometry, 77, 33.5L, sender.Field(PhoneNumber));  // H5
+
+    SetPrintFont(printer, 14, kKanaCharExtra, kKanaFontWidth);
+    Put(printer, geometry, 18, 42, sender.Field(SenderFurigana));  // H6
+
+    SetPrintFont(printer, 14, 85, kFieldFontWidth);
+    const std::string& yearOffset = sender.Field(YearOffset);
+    Put(printer, geometry, 108, 21, EraDateText(state.RequestDate, yearOffset));       // H7
+    Put(printer, geometry, 108, 31.5L, EraDateText(state.ExecutionDate, yearOffset));  // H8
+}
+
+void DrawTransferRow(Printer& printer, const PrintGeometry& geometry, const AppState& state, int slot, int transfer) {
+    const long double displacement = static_cast<long double>(slot - 1) * kRowPitch;
+    const Table& master = state.RecipientMaster;
+    const int row = state.Transfers.MasterRow(transfer);
+    auto put = [&](long double xMm, long double yMm, const std::string& text) {
+        Put(printer, geometry, xMm, yMm, text, displacement);
+    };
+
+    SetPrintFont(printer, 14, 70, kNameFontWidth);
+    put(18, 71.5L, master.Cell(InstitutionName, row));  // R1
+
+    SetPrintFont(printer, 12, 30, kFieldFontWidth);
+    if (auto kind = KindIndex(master.Cell(InstitutionKind, row))) put(76.5L, 72, MarkerText(*kind));  // R2
+
+    SetPrintFont(printer, 14, 72, kNameFontWidth);
+    put(110, 71.5L, master.Cell(BranchName, row));  // R3
+
+    SetPrintFont(printer, 12, 30, kFieldFontWidth);
+    if (auto type = TypeIndex(master.Cell(AccountType, row))) put(22, 82.5L, MarkerText(*type));  // R4
+
+    SetPrintFont(printer, 14, 82, kFieldFontWidth);
+    put(54, 82.5L, master.Cell(AccountNumber, row));  // R5
+
+    SetPrintFont(printer, 14, 85, kFieldFontWidth);
+    put(108, 82.5L, PadLeft(WholeYen(state.Transfers.Amount(transfer)), 10));  // R6
+    put(180, 82.5L, PadLeft(WholeYen(state.Transfers.Fee(transfer)), 4));      // R7
+
+    SetPrintFont(printer, 14, 0, kNameFontWidth);
+    put(18, 92, master.Cell(CompanyName, row));  // R8
+
+    SetPrintFont(printer, 14, kKanaCharExtra, kKanaFontWidth);
+    put(83.5L, 92.5L, master.Cell(Furigana, row));  // R9
+}
+
+void DrawPageFooter(Printer& printer, const PrintGeometry& geometry, int pageCount, int pageIndex, int rowsOnPage,
+                    std::int64_t pageAmountTotal, std::int64_t pageFeeTotal) {
+    SetPrintFont(printer, 12, 0, kFieldFontWidth);
+    Put(printer, geometry, 67, 264, std::to_string(pageCount));      // F1
+    Put(printer, geometry, 78, 264, std::to_string(pageIndex + 1));  // F2
+    Put(printer, geometry, 91, 262, std::to_string(rowsOnPage));     // F3
+
+    SetPrintFont(printer, 14, 85, kFieldFontWidth);
+    Put(printer, geometry, 108, 262, PadLeft(pageAmountTotal, 10));  // F4
+    Put(printer, geometry, 174, 262, PadLeft(pageFeeTotal, 5));      // F5
+}
+
+void DrawGrandTotals(Printer& printer, const PrintGeometry& geometry, int transferCount, std::int64_t grandAmountTotal,
+                     std::int64_t grandFeeTotal) {
+    SetPrintFont(printer, 12, 0, kFieldFontWidth);
+    Put(printer, geometry, 91, 276, std::to_string(transferCount));  // G1
+
+    SetPrintFont(printer, 14, 85, kFieldFontWidth);
+    Put(printer, geometry, 108, 276, PadLeft(grandAmountTotal, 10));  // G2
+    Put(printer, geometry, 168, 276, PadLeft(grandFeeTotal, 6));      // G3
+}
+
+}  // namespace orvik

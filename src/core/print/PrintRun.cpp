@@ -1,0 +1,106 @@
+#include "core/print/PrintRun.h"
+
+#include "core/AppState.h"
+#include "core/print/FormLayout.h"
+#include "core/print/PrintGeometry.h"
+#include "core/print/PrintedRecord.h"
+#include "platform/Dialogs.h"
+#include "platform/Printer.h"
+
+namespace orvik {
+
+namespace {
+constexpr int kSlotsPerPage = 6;
+constexpr int kPageCountLimit = 18;
+}  // namespace
+
+int PrintPageCount(int transferCount) {
+    int remaining = transferCount;
+    int pages = 1;
+    while (remaining > kSlotsPerPage && pages < kPageCountLimit) {
+        remaining -= kSlotsPerPage;
+        ++pages;
+    }
+    return pages;
+}
+
+PrintTotals ListTotals(const AppState& state, int transferCount) {
+    PrintTotals totals;
+    for (int k = 1; k <= transferCount; ++k) {
+        totals.amount += WholeYen(state.Transfers.Amount(k));
+        totals.fee += WholeYen(state.Transfers.Fee(k));
+    }
+    return totals;
+}
+
+namespace {
+
+void PrintPages(const AppState& state, Printer& printer, const PrintGeometry& geometry, int pageCount,
+                const PrintTotals& grand) {
+    const int transferCount = state.TransferCount;
+    int remaining = transferCount;
+    int pageIndex = 0;
+    while (remaining > 0) {
+        DrawPageHeader(printer, geometry, state);
+        PrintTotals page;
+        int slot = 1;
+        while (remaining > 0 && slot <= kSlotsPerPage) {
+            const int transfer = kSlotsPerPage * pageIndex + slot;
+            DrawTransferRow(printer, geometry, state, slot, transfer);
+            page.amount += WholeYen(state.Transfers.Amount(transfer));
+            page.fee += WholeYen(state.Transfers.Fee(transfer));
+            --remaining;
+            ++slot;
+        }
+        DrawPageFooter(printer, geometry, pageCount, pageIndex, slot - 1, page.amount, page.fee);
+        if (pageIndex == 0) DrawGrandTotals(printer, geometry, transferCount, grand.amount, grand.fee);
+        if (remaining > 0) {
+            printer.NewPage();
+            ++pageIndex;
+        } else {
+            printer.EndDoc();
+        }
+    }
+}
+
+}  // namespace
+
+void PrintTransferForms(const AppState& state, Printer& printer) {
+    SetUpPrinter(printer);
+    const PrintGeometry geometry =
+        MakePrintGeometry(printer, state.Sender.Field(PrintAdjustX), state.Sender.Field(PrintAdjustY));
+    const int pageCount = PrintPageCount(state.TransferCount);
+    const PrintTotals grand = ListTotals(state, state.TransferCount);
+
+    printer.SetTitle(PrintJobTitle);
+    printer.BeginDoc();
+    try {
+        PrintPages(state, printer, geometry, pageCount, grand);
+    } catch (...) {
+        // A half-printed job must not reach the printer; the error itself still ends the run.
+        try {
+            printer.Abort();
+        } catch (...) {
+        }
+        throw;
+    }
+}
+
+void RunPrintJob(AppState& state, Dialogs& dialogs,
+                 const std::function<void(const std::string& utf8Text)>& setMainPanel0) {
+    if (state.TransferCount == 0) {
+        dialogs.Warning("振込先が有りません");
+        return;
+    }
+    if (setMainPanel0) setMainPanel0("印刷");
+
+    Printer* printer = dialogs.PrintDialog();
+    if (printer == nullptr) return;
+
+    PrintTransferForms(state, *printer);
+
+    if (dialogs.Information("今回印刷したデータを保存しますか？", MsgButtons::YesNo, MsgAnswer::Yes) == MsgAnswer::Yes)
+        WritePrintedRecord(state.Transfers, state.RequestDate);
+}
+
+}  // namespace orvik

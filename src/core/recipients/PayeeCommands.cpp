@@ -1,0 +1,140 @@
+#include "core/recipients/PayeeCommands.h"
+
+#include "core/AppState.h"
+#include "core/model/CodeTables.h"
+#include "core/model/Limits.h"
+#include "core/model/Table.h"
+#include "platform/Dialogs.h"
+#include "platform/Encoding.h"
+
+namespace orvik {
+
+namespace {
+
+void WriteRow(Table& master, int row, const PayeeFields& fields) {
+    master.SetCell(CompanyName, row, fields.companyName);
+    master.SetCell(Furigana, row, fields.furigana);
+    master.SetCell(InstitutionName, row, fields.institutionName);
+    master.SetCell(InstitutionKind, row, KindText(fields.kindIndex));
+    master.SetCell(BranchName, row, fields.branchName);
+    master.SetCell(AccountType, row, TypeText(fields.typeIndex));
+    master.SetCell(AccountNumber, row, fields.accountNumber);
+}
+
+// A transfer refers to the payee of the row by its name or by its MasterRow.
+bool InTransferList(const AppState& state, int masterRow, const std::string& name) {
+    for (int row = 1; row <= kMaxTransfers; ++row) {
+        if (state.Transfers.RowEmpty(row)) continue;
+        if (state.Transfers.Cell(EntryCompanyName, row) == name) return true;
+        if (state.Transfers.MasterRow(row) == masterRow) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+PayeeFields RowFields(const Table& master, int row) {
+    PayeeFields fields;
+    fields.companyName = master.Cell(CompanyName, row);
+    fields.furigana = master.Cell(Furigana, row);
+    fields.institutionName = master.Cell(InstitutionName, row);
+    fields.branchName = master.Cell(BranchName, row);
+    fields.accountNumber = master.Cell(AccountNumber, row);
+    fields.kindIndex = KindIndex(master.Cell(InstitutionKind, row)).value_or(-1);
+    fields.typeIndex = TypeIndex(master.Cell(AccountType, row)).value_or(-1);
+    return fields;
+}
+
+bool RowAboveEmpty(const Table& master, int row) { return row > 1 && master.RowEmpty(row - 1); }
+
+std::string MasterHint(const Table& master, int row, MasterMode mode) {
+    if (mode == MasterMode::Add)
+        return master.RowEmpty(row) ? "データが有りません。" : "ダブルクリックで振込先に追加できます。";
+    if (RowAboveEmpty(master, row)) return "修正及び追加は出来ません。";
+    if (!master.RowEmpty(row)) return "ダブルクリックで編集できます。";
+    return "ダブルクリックで追加できます。";
+}
+
+RowAction PickRow(AppState& state, Dialogs& dialogs, int row, MasterMode mode) {
+    state.SelectedRow = row;
+    if (RowAboveEmpty(state.RecipientMaster, row)) {
+        dialogs.Beep();
+        dialogs.Warning("編集,追加するデータがありません。");
+        return RowAction::None;
+    }
+    if (mode == MasterMode::Edit) return RowAction::OpenRegistration;
+    if (state.RecipientMaster.RowEmpty(row)) {
+        dialogs.Beep();
+        dialogs.Warning("振込先に追加するデータがありません。");
+        return RowAction::None;
+    }
+    return RowAction::OpenTransferEntry;
+}
+
+DialogAfter RegisterPayee(AppState& state, Dialogs& dialogs, const PayeeFields& fields) {
+    if (state.MasterCount >= kMaxPayees) {
+        dialogs.Warning("データが１００個を超えました。");
+        return DialogAfter::Close;
+    }
+    if (fields.companyName.empty()) {
+        dialogs.Warning("会社名が有りません。");
+        return DialogAfter::StayOpen;
+    }
+    for (int row = 1; row <= state.MasterCount; ++row) {
+        if (state.RecipientMaster.Cell(CompanyName, row) == fields.companyName) {
+            dialogs.Plain("名前が重複していますので登録出来ませんでした");
+            return DialogAfter::StayOpen;
+        }
+    }
+    WriteRow(state.RecipientMaster, state.MasterCount + 1, fields);
+    ++state.MasterCount;
+    return DialogAfter::Close;
+}
+
+DialogAfter ModifyPayee(AppState& state, Dialogs& dialogs, const PayeeFields& fields) {
+    // A row without a payee gets a new payee, counted and checked like any other.
+    if (state.RecipientMaster.RowEmpty(state.SelectedRow)) return RegisterPayee(state, dialogs, fields);
+    if (fields.companyName.empty()) {
+        dialogs.Warning("会社名が有りません。");
+        return DialogAfter::StayOpen;
+    }
+    WriteRow(state.RecipientMaster, state.SelectedRow, fields);
+    return DialogAfter::Close;
+}
+
+DialogAfter DeletePayee(AppState& state, Dialogs& dialogs) {
+    Table& master = state.RecipientMaster;
+    const int selected = state.SelectedRow;
+    const std::string name = master.Cell(CompanyName, selected);
+    if (name.empty()) {
+        dialogs.Warning("削除するデータがありません。");
+        return DialogAfter::StayOpen;
+    }
+    const std::string shownName = Cp932ToUtf8(name);
+    if (dialogs.Warning(shownName + " を削除しますか？", MsgButtons::OkCancel, MsgAnswer::Ok) != MsgAnswer::Ok)
+        return DialogAfter::StayOpen;
+    if (InTransferList(state, selected, name)) {
+        dialogs.Beep();
+        dialogs.Warning(shownName + " は振込先に登録されています、削除できません。");
+        return DialogAfter::Close;
+    }
+
+    dialogs.Beep();
+    master.EmptyRow(selected);
+    --state.MasterCount;
+
+    int row = selected;
+    while (!master.RowEmpty(row + 1)) {
+        master.MoveRowUp(row);
+        ++row;
+    }
+    // Rows selected + 1 .. row moved up by one: the transfers that named them follow.
+    for (int entry = 1; entry <= kMaxTransfers; ++entry) {
+        if (state.Transfers.RowEmpty(entry)) continue;
+        const int masterRow = state.Transfers.MasterRow(entry);
+        if (masterRow > selected && masterRow <= row) state.Transfers.SetMasterRow(entry, masterRow - 1);
+    }
+    return DialogAfter::Close;
+}
+
+}  // namespace orvik

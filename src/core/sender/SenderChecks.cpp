@@ -1,0 +1,78 @@
+#include "core/sender/SenderChecks.h"
+
+#include <cstdint>
+#include <exception>
+
+#include "platform/Dialogs.h"
+#include "platform/Errors.h"
+
+namespace orvik {
+
+namespace {
+
+struct FeeRow {
+    SenderField atOrAbove;
+    SenderField below;
+    const char* message;
+};
+
+constexpr FeeRow kFeeRows[] = {
+    {SameBranchFeeAtOrAbove, SameBranchFeeBelow, "自店宛手数料で右側が大きいので登録出来ませんでした。"},
+    {OtherBranchFeeAtOrAbove, OtherBranchFeeBelow, "他店宛手数料で右側が大きいので登録出来ませんでした。"},
+    {OtherInstitutionFeeAtOrAbove, OtherInstitutionFeeBelow, "他行宛手数料で右側が大きいので登録出来ませんでした。"},
+};
+
+struct AdjustRow {
+    SenderField field;
+    const char* message;
+};
+
+constexpr AdjustRow kAdjustRows[] = {
+    {PrintAdjustX, "印字位置調整Ｘ軸値が範囲外で登録出来ませんでした。"},
+    {PrintAdjustY, "印字位置調整Ｙ軸値が範囲外で登録出来ませんでした。"},
+};
+
+constexpr std::int32_t kYearOffsetLimit = 100;
+constexpr long double kAdjustLimit = 10.0L;
+
+}  // namespace
+
+std::optional<std::string> FirstFailedCheck(const SenderTexts& boxes) {
+    for (const FeeRow& row : kFeeRows) {
+        const std::int32_t atOrAbove = StrToInt(boxes[row.atOrAbove]);
+        const std::int32_t below = StrToInt(boxes[row.below]);
+        if (atOrAbove < below) return std::string(row.message);
+    }
+    const std::int32_t yearOffset = StrToInt(boxes[YearOffset]);
+    if (yearOffset > kYearOffsetLimit || yearOffset < -kYearOffsetLimit)
+        return std::string("年の加算値が範囲外で登録出来ませんでした。");
+    for (const AdjustRow& row : kAdjustRows) {
+        const long double value = StrToFloat(boxes[row.field]);
+        // Written as "not within" so that a value that compares with nothing fails too.
+        if (!(value >= -kAdjustLimit && value <= kAdjustLimit)) return std::string(row.message);
+    }
+    return std::nullopt;
+}
+
+bool RunSenderClose(Settings& settings, Dialogs& dialogs, const SenderTexts& boxes) {
+    try {
+        if (settings.SettingsModified()) {
+            const MsgAnswer answer =
+                dialogs.ShowMessage({"登録しますか？", "登録確認", MsgIcon::None, MsgButtons::YesNo, MsgAnswer::Yes});
+            if (answer == MsgAnswer::Yes) {
+                if (const auto failure = FirstFailedCheck(boxes))
+                    dialogs.Plain(*failure);
+                else
+                    settings.SaveSettings();
+            }
+        }
+        settings.LoadSettings();
+        settings.ClearModified();
+        return true;
+    } catch (const std::exception& error) {
+        dialogs.ErrorBox(error.what());
+        return false;
+    }
+}
+
+}  // namespace orvik

@@ -1,0 +1,58 @@
+#include "core/transfer/EntryCommands.h"
+
+#include "core/AppState.h"
+#include "core/model/Limits.h"
+#include "core/model/Table.h"
+#include "platform/Dialogs.h"
+#include "platform/Errors.h"
+
+namespace orvik {
+
+DestinationClass PrepareTransferEntry(AppState& state) {
+    const ClassChoice choice = ChooseDestinationClass(state.RecipientMaster, state.SelectedRow, state.Sender);
+    state.Class = choice.destinationClass;
+    state.Parameters = choice.parameters;
+    return choice.destinationClass;
+}
+
+std::optional<float> ReadEntryAmount(Dialogs& dialogs, std::string_view amountText) {
+    try {
+        return static_cast<float>(StrToInt(amountText));
+    } catch (const ConvertError& error) {
+        dialogs.Plain(std::string(error.KindName()) + "\n" + error.what());
+        return std::nullopt;
+    }
+}
+
+EntryResult ConfirmEntryAmount(AppState& state, Dialogs& dialogs, float amount, int bearer) {
+    const EntryResult result = ComputeEntry(amount, bearer, state.Parameters);
+    state.EntryAmount = result.EntryAmount;
+    state.EntryFee = result.EntryFee;
+    if (result.negative) dialogs.Plain("振込み金額がマイナスになりました");
+    return result;
+}
+
+AddOutcome AddTransfer(AppState& state, Dialogs& dialogs, const std::string& amountText, const std::string& feeText) {
+    dialogs.Beep();
+    if (state.TransferCount >= kMaxTransfers) {
+        dialogs.Warning("データが１００個を超えました。");
+        return AddOutcome::LimitReached;
+    }
+    const std::string& name = state.RecipientMaster.Cell(CompanyName, state.SelectedRow);
+    for (int row = 1; row <= state.TransferCount; ++row) {
+        if (state.Transfers.Cell(EntryCompanyName, row) == name) {
+            dialogs.Plain("名前が重複していますので登録出来ませんでした");
+            return AddOutcome::Duplicate;
+        }
+    }
+    const int row = ++state.TransferCount;
+    state.Transfers.SetMasterRow(row, state.SelectedRow);
+    state.Transfers.SetAmount(row, state.EntryAmount);
+    state.Transfers.SetFee(row, state.EntryFee);
+    state.Transfers.SetCell(EntryCompanyName, row, name);
+    state.Transfers.SetCell(AmountText, row, amountText);
+    state.Transfers.SetCell(FeeText, row, feeText);
+    return AddOutcome::Added;
+}
+
+}  // namespace orvik

@@ -1,0 +1,41 @@
+#pragma once
+// The rules of the transfer entry dialog, without the window: loading the payee's fee class,
+// reading and confirming the amount, and appending the transfer. Texts of the model are CP932;
+// texts for the user are UTF-8.
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/transfer/Fees.h"
+
+namespace orvik {
+
+struct AppState;
+class Dialogs;
+
+// Chooses the destination class of the SelectedRow's payee and loads its fee values into the
+// state. Throws ConvertError when one of the class's fee texts is not a whole number; the state
+// is then unchanged.
+DestinationClass PrepareTransferEntry(AppState& state);
+
+// The amount box's text read as a 32-bit whole number and held as a 32-bit float. A text that is
+// not a whole number gives a plain box "EConvertError", a line break and the conversion message,
+// and no amount.
+std::optional<float> ReadEntryAmount(Dialogs& dialogs, std::string_view amountText);
+
+// Computes the net amount and fee of the amount for the bearer (-1: none chosen) from the loaded
+// fee values and stores them as EntryAmount and EntryFee. A negative outcome stores 0 and 0 and
+// tells the user "振込み金額がマイナスになりました".
+EntryResult ConfirmEntryAmount(AppState& state, Dialogs& dialogs, float amount, int bearer);
+
+enum class AddOutcome {
+    Added,         // the transfer is the new last entry; the dialog closes
+    LimitReached,  // 100 transfers already: nothing added; the dialog closes
+    Duplicate,     // the payee is in the list already: nothing added; the dialog stays open
+};
+
+// Appends the SelectedRow's payee with EntryAmount and EntryFee as entry TransferCount + 1; the
+// texts are those shown in the result boxes (CP932).
+AddOutcome AddTransfer(AppState& state, Dialogs& dialogs, const std::string& amountText, const std::string& feeText);
+
+}  // namespace orvik

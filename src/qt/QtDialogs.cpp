@@ -1,0 +1,155 @@
+#include "qt/QtDialogs.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPushButton>
+
+#include "qt/HelpViewer.h"
+#include "qt/QtPrinter.h"
+#include "qt/QtText.h"
+
+namespace orvik::qt {
+
+namespace {
+
+// The window a box or dialog belongs to: the modal window on top, else the active one.
+QWidget* OwnerWindow() {
+    if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+    return QApplication::activeWindow();
+}
+
+QMessageBox::Icon BoxIcon(MsgIcon icon) {
+    switch (icon) {
+        case MsgIcon::Warning:
+            return QMessageBox::Warning;
+        case MsgIcon::Information:
+            return QMessageBox::Information;
+        case MsgIcon::Stop:
+            return QMessageBox::Critical;
+        case MsgIcon::None:
+            break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+QString PathText(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
+std::string PathBytes(const QString& path) { return QFile::encodeName(path).toStdString(); }
+
+std::optional<std::string> RunFileDialog(const FileDialogRequest& request, QFileDialog::AcceptMode mode) {
+    QFileDialog dialog(OwnerWindow());
+    dialog.setOption(QFileDialog::DontUseNativeDialog);  // Qt's own dialog speaks the program's language
+    dialog.setAcceptMode(mode);
+    dialog.setFileMode(QFileDialog::AnyFile);  // the file need not exist
+    if (mode == QFileDialog::AcceptSave) dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    dialog.setNameFilters(QtNameFilters(request.filter));
+    dialog.setDefaultSuffix(U(request.defaultExt));
+    if (!request.proposedName.empty()) dialog.selectFile(PathText(request.proposedName));
+    dialog.resize(720, 460);  // room for the name, size, type and date columns
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    const QStringList files = dialog.selectedFiles();
+    if (files.isEmpty()) return std::nullopt;
+    return PathBytes(files.front());
+}
+
+}  // namespace
+
+QStringList QtNameFilters(const std::string& utf8Filter) {
+    const QStringList parts = U(utf8Filter).split(QLatin1Char('|'));
+    QStringList filters;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        const QString& description = parts[i];
+        const QString patterns = QString(parts[i + 1]).replace(QLatin1Char(';'), QLatin1Char(' '));
+        if (description.endsWith(QLatin1Char('(') + patterns + QLatin1Char(')')))
+            filters << description;
+        else
+            filters << description + QStringLiteral(" (") + patterns + QLatin1Char(')');
+    }
+    return filters;
+}
+
+QString MessageText(const std::string& utf8Text) {
+    QString text = U(utf8Text);
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text;
+}
+
+QtDialogs::QtDialogs(std::string programTitle) : Dialogs(std::move(programTitle)) {}
+
+QtDialogs::~QtDialogs() = default;
+
+MsgAnswer QtDialogs::ShowMessage(const MessageRequest& request) {
+    QMessageBox box(OwnerWindow());
+    box.setWindowTitle(U(request.caption));
+    box.setTextFormat(Qt::PlainText);
+    box.setText(MessageText(request.text));
+    box.setIcon(BoxIcon(request.icon));
+
+    struct Choice {
+        QAbstractButton* button;
+        MsgAnswer answer;
+    };
+    std::vector<Choice> choices;
+    MsgAnswer closed = MsgAnswer::Ok;  // the answer when the box is closed without a button
+    auto add = [&](const char* caption, QMessageBox::ButtonRole role, MsgAnswer answer) {
+        QPushButton* button = box.addButton(U(caption), role);
+        choices.push_back({button, answer});
+        return button;
+    };
+    switch (request.buttons) {
+        case MsgButtons::Ok:
+            box.setEscapeButton(add("OK", QMessageBox::AcceptRole, MsgAnswer::Ok));
+            closed = MsgAnswer::Ok;
+            break;
+        case MsgButtons::OkCancel:
+            add("OK", QMessageBox::AcceptRole, MsgAnswer::Ok);
+            box.setEscapeButton(add("キャンセル", QMessageBox::RejectRole, MsgAnswer::Cancel));
+            closed = MsgAnswer::Cancel;
+            break;
+        case MsgButtons::YesNo:
+            add("はい(&Y)", QMessageBox::YesRole, MsgAnswer::Yes);
+            box.setEscapeButton(add("いいえ(&N)", QMessageBox::NoRole, MsgAnswer::No));
+            closed = MsgAnswer::No;
+            break;
+    }
+    for (const Choice& choice : choices) {
+        if (choice.answer == request.defaultAnswer) box.setDefaultButton(static_cast<QPushButton*>(choice.button));
+    }
+    box.exec();
+    for (const Choice& choice : choices) {
+        if (box.clickedButton() == choice.button) return choice.answer;
+    }
+    return closed;
+}
+
+std::optional<std::string> QtDialogs::OpenFileDialog(const FileDialogRequest& request) {
+    return RunFileDialog(request, QFileDialog::AcceptOpen);
+}
+
+std::optional<std::string> QtDialogs::SaveFileDialog(const FileDialogRequest& request) {
+    return RunFileDialog(request, QFileDialog::AcceptSave);
+}
+
+QtPrinter& QtDialogs::PrinterDevice() {
+    if (!printer_) printer_ = std::make_unique<QtPrinter>();
+    return *printer_;
+}
+
+Printer* QtDialogs::PrintDialog() {
+    QtPrinter& printer = PrinterDevice();
+    QPrintDialog dialog(&printer.Device(), OwnerWindow());
+    if (dialog.exec() != QDialog::Accepted) return nullptr;
+    return &printer;
+}
+
+void QtDialogs::Beep() { QApplication::beep(); }
+
+void QtDialogs::ShowHelp(const std::string& helpFile) {
+    if (!help_) help_ = std::make_unique<HelpViewer>();
+    help_->Open(PathText(helpFile));
+}
+
+}  // namespace orvik::qt

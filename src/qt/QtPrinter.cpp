@@ -1,0 +1,197 @@
+#include "qt/QtPrinter.h"
+
+#include <QFile>
+#include <QFontMetricsF>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPrintEngine>
+#include <QStringList>
+#include <QTransform>
+#include <cmath>
+
+#include "platform/Encoding.h"
+#include "platform/Errors.h"
+#include "qt/Fonts.h"
+#include "qt/QtText.h"
+
+namespace orvik::qt {
+
+namespace {
+
+// The CUPS print engine's key for the job options (key, value, key, value, ...); the print
+// dialog fills it, and it reaches cupsPrintFile when the job is sent.
+constexpr auto kCupsOptionsKey = QPrintEngine::PrintEnginePropertyKey(0xfe00);
+
+void SetCupsOption(QStringList& options, const QString& name, const QString& value) {
+    for (qsizetype i = 0; i + 1 < options.size(); i += 2) {
+        if (options[i] == name) {
+            options[i + 1] = value;
+            return;
+        }
+    }
+    options << name << value;
+}
+
+// The form is laid out in device units for the sheet as it is: CUPS must not scale the page to
+// fit the printable area.
+void KeepPageUnscaled(QPrinter& printer) {
+    if (printer.outputFormat() != QPrinter::NativeFormat || printer.printEngine() == nullptr) return;
+    QStringList options = printer.printEngine()->property(kCupsOptionsKey).toStringList();
+    SetCupsOption(options, QStringLiteral("print-scaling"), QStringLiteral("none"));
+    SetCupsOption(options, QStringLiteral("fit-to-page"), QStringLiteral("false"));
+    printer.printEngine()->setProperty(kCupsOptionsKey, options);
+}
+
+}  // namespace
+
+QtPrinter::QtPrinter() : printer_(QPrinter::HighResolution) {
+    RegisterFontSubstitutions();
+    face_ = kFixedGothic;
+}
+
+void QtPrinter::SetPdfOutput(const QString& path) {
+    printer_.setOutputFormat(QPrinter::PdfFormat);
+    printer_.setOutputFileName(path);
+}
+
+std::optional<DeviceMode> QtPrinter::GetDeviceMode() {
+    const QPageLayout layout = printer_.pageLayout();
+    DeviceMode mode;
+    mode.paperSize = layout.pageSize().windowsId();
+    mode.orientation = layout.orientation() == QPageLayout::Landscape ? 2 : 1;
+    return mode;
+}
+
+void QtPrinter::SetDeviceMode(const DeviceMode& mode) {
+    // Paper and orientation as one layout: an orientation set apart from the size is lost on CUPS.
+    // The printer may answer with its own margins for the paper; those are the printable area
+    // that PHYSICALOFFSETX/Y then report.
+    QPageLayout layout = printer_.pageLayout();
+    layout.setPageSize(QPageSize(QPageSize::id(mode.paperSize)));
+    layout.setOrientation(mode.orientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
+    printer_.setPageLayout(layout);
+    // Character widths and extras are device units, made for the 600-dpi office printers the forms
+    // are printed on. Qt writes PDF files at 1200 dpi, which would print every text at half its
+    // width; a PDF is made at 600 dpi so that it shows the form as the paper will have it.
+    if (printer_.outputFormat() == QPrinter::PdfFormat) printer_.setResolution(600);
+}
+
+int QtPrinter::GetDeviceCaps(DeviceCap cap) {
+    const int resolution = printer_.resolution();
+    switch (cap) {
+        case DeviceCap::LogPixelsX:
+            return printer_.logicalDpiX();
+        case DeviceCap::LogPixelsY:
+            return printer_.logicalDpiY();
+        case DeviceCap::PhysicalOffsetX:
+        case DeviceCap::PhysicalOffsetY: {
+            // The printable area's offset on the paper: the painter's origin is its corner.
+            const QPageLayout layout = printer_.pageLayout();
+            const QRect paper = layout.fullRectPixels(resolution);
+            const QRect page = layout.paintRectPixels(resolution);
+            return cap == DeviceCap::PhysicalOffsetX ? page.left() - paper.left() : page.top() - paper.top();
+        }
+    }
+    return 0;
+}
+
+void QtPrinter::SetTitle(const std::string& utf8Title) { printer_.setDocName(QString::fromStdString(utf8Title)); }
+
+void QtPrinter::BeginDoc() {
+    if (printing_) throw PrinterError("印刷中です");
+    if (!printer_.isValid()) throw PrinterError("プリンタが選択されていません");
+    pages_.assign(1, Page{});
+    printing_ = true;
+}
+
+void QtPrinter::NewPage() {
+    if (!printing_) throw PrinterError("プリンタは印刷中ではありません");
+    pages_.emplace_back();
+}
+
+void QtPrinter::EndDoc() {
+    if (!printing_) throw PrinterError("プリンタは印刷中ではありません");
+    try {
+        Paint();
+    } catch (...) {
+        pages_.clear();
+        printing_ = false;
+        throw;
+    }
+    pages_.clear();
+    printing_ = false;
+}
+
+void QtPrinter::Abort() {
+    // Nothing has reached the printer or the file yet: forget the pages.
+    pages_.clear();
+    printing_ = false;
+}
+
+void QtPrinter::SetFont(const std::string& utf8Face, int sizePoints, int widthDevice) {
+    face_ = QString::fromStdString(utf8Face);
+    size_ = sizePoints;
+    width_ = widthDevice;
+}
+
+void QtPrinter::SetCharExtra(int extraDevice) { extra_ = extraDevice; }
+
+void QtPrinter::TextOut(int x, int y, const std::string& cp932Text) {
+    if (!printing_) throw PrinterError("プリンタは印刷中ではありません");
+    pages_.back().push_back({x, y, cp932Text, face_, size_, width_, extra_});
+}
+
+void QtPrinter::Paint() {
+    KeepPageUnscaled(printer_);
+    const bool toPdf = printer_.outputFormat() == QPrinter::PdfFormat;
+    const QString pdfPath = printer_.outputFileName();
+
+    QPainter painter;
+    if (!painter.begin(&printer_)) {
+        if (toPdf) throw PrinterError(CannotCreateMessage(pdfPath.toStdString()));
+        throw PrinterError("印刷を開始できません");
+    }
+    bool ok = true;
+    for (std::size_t i = 0; i < pages_.size() && ok; ++i) {
+        if (i > 0) ok = printer_.newPage();
+        if (!ok) break;
+        for (const Text& text : pages_[i]) DrawText(painter, text);
+    }
+    ok = painter.end() && ok;
+    if (!ok) {
+        if (toPdf) QFile::remove(pdfPath);
+        throw PrinterError("印刷できませんでした");
+    }
+}
+
+void QtPrinter::DrawText(QPainter& painter, const Text& text) {
+    // Character height: the em of size points at the vertical resolution, to the nearest unit.
+    const int em = static_cast<int>(std::lround(static_cast<double>(text.size) * printer_.logicalDpiY() / 72.0));
+    if (em <= 0) return;
+    QFont font(text.face);
+    font.setPixelSize(em);
+    font.setKerning(false);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    painter.setFont(font);
+    const QFontMetricsF metrics(font, &printer_);
+    const qreal ascent = metrics.ascent();
+
+    qreal pos = 0;
+    const std::string& bytes = text.cp932;
+    for (std::size_t i = 0; i < bytes.size();) {
+        const std::size_t length = CharLength(bytes, i);
+        const QString glyph = FromCp932(std::string_view(bytes).substr(i, length));
+        i += length;
+        const qreal natural = metrics.horizontalAdvance(glyph);
+        const qreal cell = text.width > 0 ? static_cast<qreal>(text.width) * static_cast<qreal>(length) : natural;
+        if (!glyph.trimmed().isEmpty() && natural > 0) {
+            painter.setWorldTransform(QTransform(cell / natural, 0, 0, 1, text.x + pos, text.y + ascent));
+            painter.drawText(QPointF(0, 0), glyph);
+        }
+        pos += cell + text.extra;
+    }
+    painter.resetTransform();
+}
+
+}  // namespace orvik::qt

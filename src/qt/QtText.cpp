@@ -1,0 +1,16 @@
+#include "qt/QtText.h"
+
+#include "platform/Encoding.h"
+
+namespace orvik::qt {
+
+QString FromCp932(std::string_view cp932) { return QString::fromStdString(Cp932ToUtf8(cp932)); }
+
+std::optional<std::string> ToCp932(const QString& text) { return Utf8ToCp932(text.toStdString()); }
+
+int Cp932Length(const QString& text) {
+    auto bytes = ToCp932(text);
+    return bytes ? static_cast<int>(bytes->size()) : -1;
+}
+
+}  // namespace orvik::qt

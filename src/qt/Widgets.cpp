@@ -1,0 +1,252 @@
+#include "qt/Widgets.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QMetaObject>
+#include <QMouseEvent>
+
+#include "core/model/Table.h"
+#include "qt/QtText.h"
+
+namespace orvik::qt {
+
+// --- Cp932Validator ---------------------------------------------------------------------------
+
+Cp932Validator::Cp932Validator(int maxBytes, QObject* parent) : QValidator(parent), maxBytes_(maxBytes) {}
+
+QValidator::State Cp932Validator::validate(QString& input, int&) const {
+    const int length = Cp932Length(input);
+    if (length < 0) return Invalid;
+    if (maxBytes_ > 0 && length > maxBytes_) return Invalid;
+    return Acceptable;
+}
+
+// --- LabeledEdit ------------------------------------------------------------------------------
+
+LabeledEdit::LabeledEdit(const QString& labelText, QWidget* parent, LabelPosition position)
+    : QLineEdit(parent),
+      label_(new QLabel(labelText, parent)),
+      position_(position),
+      validator_(new Cp932Validator(0, this)) {
+    setValidator(validator_);
+    label_->setBuddy(this);
+    connect(this, &QLineEdit::inputRejected, this, [] { QApplication::beep(); });
+    connect(this, &QLineEdit::textChanged, this, [this] {
+        if (!filling_) bytes_.reset();
+    });
+    // QLineEdit emits textEdited before textChanged: forget the fill's bytes here too, so that a
+    // handler of textEdited already reads the edited text from Cp932Text().
+    connect(this, &QLineEdit::textEdited, this, [this] { bytes_.reset(); });
+}
+
+void LabeledEdit::Place(int x, int y, int width, int height) {
+    setGeometry(x, y, width, height);
+    PlaceLabel();
+}
+
+void LabeledEdit::SetMaxBytes(int maxBytes) { validator_->SetMaxBytes(maxBytes); }
+int LabeledEdit::MaxBytes() const { return validator_->MaxBytes(); }
+
+void LabeledEdit::SetLabelSpacing(int pixels) {
+    labelSpacing_ = pixels;
+    PlaceLabel();
+}
+
+void LabeledEdit::SetCp932Text(const std::string& cp932) {
+    filling_ = true;
+    // A fill is not typing: no limit applies.
+    setValidator(nullptr);
+    setText(FromCp932(cp932));
+    setValidator(validator_);
+    bytes_ = cp932;
+    filling_ = false;
+}
+
+std::string LabeledEdit::Cp932Text() const {
+    if (bytes_) return *bytes_;
+    return ToCp932(text()).value_or(std::string());
+}
+
+void LabeledEdit::moveEvent(QMoveEvent* event) {
+    QLineEdit::moveEvent(event);
+    PlaceLabel();
+}
+
+void LabeledEdit::resizeEvent(QResizeEvent* event) {
+    QLineEdit::resizeEvent(event);
+    PlaceLabel();
+}
+
+void LabeledEdit::changeEvent(QEvent* event) {
+    QLineEdit::changeEvent(event);
+    if (event->type() == QEvent::EnabledChange) label_->setEnabled(isEnabled());
+}
+
+void LabeledEdit::PlaceLabel() {
+    label_->adjustSize();
+    const QRect box = geometry();
+    if (position_ == LabelPosition::Left) {
+        label_->move(box.left() - label_->width() - labelSpacing_, box.top() + (box.height() - label_->height()) / 2);
+    } else {
+        label_->move(box.left(), box.top() - label_->height() - labelSpacing_);
+    }
+}
+
+// --- TableModel -------------------------------------------------------------------------------
+
+TableModel::TableModel(Table& table, QObject* parent) : QAbstractTableModel(parent), table_(table) {
+    table_.SetObserver([this] { TableChanged(); });
+}
+
+TableModel::~TableModel() { table_.SetObserver(nullptr); }
+
+int TableModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : table_.VisibleRows() - 1; }
+
+int TableModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : table_.ColumnCount(); }
+
+QVariant TableModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || role != Qt::DisplayRole) return {};
+    return FromCp932(table_.Cell(index.column(), index.row() + 1));
+}
+
+QVariant TableModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (role != Qt::DisplayRole) return {};
+    if (orientation == Qt::Horizontal) return FromCp932(table_.Cell(section, 0));
+    return section + 1;
+}
+
+void TableModel::TableChanged() {
+    // Many cells change in one command: redraw once, when the command has finished.
+    if (pending_) return;
+    pending_ = true;
+    QMetaObject::invokeMethod(this, &TableModel::Flush, Qt::QueuedConnection);
+}
+
+void TableModel::Flush() {
+    pending_ = false;
+    emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
+    emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+}
+
+// --- StringGrid -------------------------------------------------------------------------------
+
+StringGrid::StringGrid(Table& table, const std::vector<int>& columnWidths, QWidget* parent)
+    : QTableView(parent), model_(new TableModel(table, this)) {
+    setModel(model_);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setWordWrap(false);
+    setTabKeyNavigation(false);
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setMinimumSectionSize(22);
+    verticalHeader()->setDefaultSectionSize(22);
+    horizontalHeader()->setSectionsClickable(false);
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setFixedHeight(22);
+    horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    for (int c = 0; c < static_cast<int>(columnWidths.size()); ++c) setColumnWidth(c, columnWidths[c]);
+    connect(horizontalHeader(), &QHeaderView::sectionDoubleClicked, this, [this] { emit DoubleClicked(); });
+    ClearCurrentCell();
+}
+
+int StringGrid::Row() const {
+    const QModelIndex current = currentIndex();
+    return current.isValid() ? current.row() + 1 : -1;
+}
+
+int StringGrid::Col() const {
+    const QModelIndex current = currentIndex();
+    return current.isValid() ? current.column() : -1;
+}
+
+void StringGrid::SetCurrentCell(int column, int row) {
+    const QModelIndex target = model_->index(row - 1, column);
+    if (target == currentIndex()) {
+        emit CellSelected();
+        return;
+    }
+    selectionModel()->setCurrentIndex(target, QItemSelectionModel::ClearAndSelect);
+}
+
+void StringGrid::ClearCurrentCell() {
+    selectionModel()->clearSelection();
+    selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+}
+
+QPoint StringGrid::CellCentre(int column, int row) const { return visualRect(model_->index(row - 1, column)).center(); }
+
+void StringGrid::mousePressEvent(QMouseEvent* event) {
+    const QModelIndex before = currentIndex();
+    QTableView::mousePressEvent(event);
+    const QModelIndex after = currentIndex();
+    if (after.isValid() && after == before) emit CellSelected();
+}
+
+void StringGrid::mouseDoubleClickEvent(QMouseEvent* event) {
+    // The first click of the double-click has already made the clicked cell current.
+    QTableView::mouseDoubleClickEvent(event);
+    emit DoubleClicked();
+}
+
+void StringGrid::focusInEvent(QFocusEvent* event) {
+    // A plain item view makes its first cell current when it receives the focus; a grid with no
+    // current cell keeps none until a cell is clicked or moved to.
+    if (!currentIndex().isValid()) {
+        QAbstractScrollArea::focusInEvent(event);
+        viewport()->update();
+        return;
+    }
+    QTableView::focusInEvent(event);
+}
+
+void StringGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    QTableView::currentChanged(current, previous);
+    if (current.isValid()) emit CellSelected();
+}
+
+// --- StatusBar --------------------------------------------------------------------------------
+
+StatusBar::StatusBar(const std::vector<int>& widths, QWidget* parent) : QWidget(parent) {
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 2, 0, 0);
+    layout->setSpacing(2);
+    for (std::size_t i = 0; i < widths.size(); ++i) {
+        auto* panel = new QLabel(this);
+        panel->setFrameShape(QFrame::Panel);
+        panel->setFrameShadow(QFrame::Sunken);
+        panel->setTextFormat(Qt::PlainText);
+        panel->setContentsMargins(2, 0, 2, 0);
+        if (i + 1 < widths.size()) {
+            panel->setFixedWidth(widths[i] - 2);
+            layout->addWidget(panel);
+        } else {
+            panel->setMinimumWidth(std::max(0, widths[i] - 2));
+            layout->addWidget(panel, 1);
+        }
+        panels_.push_back(panel);
+    }
+}
+
+void StatusBar::SetPanelText(int panel, const QString& text) {
+    if (panel >= 0 && panel < PanelCount()) panels_[panel]->setText(text);
+}
+
+QString StatusBar::PanelText(int panel) const {
+    return panel >= 0 && panel < PanelCount() ? panels_[panel]->text() : QString();
+}
+
+// --- DatePicker -------------------------------------------------------------------------------
+
+DatePicker::DatePicker(QWidget* parent) : QDateEdit(parent) {
+    setCalendarPopup(true);
+    setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
+}
+
+}  // namespace orvik::qt

@@ -1,0 +1,330 @@
+#include "ui/Unit1.h"
+
+#include <QAction>
+#include <QCalendarWidget>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+
+#include "core/AppState.h"
+#include "core/list/FileCommands.h"
+#include "core/list/TransferListCommands.h"
+#include "core/model/Money.h"
+#include "core/print/PrintRun.h"
+#include "platform/Dialogs.h"
+#include "platform/Encoding.h"
+#include "qt/ErrorReport.h"
+#include "qt/Fonts.h"
+#include "qt/QtText.h"
+#include "qt/Widgets.h"
+#include "ui/Forms.h"
+#include "ui/Unit2.h"
+#include "ui/Unit3.h"
+
+namespace orvik {
+
+const char* const TForm1::kMakerNotice = "(C) 2026 Orvik Project";
+
+namespace {
+
+constexpr int kClientWidth = 457;
+constexpr int kClientHeight = 496;
+
+// The pickers' face at 15 pixels: the IPA proportional face draws its digits wider than the face the
+// window was designed for, so "yyyy/MM/dd" is set a little tighter to fit the 105-pixel box.
+QFont PickerFont() {
+    QFont font = qt::WindowFont(15);
+    font.setLetterSpacing(QFont::AbsoluteSpacing, -1.5);
+    return font;
+}
+
+std::chrono::year_month_day ToYmd(const QDate& date) {
+    return std::chrono::year_month_day{std::chrono::year{date.year()},
+                                       std::chrono::month{static_cast<unsigned>(date.month())},
+                                       std::chrono::day{static_cast<unsigned>(date.day())}};
+}
+
+}  // namespace
+
+TForm1::TForm1(AppState& state, Dialogs& dialogs, Forms& forms, QWidget* parent)
+    : QMainWindow(parent), state_(state), dialogs_(dialogs), forms_(forms) {
+    fileCommands_ = std::make_unique<RecipientFileCommands>(state_, dialogs_, View());
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
+    setWindowTitle(qt::U(std::string("ヌベラ Ver1.01    ") + kMakerNotice));
+    setFont(qt::WindowFont(12));
+    BuildControls();
+    BuildMenus();
+    FormCreate();
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::BuildControls() {
+    auto* client = new QWidget(this);
+    client->setFixedSize(kClientWidth, kClientHeight);
+    setCentralWidget(client);
+    // Fixed size: the client area, with the menu bar above it.
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+
+    Label1 = new QLabel(qt::U("依頼日"), client);
+    Label1->setGeometry(8, 5, 48, 16);
+    Label1->setFont(qt::WindowFont(16));
+
+    DateTimePicker1 = new qt::DatePicker(client);
+    DateTimePicker1->setGeometry(64, 2, 105, 23);
+    DateTimePicker1->setFont(PickerFont());
+    DateTimePicker1->setToolTip(qt::U("依頼日を指定します"));
+
+    Label2 = new QLabel(qt::U("実行日"), client);
+    Label2->setGeometry(176, 5, 48, 16);
+    Label2->setFont(qt::WindowFont(16));
+
+    DateTimePicker2 = new qt::DatePicker(client);
+    DateTimePicker2->setGeometry(232, 2, 105, 23);
+    DateTimePicker2->setFont(PickerFont());
+    DateTimePicker2->setToolTip(qt::U("実行日を指定します"));
+
+    Button1 = new QPushButton(qt::U("振込先追加"), client);
+    Button1->setGeometry(360, 2, 89, 23);
+    Button1->setFont(qt::WindowFont(15));
+    Button1->setToolTip(qt::U("振込み先を追加します。"));
+    Button1->setDefault(true);
+
+    const QString gridHint = qt::U("相手先をダブルクリックすると削除する事が出来ます。");
+    GroupBox1 = new QGroupBox(qt::U("振込先一覧"), client);
+    GroupBox1->setGeometry(8, 24, 441, 417);
+    GroupBox1->setFont(qt::WindowFont(13));
+    GroupBox1->setToolTip(gridHint);
+
+    StringGrid1 = new qt::StringGrid(state_.Transfers, {253, 96, 57}, GroupBox1);
+    StringGrid1->setGeometry(4, 16, 429, 393);
+    StringGrid1->setFont(qt::WindowFont(16));
+    StringGrid1->setToolTip(gridHint);
+
+    LabeledEdit1 = new qt::LabeledEdit(qt::U("合計"), client);
+    LabeledEdit1->EditLabel()->setFont(qt::WindowFont(16));
+    LabeledEdit1->setFont(qt::WindowFont(16));
+    LabeledEdit1->setReadOnly(true);
+    LabeledEdit1->setFocusPolicy(Qt::ClickFocus);  // skipped by Tab
+    LabeledEdit1->Place(328, 448, 121, 24);
+
+    StatusBar1 = new qt::StatusBar({190, 190, 50}, client);
+    StatusBar1->setGeometry(0, 477, 457, 19);
+    StatusBar1->setFont(qt::WindowFont(12));
+
+    connect(DateTimePicker1, &QDateEdit::dateChanged, this,
+            [this](const QDate& date) { state_.RequestDate = ToYmd(date); });
+    connect(DateTimePicker2, &QDateEdit::dateChanged, this,
+            [this](const QDate& date) { state_.ExecutionDate = ToYmd(date); });
+    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+    connect(StringGrid1, &qt::StringGrid::CellSelected, this, [this] { StringGrid1Click(); });
+    connect(StringGrid1, &qt::StringGrid::DoubleClicked, this, [this] { StringGrid1DblClick(); });
+
+    // Ctrl+X and Ctrl+V are menu commands on this window, also while a date picker has the focus.
+    for (qt::DatePicker* picker : {DateTimePicker1, DateTimePicker2}) {
+        picker->calendarWidget()->setFont(qt::WindowFont(13));
+        picker->installEventFilter(this);
+        for (QLineEdit* edit : picker->findChildren<QLineEdit*>()) edit->installEventFilter(this);
+    }
+}
+
+void TForm1::BuildMenus() {
+    QMenuBar* bar = menuBar();
+    bar->setFont(qt::WindowFont(12));
+
+    auto addItem = [this](QMenu* menu, const char* caption, const QKeySequence& key, void (TForm1::*handler)()) {
+        QAction* action = menu->addAction(qt::U(caption));
+        action->setShortcut(key);
+        action->setShortcutContext(Qt::WindowShortcut);
+        connect(action, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
+        return action;
+    };
+    // The menus' own shortcuts take the key and run nothing.
+    auto swallowKey = [this](const QKeySequence& key) {
+        auto* action = new QAction(this);
+        action->setShortcut(key);
+        action->setShortcutContext(Qt::WindowShortcut);
+        addAction(action);
+    };
+
+    F1 = bar->addMenu(qt::U("ファイル(&F)"));
+    Open1 = addItem(F1, "開く(&O)", QKeySequence(Qt::CTRL | Qt::Key_O), &TForm1::Open1Click);
+    Save1 = addItem(F1, "保存(&S)", QKeySequence(Qt::CTRL | Qt::Key_S), &TForm1::Save1Click);
+    F1->addSeparator();
+    Print1 = addItem(F1, "印刷(&P)", QKeySequence(Qt::CTRL | Qt::Key_P), &TForm1::Print1Click);
+    F1->addSeparator();
+    Exit1 = addItem(F1, "終了(&X)", QKeySequence(Qt::CTRL | Qt::Key_X), &TForm1::Exit1Click);
+    swallowKey(QKeySequence(Qt::CTRL | Qt::Key_F));
+
+    ool1 = bar->addMenu(qt::U("マスター(&M)"));
+    N4 = addItem(ool1, "振込元マスター(&F2)", QKeySequence(Qt::Key_F2), &TForm1::N4Click);
+    N3 = addItem(ool1, "振込先マスター(&F3)", QKeySequence(Qt::Key_F3), &TForm1::N3Click);
+    swallowKey(QKeySequence(Qt::CTRL | Qt::Key_M));
+
+    Help1 = bar->addMenu(qt::U("ヘルプ(&H)"));
+    Help2 = addItem(Help1, "ヘルプ(&H)", QKeySequence(Qt::CTRL | Qt::Key_H), &TForm1::Help2Click);
+    N2 = addItem(Help1, "バージョン(&V)", QKeySequence(Qt::CTRL | Qt::Key_V), &TForm1::N2Click);
+    swallowKey(QKeySequence(Qt::Key_F1));
+
+    for (QMenu* menu : {F1, ool1, Help1}) menu->setFont(qt::WindowFont(12));
+}
+
+void TForm1::FormCreate() {
+    StringGrid1->ClearCurrentCell();
+    state_.Transfers.SetRowCommaText(0, Sjis("会社名,振込金額,手数料"));
+    const QDate today = QDate::currentDate();
+    DateTimePicker1->setDate(today);
+    DateTimePicker2->setDate(today);
+    state_.RequestDate = ToYmd(today);
+    state_.ExecutionDate = ToYmd(today);
+    state_.TransferCount = 0;
+    LabeledEdit1->SetCp932Text(CurrencyText(0));
+    StatusBar1->SetPanelText(0, qt::U("ようこそヌベラへ!!"));
+    ShowTransferCount();
+
+    // Centred on the desktop.
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        adjustSize();
+        const QRect area = screen->availableGeometry();
+        const QSize size = frameGeometry().size();
+        move(area.center() - QPoint(size.width() / 2, size.height() / 2));
+    }
+}
+
+void TForm1::ShowTotal() { LabeledEdit1->SetCp932Text(CurrencyText(TransferTotal(state_.Transfers))); }
+
+void TForm1::ShowTransferCount() { StatusBar1->SetPanelText(2, qt::U(TransferCountText(state_.TransferCount))); }
+
+void TForm1::SetStatus(int panel, const QString& text) { StatusBar1->SetPanelText(panel, text); }
+
+MainView TForm1::View() {
+    MainView view;
+    view.SetMainPanel = [this](int panel, const std::string& text) { SetStatus(panel, qt::U(text)); };
+    view.SetMasterPanel = [this](int panel, const std::string& text) {
+        if (forms_.Form3) forms_.Form3->StatusBar1->SetPanelText(panel, qt::U(text));
+    };
+    view.SetTotalText = [this](const std::string& cp932) { LabeledEdit1->SetCp932Text(cp932); };
+    return view;
+}
+
+void TForm1::Open1Click() {
+    qt::RunCommand(dialogs_, [this] { fileCommands_->Open(); });
+}
+
+void TForm1::Save1Click() {
+    qt::RunCommand(dialogs_, [this] { fileCommands_->Save(); });
+}
+
+void TForm1::Print1Click() {
+    qt::RunCommand(dialogs_, [this] {
+        RunPrintJob(state_, dialogs_, [this](const std::string& text) { SetStatus(0, qt::U(text)); });
+    });
+}
+
+void TForm1::Exit1Click() { close(); }
+
+void TForm1::N4Click() {
+    qt::RunCommand(dialogs_, [this] {
+        SetStatus(0, qt::U("振込元フォーム"));
+        SetStatus(1, qt::U("編集ができます。"));
+        if (forms_.Form2) forms_.Form2->exec();
+    });
+}
+
+void TForm1::N3Click() {
+    qt::RunCommand(dialogs_, [this] {
+        SetStatus(0, qt::U("振込先フォーム"));
+        SetStatus(1, qt::U("編集ができます。"));
+        if (!forms_.Form3) return;
+        forms_.Form3->ClearHints();
+        forms_.Form3->exec();
+    });
+}
+
+void TForm1::Help2Click() {
+    qt::RunCommand(dialogs_, [this] {
+        SetStatus(0, qt::U("ヘルプ"));
+        SetStatus(1, QString());
+        dialogs_.Beep();
+        dialogs_.ShowHelp("orvik.hlp");
+    });
+}
+
+void TForm1::N2Click() {
+    qt::RunCommand(dialogs_, [this] {
+        SetStatus(0, qt::U("バージョン表示"));
+        SetStatus(1, QString());
+        dialogs_.Beep();
+        dialogs_.Information(std::string("ヌベラプログラム Ver1.01\r\r") + kMakerNotice +
+                             "\rOrvik Project サポート窓口\rTEL 03-0000-0000  support@orvik.example");
+    });
+}
+
+void TForm1::Button1Click() {
+    qt::RunCommand(dialogs_, [this] {
+        if (!BeginAddTransfers(state_, dialogs_, View()) || !forms_.Form3) return;
+        TForm3& form3 = *forms_.Form3;
+        form3.CheckBox1->setChecked(true);  // add mode
+        form3.ClearHints();
+        struct EditModeAgain {
+            QCheckBox* box;
+            ~EditModeAgain() { box->setChecked(false); }
+        } editModeAgain{form3.CheckBox1};
+        form3.exec();
+    });
+}
+
+void TForm1::StringGrid1Click() {
+    qt::RunCommand(dialogs_, [this] { NameCurrentEntry(state_, StringGrid1->Row(), View()); });
+}
+
+void TForm1::StringGrid1DblClick() {
+    qt::RunCommand(dialogs_, [this] { DeleteEntry(state_, dialogs_, StringGrid1->Row(), View()); });
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    bool quit = false;
+    qt::RunCommand(dialogs_, [this, &quit] {
+        quit = dialogs_.Warning("お疲れ様でした。終了しますか？", MsgButtons::YesNo, MsgAnswer::Yes) == MsgAnswer::Yes;
+    });
+    if (quit)
+        event->accept();
+    else
+        event->ignore();
+}
+
+void TForm1::keyPressEvent(QKeyEvent* event) {
+    // Enter anywhere on the window presses the default button.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        Button1->click();
+        event->accept();
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const QKeyCombination combination = key->keyCombination();
+        if (combination == QKeyCombination(Qt::CTRL | Qt::Key_X) ||
+            combination == QKeyCombination(Qt::CTRL | Qt::Key_V)) {
+            // Leave the key to the menu's shortcut instead of cut and paste.
+            event->ignore();
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+}  // namespace orvik

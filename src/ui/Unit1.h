@@ -1,0 +1,101 @@
+#pragma once
+// The main window: the two dates, the transfer list with its total, the status bar and the menus.
+#include <QMainWindow>
+#include <memory>
+
+#include "core/list/MainView.h"
+
+class QAction;
+class QCloseEvent;
+class QGroupBox;
+class QKeyEvent;
+class QLabel;
+class QMenu;
+class QPushButton;
+
+namespace orvik {
+
+struct AppState;
+class Dialogs;
+struct Forms;
+class RecipientFileCommands;
+
+namespace qt {
+class DatePicker;
+class LabeledEdit;
+class StatusBar;
+class StringGrid;
+}  // namespace qt
+
+class TForm1 : public QMainWindow {
+    Q_OBJECT
+public:
+    TForm1(AppState& state, Dialogs& dialogs, Forms& forms, QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    // Controls.
+    QLabel* Label1 = nullptr;
+    qt::DatePicker* DateTimePicker1 = nullptr;  // request date
+    QLabel* Label2 = nullptr;
+    qt::DatePicker* DateTimePicker2 = nullptr;  // execution date
+    QPushButton* Button1 = nullptr;             // "振込先追加", the default button
+    QGroupBox* GroupBox1 = nullptr;
+    qt::StringGrid* StringGrid1 = nullptr;    // the transfer list
+    qt::LabeledEdit* LabeledEdit1 = nullptr;  // "合計"
+    qt::StatusBar* StatusBar1 = nullptr;      // panels 190 / 190 / 50
+
+    // Menus.
+    QMenu* F1 = nullptr;  // "ファイル(&F)"
+    QAction* Open1 = nullptr;
+    QAction* Save1 = nullptr;
+    QAction* Print1 = nullptr;
+    QAction* Exit1 = nullptr;
+    QMenu* ool1 = nullptr;  // "マスター(&M)"
+    QAction* N4 = nullptr;
+    QAction* N3 = nullptr;
+    QMenu* Help1 = nullptr;  // "ヘルプ(&H)"
+    QAction* Help2 = nullptr;
+    QAction* N2 = nullptr;
+
+    // Shown values, for the other windows.
+    // The total box := CurrencyText(TransferTotal).
+    void ShowTotal();
+    // Panel 2 := "振込数=" + TransferCount.
+    void ShowTransferCount();
+
+    // Handlers.
+    void Open1Click();
+    void Save1Click();
+    void Print1Click();
+    void Exit1Click();
+    void N4Click();
+    void N3Click();
+    void Help2Click();
+    void N2Click();
+    void Button1Click();
+    void StringGrid1Click();
+    void StringGrid1DblClick();
+
+    // The maker's notice shown in the caption and the version box.
+    static const char* const kMakerNotice;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void FormCreate();
+    void BuildControls();
+    void BuildMenus();
+    void SetStatus(int panel, const QString& text);
+    // The window's panels and total box for the commands.
+    MainView View();
+
+    AppState& state_;
+    Dialogs& dialogs_;
+    Forms& forms_;
+    std::unique_ptr<RecipientFileCommands> fileCommands_;  // keeps the dialogs' proposed names
+};
+
+}  // namespace orvik

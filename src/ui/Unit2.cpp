@@ -1,0 +1,261 @@
+#include "ui/Unit2.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QShowEvent>
+
+#include "core/AppState.h"
+#include "core/model/CodeTables.h"
+#include "platform/Dialogs.h"
+#include "qt/ErrorReport.h"
+#include "qt/Fonts.h"
+#include "qt/QtText.h"
+#include "ui/Forms.h"
+
+namespace orvik {
+
+namespace {
+
+constexpr int kClientWidth = 331;
+constexpr int kClientHeight = 433;
+constexpr int kEditHeight = 23;
+constexpr int kStatusBarHeight = 19;
+
+// Label font heights in pixels.
+constexpr int kMainLabelHeight = 16;
+constexpr int kRowLabelHeight = 15;
+constexpr int kNoteHeight = 13;
+
+struct EditSpec {
+    const char* label;
+    int x, y, width;
+    int maxBytes;  // 0: no limit
+    const char* hint;
+    int labelPixels;
+};
+
+qt::LabeledEdit* MakeEdit(QWidget* parent, const EditSpec& spec) {
+    auto* box = new qt::LabeledEdit(QString::fromUtf8(spec.label), parent);
+    box->setFont(qt::WindowFont(15));
+    box->EditLabel()->setFont(qt::WindowFont(spec.labelPixels));
+    box->SetMaxBytes(spec.maxBytes);
+    box->setToolTip(QString::fromUtf8(spec.hint));
+    box->Place(spec.x, spec.y, spec.width, kEditHeight);
+    return box;
+}
+
+QLabel* MakeLabel(QWidget* parent, const char* text, int x, int y, const QFont& font) {
+    auto* label = new QLabel(QString::fromUtf8(text), parent);
+    label->setFont(font);
+    label->adjustSize();
+    label->move(x, y);
+    return label;
+}
+
+QGroupBox* MakeGroup(QWidget* parent, const char* title, int x, int y, int width, int height) {
+    auto* group = new QGroupBox(QString::fromUtf8(title), parent);
+    group->setGeometry(x, y, width, height);
+    return group;
+}
+
+}  // namespace
+
+TForm2::TForm2(AppState& state, Dialogs& dialogs, Forms& forms, QWidget* parent)
+    : QDialog(parent), state_(state), dialogs_(dialogs), forms_(forms) {
+    setWindowTitle(QStringLiteral("振込元マスター"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                   Qt::CustomizeWindowHint);
+    setFont(qt::WindowFont(12));
+    setFixedSize(kClientWidth, kClientHeight);
+    setModal(true);
+    BuildControls();
+    FormCreate();
+}
+
+void TForm2::BuildControls() {
+    // Company data, no group.
+    LabeledEdit1 = MakeEdit(this, {"会 社 名", 72, 8, 251, 28, "会社名を全角(MAX14)で入力します", kMainLabelHeight});
+    LabeledEdit2 = MakeEdit(this, {"フリガナ", 72, 32, 251, 0, "フリガナを半角カタカナで入力します", kMainLabelHeight});
+    LabeledEdit3 = MakeEdit(this, {"住     所", 72, 56, 251, 30, "住所を全角(MAX15)で入力します", kMainLabelHeight});
+    LabeledEdit4 = MakeEdit(this, {"電 話 番 号", 96, 80, 64, 4, "市外局番を半角数字で入力します", kMainLabelHeight});
+    LabeledEdit15 = MakeEdit(this, {"-", 176, 80, 64, 4, "市内局番を半角数字で入力します", kRowLabelHeight});
+    LabeledEdit19 = MakeEdit(this, {"-", 256, 80, 64, 4, "電話番号を半角数字で入力します", kRowLabelHeight});
+
+    // Fee list: three rows of three boxes.
+    GroupBox1 = MakeGroup(this, "手数料一覧", 8, 104, 313, 110);
+    Label1 = MakeLabel(GroupBox1, "境以上の手数料", 48, 16, font());
+    Label2 = MakeLabel(GroupBox1, "境の金額", 155, 16, font());
+    Label3 = MakeLabel(GroupBox1, "境未満の手数料", 224, 16, font());
+    struct FeeRowSpec {
+        const char* name;
+        int top;
+        const char* hintAbove;
+        const char* hintBelow;
+    };
+    const FeeRowSpec rows[3] = {
+        {"自店宛", 32, "自店宛\\30,000以上の振込手数料を半角数字で入力します",
+         "自店宛\\30,000未満の振込手数料を半角数字で入力します"},
+        {"他店宛", 56, "他店宛\\30,000以上の振込手数料を半角数字で入力します",
+         "他店宛\\30,000未満の振込手数料を半角数字で入力します"},
+        {"他行宛", 80, "他行宛\\30,000以上の振込手数料を半角数字で入力します",
+         "他行宛\\30,000未満の振込手数料を半角数字で入力します"},
+    };
+    qt::LabeledEdit* fees[9];
+    for (int r = 0; r < 3; ++r) {
+        const FeeRowSpec& row = rows[r];
+        fees[r * 3] = MakeEdit(GroupBox1, {row.name, 56, row.top, 71, 0, row.hintAbove, kRowLabelHeight});
+        fees[r * 3 + 1] = MakeEdit(GroupBox1, {">", 144, row.top, 71, 0, "振込手数料の境", kRowLabelHeight});
+        fees[r * 3 + 2] = MakeEdit(GroupBox1, {">", 232, row.top, 71, 0, row.hintBelow, kRowLabelHeight});
+    }
+    LabeledEdit5 = fees[0];
+    LabeledEdit6 = fees[1];
+    LabeledEdit7 = fees[2];
+    LabeledEdit8 = fees[3];
+    LabeledEdit9 = fees[4];
+    LabeledEdit10 = fees[5];
+    LabeledEdit11 = fees[6];
+    LabeledEdit12 = fees[7];
+    LabeledEdit13 = fees[8];
+
+    // Own account.
+    GroupBox2 = MakeGroup(this, "自社口座登録", 8, 216, 311, 95);
+    LabeledEdit14 =
+        MakeEdit(GroupBox2, {"銀行名", 64, 16, 153, 14, "自社銀行名を全角(MAX7)で入力します", kMainLabelHeight});
+    ComboBox1 = new QComboBox(GroupBox2);
+    ComboBox1->setEditable(true);
+    ComboBox1->setInsertPolicy(QComboBox::NoInsert);
+    ComboBox1->setFont(qt::WindowFont(15));
+    for (int kind = 0; kind < kKindCount; ++kind) ComboBox1->addItem(qt::FromCp932(KindText(kind)));
+    ComboBox1->setToolTip(QStringLiteral("プルダウンメニューで選択して下さい"));
+    ComboBox1->setGeometry(224, 16, 73, kEditHeight);
+    LabeledEdit16 = MakeEdit(GroupBox2, {"支店名", 232, 40, 71, 0, "支店名を入力します", kMainLabelHeight});
+    LabeledEdit17 =
+        MakeEdit(GroupBox2, {"口座種類", 72, 64, 57, 0, "口座の種類です(変更できません)", kMainLabelHeight});
+    LabeledEdit18 = MakeEdit(GroupBox2, {"口座番号", 200, 64, 103, 7, "口座番号を入力します", kMainLabelHeight});
+
+    // Operating environment.
+    GroupBox3 = MakeGroup(this, "動作環境", 8, 312, 313, 97);
+    Label4 = MakeLabel(GroupBox3, "この欄はマイナスの入力が可能です", 120, 8, font());
+    LabeledEdit20 =
+        MakeEdit(GroupBox3, {"年の加算値", 136, 24, 49, 3,
+                             "年号に変換する加算値を半角数字２桁で入力して下さい、１２で西暦から平成になります。",
+                             kMainLabelHeight});
+    LabeledEdit21 = MakeEdit(
+        GroupBox3, {"印字位置調整Ｘ軸", 136, 48, 49, 6,
+                    "印字位置調整Ｘ軸を半角数字２桁で入力して下さい、数字分右へ移動します。", kMainLabelHeight});
+    LabeledEdit22 = MakeEdit(
+        GroupBox3, {"印字位置調整Ｙ軸", 136, 72, 49, 6,
+                    "印字位置調整Ｙ軸を半角数字２桁で入力して下さい、数字分下へ移動します。", kMainLabelHeight});
+    Label5 = MakeLabel(GroupBox3, "整数(-99～99)", 192, 32, qt::WindowFont(kNoteHeight));
+    Label6 = MakeLabel(GroupBox3, "mm(-10.00～10.00)", 192, 56, qt::WindowFont(kNoteHeight));
+    Label7 = MakeLabel(GroupBox3, "mm(-10.00～10.00)", 192, 80, qt::WindowFont(kNoteHeight));
+
+    StatusBar1 = new qt::StatusBar({kClientWidth}, this);
+    StatusBar1->setGeometry(0, kClientHeight - kStatusBarHeight, kClientWidth, kStatusBarHeight);
+    StatusBar1->SetPanelText(0, QStringLiteral("電話番号,手数料,口座番号は半角数字のみ入力して下さい。"));
+
+    // Each box and the line it stores into.
+    boxLines_ = {{
+        {LabeledEdit1, SenderCompanyName},
+        {LabeledEdit2, SenderFurigana},
+        {LabeledEdit3, SenderAddress},
+        {LabeledEdit4, PhoneArea},
+        {LabeledEdit15, PhoneLocal},
+        {LabeledEdit19, PhoneNumber},
+        {LabeledEdit5, SameBranchFeeAtOrAbove},
+        {LabeledEdit6, SameBranchBoundary},
+        {LabeledEdit7, SameBranchFeeBelow},
+        {LabeledEdit8, OtherBranchFeeAtOrAbove},
+        {LabeledEdit9, OtherBranchBoundary},
+        {LabeledEdit10, OtherBranchFeeBelow},
+        {LabeledEdit11, OtherInstitutionFeeAtOrAbove},
+        {LabeledEdit12, OtherInstitutionBoundary},
+        {LabeledEdit13, OtherInstitutionFeeBelow},
+        {LabeledEdit14, OwnInstitutionName},
+        {LabeledEdit16, OwnBranchName},
+        {LabeledEdit17, OwnAccountType},
+        {LabeledEdit18, OwnAccountNumber},
+        {LabeledEdit20, YearOffset},
+        {LabeledEdit21, PrintAdjustX},
+        {LabeledEdit22, PrintAdjustY},
+    }};
+    for (const BoxLine& entry : boxLines_) {
+        connect(entry.box, &QLineEdit::textChanged, this,
+                [this, box = entry.box, line = entry.line] { LabeledEditChange(box, line); });
+    }
+    // Typing, a pick from the list (also of the item already shown).
+    connect(ComboBox1, &QComboBox::currentTextChanged, this, [this] { ComboBox1Change(); });
+    connect(ComboBox1, &QComboBox::activated, this, [this] { ComboBox1Change(); });
+
+    // Focus order.
+    QWidget* order[] = {LabeledEdit1,  LabeledEdit2,  LabeledEdit3,  LabeledEdit4,  LabeledEdit15, LabeledEdit19,
+                        LabeledEdit5,  LabeledEdit6,  LabeledEdit7,  LabeledEdit8,  LabeledEdit9,  LabeledEdit10,
+                        LabeledEdit11, LabeledEdit12, LabeledEdit13, LabeledEdit14, ComboBox1,     LabeledEdit16,
+                        LabeledEdit17, LabeledEdit18, LabeledEdit20, LabeledEdit21, LabeledEdit22};
+    for (std::size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);
+    LabeledEdit1->setFocus();
+}
+
+void TForm2::FormCreate() {
+    qt::RunCommand(dialogs_, [this] {
+        state_.Sender.LoadSettings();
+        state_.Sender.ClearModified();
+    });
+    FillBoxes();
+}
+
+void TForm2::FillBoxes() {
+    filling_ = true;
+    const Settings& settings = state_.Sender;
+    for (const BoxLine& entry : boxLines_)
+        entry.box->SetCp932Text(settings.Field(static_cast<SenderField>(entry.line)));
+    // The kind last: the item named by line 16, or nothing selected and an empty box.
+    const auto kind = KindIndex(settings.Field(OwnInstitutionKind));
+    ComboBox1->setCurrentIndex(kind ? *kind : -1);
+    if (!kind) ComboBox1->setEditText(QString());
+    filling_ = false;
+}
+
+void TForm2::LabeledEditChange(qt::LabeledEdit* box, int line) {
+    if (filling_) return;
+    state_.Sender.StoreSetting(line, box->Cp932Text());
+}
+
+void TForm2::ComboBox1Change() {
+    if (filling_) return;
+    // Only one of the five items counts as a selection; other typed text is not stored.
+    const auto typed = qt::ToCp932(ComboBox1->currentText());
+    const auto index = typed ? KindIndex(*typed) : std::nullopt;
+    if (!index) return;
+    state_.Sender.StoreSetting(OwnInstitutionKind, KindText(*index));
+}
+
+SenderTexts TForm2::BoxTexts() const {
+    SenderTexts texts;
+    for (const BoxLine& entry : boxLines_) texts[entry.line] = entry.box->Cp932Text();
+    texts[OwnInstitutionKind] = qt::ToCp932(ComboBox1->currentText()).value_or(std::string());
+    return texts;
+}
+
+bool TForm2::FormCloseQuery() {
+    if (!RunSenderClose(state_.Sender, dialogs_, BoxTexts())) return false;
+    FillBoxes();
+    return true;
+}
+
+void TForm2::reject() {
+    if (FormCloseQuery()) QDialog::reject();
+}
+
+void TForm2::showEvent(QShowEvent* event) {
+    if (!placed_) {
+        placed_ = true;
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            const QRect desktop = screen->availableGeometry();
+            move(desktop.center() - rect().center());
+        }
+    }
+    QDialog::showEvent(event);
+}
+
+}  // namespace orvik

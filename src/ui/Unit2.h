@@ -1,0 +1,105 @@
+#pragma once
+// TForm2, the sender master dialog "振込元マスター": one box per line of the settings file. Every
+// user edit goes straight into its line of the settings buffer; closing runs the close procedure
+// (question, tests, save, reload).
+#include <QComboBox>
+#include <QDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <array>
+
+#include "core/sender/SenderChecks.h"
+#include "qt/Widgets.h"
+
+namespace orvik {
+
+struct AppState;
+struct Forms;
+class Dialogs;
+
+class TForm2 : public QDialog {
+    Q_OBJECT
+public:
+    TForm2(AppState& state, Dialogs& dialogs, Forms& forms, QWidget* parent = nullptr);
+
+    // Company data.
+    qt::LabeledEdit* LabeledEdit1;   // 会社名, line 0
+    qt::LabeledEdit* LabeledEdit2;   // フリガナ, line 1
+    qt::LabeledEdit* LabeledEdit3;   // 住所, line 2
+    qt::LabeledEdit* LabeledEdit4;   // area code, line 3
+    qt::LabeledEdit* LabeledEdit15;  // local exchange, line 4
+    qt::LabeledEdit* LabeledEdit19;  // subscriber number, line 5
+
+    // Fee list.
+    QGroupBox* GroupBox1;
+    QLabel* Label1;  // 境以上の手数料
+    QLabel* Label2;  // 境の金額
+    QLabel* Label3;  // 境未満の手数料
+    qt::LabeledEdit* LabeledEdit5;
+    qt::LabeledEdit* LabeledEdit6;
+    qt::LabeledEdit* LabeledEdit7;
+    qt::LabeledEdit* LabeledEdit8;
+    qt::LabeledEdit* LabeledEdit9;
+    qt::LabeledEdit* LabeledEdit10;
+    qt::LabeledEdit* LabeledEdit11;
+    qt::LabeledEdit* LabeledEdit12;
+    qt::LabeledEdit* LabeledEdit13;
+
+    // Own account.
+    QGroupBox* GroupBox2;
+    qt::LabeledEdit* LabeledEdit14;  // 銀行名, line 15
+    QComboBox* ComboBox1;            // kind, line 16
+    qt::LabeledEdit* LabeledEdit16;  // 支店名, line 17
+    qt::LabeledEdit* LabeledEdit17;  // 口座種類, line 18
+    qt::LabeledEdit* LabeledEdit18;  // 口座番号, line 19
+
+    // Operating environment.
+    QGroupBox* GroupBox3;
+    QLabel* Label4;                  // the note that negative values may be entered
+    qt::LabeledEdit* LabeledEdit20;  // 年の加算値, line 20
+    qt::LabeledEdit* LabeledEdit21;  // 印字位置調整Ｘ軸, line 21
+    qt::LabeledEdit* LabeledEdit22;  // 印字位置調整Ｙ軸, line 22
+    QLabel* Label5;                  // range note of the year offset
+    QLabel* Label6;                  // range note of X
+    QLabel* Label7;                  // range note of Y
+
+    qt::StatusBar* StatusBar1;
+
+    // Handlers.
+    void FormCreate();
+    // The change handler of every edit box: stores the box's whole text into its line.
+    void LabeledEditChange(qt::LabeledEdit* box, int line);
+    void ComboBox1Change();
+    // The close procedure; true when the dialog may close.
+    bool FormCloseQuery();
+
+    // The box texts by line, as the close tests read them (CP932).
+    SenderTexts BoxTexts() const;
+
+public slots:
+    // The close box and Escape both end here: the dialog hides only when the close procedure
+    // allows it.
+    void reject() override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void BuildControls();
+    // Puts the buffer's lines into the boxes; no store, no flag.
+    void FillBoxes();
+
+    struct BoxLine {
+        qt::LabeledEdit* box;
+        int line;
+    };
+
+    AppState& state_;
+    Dialogs& dialogs_;
+    Forms& forms_;
+    std::array<BoxLine, 22> boxLines_{};
+    bool filling_ = false;
+    bool placed_ = false;
+};
+
+}  // namespace orvik

@@ -1,0 +1,147 @@
+#include "ui/Unit3.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QResizeEvent>
+
+#include "core/AppState.h"
+#include "core/model/Table.h"
+#include "core/recipients/PayeeCommands.h"
+#include "platform/Dialogs.h"
+#include "platform/Encoding.h"
+#include "qt/ErrorReport.h"
+#include "qt/Fonts.h"
+#include "qt/QtText.h"
+#include "ui/Forms.h"
+#include "ui/Unit4.h"
+#include "ui/Unit5.h"
+
+namespace orvik {
+
+using qt::FromCp932;
+using qt::U;
+
+namespace {
+constexpr int kGridMargin = 8;
+constexpr int kGridBottomGap = 4;  // between the grid and the status bar
+constexpr int kStatusBarHeight = 19;
+}  // namespace
+
+TForm3::TForm3(AppState& state, Dialogs& dialogs, Forms& forms, QWidget* parent)
+    : QDialog(parent), state_(state), dialogs_(dialogs), forms_(forms) {
+    setWindowTitle(QStringLiteral("振込先マスター"));
+    setFont(qt::WindowFont(12));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
+    setSizeGripEnabled(false);
+    setMinimumSize(225, 550);
+    setMaximumSize(890, QWIDGETSIZE_MAX);
+    resize(890, 550);
+
+    // The title row; the grid shows it as its header.
+    state_.RecipientMaster.SetRowCommaText(0, Sjis("会社名,フリガナ,振込先行名,行種類,支店名,口座種類,口座番号"));
+
+    StringGrid1 = new qt::StringGrid(state_.RecipientMaster, {206, 209, 110, 62, 110, 67, 73}, this);
+    StringGrid1->setFont(qt::WindowFont(16));
+    StringGrid1->horizontalHeader()->setFont(qt::WindowFont(16));
+    // A text wider than its cell is cut at the cell's edge.
+    StringGrid1->setTextElideMode(Qt::ElideNone);
+    StringGrid1->setSelectionMode(QAbstractItemView::ContiguousSelection);
+    StringGrid1->setShowGrid(true);
+    StringGrid1->setToolTip(QStringLiteral("振込先の編集追加が出来ます"));
+    StringGrid1->ClearCurrentCell();
+
+    CheckBox1 = new QCheckBox(this);
+    CheckBox1->setVisible(false);
+    CheckBox1->setChecked(false);
+
+    StatusBar1 = new qt::StatusBar({250, 100, 200, 200, 50}, this);
+    ShowMasterCount();
+    LayoutControls();
+
+    connect(StringGrid1, &qt::StringGrid::CellSelected, this, &TForm3::StringGrid1Click);
+    connect(StringGrid1, &qt::StringGrid::DoubleClicked, this, &TForm3::StringGrid1DblClick);
+    StringGrid1->setFocus();
+}
+
+void TForm3::LayoutControls() {
+    // The grid keeps its left, top and width and grows with the window's height; the status bar
+    // runs along the bottom edge.
+    const int statusTop = height() - kStatusBarHeight;
+    StringGrid1->setGeometry(kGridMargin, kGridMargin, 865, std::max(0, statusTop - kGridBottomGap - kGridMargin));
+    StatusBar1->setGeometry(0, statusTop, width(), kStatusBarHeight);
+}
+
+void TForm3::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    LayoutControls();
+}
+
+void TForm3::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    StringGrid1->setFocus();
+}
+
+void TForm3::keyPressEvent(QKeyEvent* event) {
+    // The window closes only through its close box.
+    if (event->key() == Qt::Key_Escape) return;
+    QDialog::keyPressEvent(event);
+}
+
+void TForm3::ShowMasterCount() {
+    StatusBar1->SetPanelText(4, QStringLiteral("登録数=") + QString::number(state_.MasterCount));
+}
+
+void TForm3::ClearHints() {
+    for (int panel = 1; panel <= 3; ++panel) StatusBar1->SetPanelText(panel, QString());
+}
+
+MasterMode TForm3::Mode() const { return CheckBox1->isChecked() ? MasterMode::Add : MasterMode::Edit; }
+
+void TForm3::StringGrid1Click() {
+    qt::RunCommand(dialogs_, [this] {
+        const int row = StringGrid1->Row();
+        const int column = StringGrid1->Col();
+        if (row < 1 || column < 0) return;
+        const Table& master = state_.RecipientMaster;
+        StatusBar1->SetPanelText(1, FromCp932(master.Cell(column, 0)));
+        StatusBar1->SetPanelText(2, FromCp932(master.Cell(CompanyName, row)));
+        StatusBar1->SetPanelText(3, U(MasterHint(master, row, Mode())));
+    });
+}
+
+void TForm3::StringGrid1DblClick() {
+    qt::RunCommand(dialogs_, [this] {
+        const int row = StringGrid1->Row();
+        // A double-click on the title row before any cell was current acts on nothing.
+        if (row < 1) return;
+        switch (PickRow(state_, dialogs_, row, Mode())) {
+            case RowAction::OpenTransferEntry:
+                if (forms_.Form5) forms_.Form5->OpenTransferEntry();
+                break;
+            case RowAction::OpenRegistration:
+                OpenRegistration();
+                break;
+            case RowAction::None:
+                break;
+        }
+    });
+}
+
+void TForm3::OpenRegistration() {
+    TForm4* form4 = forms_.Form4;
+    if (!form4) return;
+    const Table& master = state_.RecipientMaster;
+    const int row = state_.SelectedRow;
+    form4->LabeledEdit1->SetCp932Text(master.Cell(CompanyName, row));
+    form4->LabeledEdit2->SetCp932Text(master.Cell(Furigana, row));
+    form4->LabeledEdit3->SetCp932Text(master.Cell(InstitutionName, row));
+    form4->LabeledEdit4->SetCp932Text(master.Cell(BranchName, row));
+    form4->LabeledEdit5->SetCp932Text(master.Cell(AccountNumber, row));
+    const PayeeFields fields = RowFields(master, row);
+    form4->ComboBox1->setCurrentIndex(fields.kindIndex);
+    form4->ComboBox2->setCurrentIndex(fields.typeIndex);
+    form4->exec();
+}
+
+}  // namespace orvik

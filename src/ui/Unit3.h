@@ -1,0 +1,51 @@
+#pragma once
+// The recipient master window: the grid of registered payees. In its edit mode a double-click
+// opens the registration dialog on the row; in its add mode it starts a transfer to the payee.
+#include <QCheckBox>
+#include <QDialog>
+
+#include "core/recipients/PayeeCommands.h"
+#include "qt/Widgets.h"
+
+namespace orvik {
+
+struct AppState;
+class Dialogs;
+struct Forms;
+
+class TForm3 : public QDialog {
+    Q_OBJECT
+public:
+    TForm3(AppState& state, Dialogs& dialogs, Forms& forms, QWidget* parent = nullptr);
+
+    orvik::qt::StringGrid* StringGrid1;
+    QCheckBox* CheckBox1;  // never visible: checked is the add mode, unchecked the edit mode
+    orvik::qt::StatusBar* StatusBar1;
+
+    // Panel 4: "登録数=" and the number of payees.
+    void ShowMasterCount();
+    // Empties panels 1, 2 and 3 (before each opening).
+    void ClearHints();
+
+    // A cell became current.
+    void StringGrid1Click();
+    // A double-click on the grid.
+    void StringGrid1DblClick();
+    // Loads the selected row into the registration dialog and shows it.
+    void OpenRegistration();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void LayoutControls();
+    MasterMode Mode() const;
+
+    AppState& state_;
+    Dialogs& dialogs_;
+    Forms& forms_;
+};
+
+}  // namespace orvik

@@ -1,0 +1,137 @@
+#include "ui/Unit4.h"
+
+#include <QKeyEvent>
+
+#include "core/AppState.h"
+#include "core/model/CodeTables.h"
+#include "core/recipients/PayeeCommands.h"
+#include "platform/Dialogs.h"
+#include "qt/ErrorReport.h"
+#include "qt/Fonts.h"
+#include "qt/QtText.h"
+#include "ui/Forms.h"
+#include "ui/Unit3.h"
+
+namespace orvik {
+
+namespace {
+
+constexpr int kLabelHeight = 16;
+constexpr int kBoxTextHeight = 15;
+constexpr int kButtonTextHeight = 12;
+
+qt::LabeledEdit* MakeEdit(QWidget* parent, const QString& label, const QString& hint, int maxBytes, int x, int y,
+                          int width, int height) {
+    auto* edit = new qt::LabeledEdit(label, parent);
+    edit->EditLabel()->setFont(qt::WindowFont(kLabelHeight));
+    edit->setFont(qt::WindowFont(kBoxTextHeight));
+    edit->setToolTip(hint);
+    edit->SetMaxBytes(maxBytes);
+    edit->Place(x, y, width, height);
+    return edit;
+}
+
+QComboBox* MakeList(QWidget* parent, const QStringList& items, int x, int y, int width, int height) {
+    auto* box = new QComboBox(parent);
+    box->setEditable(false);
+    box->setFont(qt::WindowFont(kBoxTextHeight));
+    box->addItems(items);
+    box->setToolTip(QStringLiteral("プルダウンメニューで選択して下さい"));
+    box->setGeometry(x, y, width, height);
+    return box;
+}
+
+QPushButton* MakeButton(QWidget* parent, const QString& caption, const QString& hint, int x, int y) {
+    auto* button = new QPushButton(caption, parent);
+    button->setFont(qt::WindowFont(kButtonTextHeight));
+    button->setToolTip(hint);
+    button->setAutoDefault(true);
+    button->setGeometry(x, y, 61, 24);
+    return button;
+}
+
+}  // namespace
+
+TForm4::TForm4(AppState& state, Dialogs& dialogs, Forms& forms, QWidget* parent)
+    : QDialog(parent), state_(state), dialogs_(dialogs), forms_(forms) {
+    setWindowTitle(QStringLiteral("振込先登録"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
+    setFont(qt::WindowFont(12));
+    setFixedSize(332, 171);
+
+    LabeledEdit1 = MakeEdit(this, QStringLiteral("会社名"), QStringLiteral("振込先名を入力します"), 24, 64, 8, 261, 23);
+    LabeledEdit2 =
+        MakeEdit(this, QStringLiteral("フリガナ"), QStringLiteral("フリガナを入力します"), 20, 64, 32, 261, 23);
+    LabeledEdit3 =
+        MakeEdit(this, QStringLiteral("振込先"), QStringLiteral("振込先銀行名を入力します"), 14, 64, 56, 113, 23);
+    ComboBox1 = MakeList(this,
+                         {QStringLiteral("銀行"), QStringLiteral("信金"), QStringLiteral("信組"),
+                          QStringLiteral("農協"), QStringLiteral("その他")},
+                         184, 56, 73, 23);
+    LabeledEdit4 =
+        MakeEdit(this, QStringLiteral("支店名"), QStringLiteral("振込先支店名を入力します"), 18, 64, 80, 113, 23);
+    ComboBox2 = MakeList(
+        this, {QStringLiteral("普通"), QStringLiteral("当座"), QStringLiteral("貯蓄"), QStringLiteral("その他")}, 72,
+        112, 73, 23);
+    LabeledEdit5 =
+        MakeEdit(this, QStringLiteral("口座番号"), QStringLiteral("振込先号座番号を入力します"), 7, 160, 112, 83, 23);
+    // Its label stands far to the left, before the account type list, naming the whole line.
+    LabeledEdit5->SetLabelSpacing(160 - 72 + 3);
+
+    Button2 = MakeButton(this, QStringLiteral("修正登録"), QStringLiteral("現在の振込先を修正します"), 264, 60);
+    Button1 = MakeButton(this, QStringLiteral("新規登録"), QStringLiteral("新規に登録します"), 264, 90);
+    Button3 = MakeButton(this, QStringLiteral("削除"), QStringLiteral("削除します"), 264, 122);
+    Button3->setFocusPolicy(Qt::ClickFocus);  // not a tab stop
+    // Enter in a box presses "新規登録"; with the focus on a button, Enter presses that button.
+    Button1->setDefault(true);
+
+    StatusBar1 = new qt::StatusBar({332}, this);
+    StatusBar1->setGeometry(0, 171 - 19, 332, 19);
+    StatusBar1->SetPanelText(0, QStringLiteral("口座番号は半角数字で入力して下さい。"));
+
+    // The lists start on the first entry ("銀行", "普通"); each opening sets them from the row.
+    ComboBox1->setCurrentIndex(0);
+    ComboBox2->setCurrentIndex(0);
+
+    connect(Button1, &QPushButton::clicked, this, &TForm4::Button1Click);
+    connect(Button2, &QPushButton::clicked, this, &TForm4::Button2Click);
+    connect(Button3, &QPushButton::clicked, this, &TForm4::Button3Click);
+}
+
+void TForm4::keyPressEvent(QKeyEvent* event) {
+    // The dialog has no cancel button: it closes through its close box or a command.
+    if (event->key() == Qt::Key_Escape) return;
+    QDialog::keyPressEvent(event);
+}
+
+PayeeFields TForm4::Fields() const {
+    PayeeFields fields;
+    fields.companyName = LabeledEdit1->Cp932Text();
+    fields.furigana = LabeledEdit2->Cp932Text();
+    fields.institutionName = LabeledEdit3->Cp932Text();
+    fields.branchName = LabeledEdit4->Cp932Text();
+    fields.accountNumber = LabeledEdit5->Cp932Text();
+    fields.kindIndex = ComboBox1->currentIndex();
+    fields.typeIndex = ComboBox2->currentIndex();
+    return fields;
+}
+
+void TForm4::Finish(DialogAfter after) {
+    if (forms_.Form3) forms_.Form3->ShowMasterCount();
+    if (after == DialogAfter::Close) accept();
+}
+
+void TForm4::Button1Click() {
+    qt::RunCommand(dialogs_, [this] { Finish(RegisterPayee(state_, dialogs_, Fields())); });
+}
+
+void TForm4::Button2Click() {
+    qt::RunCommand(dialogs_, [this] { Finish(ModifyPayee(state_, dialogs_, Fields())); });
+}
+
+void TForm4::Button3Click() {
+    qt::RunCommand(dialogs_, [this] { Finish(DeletePayee(state_, dialogs_)); });
+}
+
+}  // namespace orvik

@@ -1,0 +1,49 @@
+#pragma once
+// The registration dialog: registers a new payee, corrects or deletes the payee of the selected row.
+#include <QComboBox>
+#include <QDialog>
+#include <QPushButton>
+
+#include "core/recipients/PayeeCommands.h"
+#include "qt/Widgets.h"
+
+namespace orvik {
+
+struct AppState;
+class Dialogs;
+struct Forms;
+
+class TForm4 : public QDialog {
+    Q_OBJECT
+public:
+    TForm4(AppState& state, Dialogs& dialogs, Forms& forms, QWidget* parent = nullptr);
+
+    orvik::qt::LabeledEdit* LabeledEdit1;  // company name, 24 bytes
+    orvik::qt::LabeledEdit* LabeledEdit2;  // furigana, 20 bytes
+    orvik::qt::LabeledEdit* LabeledEdit3;  // institution, 14 bytes
+    QComboBox* ComboBox1;                  // institution kind
+    orvik::qt::LabeledEdit* LabeledEdit4;  // branch, 18 bytes
+    QComboBox* ComboBox2;                  // account type
+    orvik::qt::LabeledEdit* LabeledEdit5;  // account number, 7 bytes
+    QPushButton* Button2;                  // "修正登録"
+    QPushButton* Button1;                  // "新規登録"
+    QPushButton* Button3;                  // "削除"
+    orvik::qt::StatusBar* StatusBar1;
+
+    void Button1Click();  // register
+    void Button2Click();  // modify
+    void Button3Click();  // delete
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    PayeeFields Fields() const;
+    void Finish(DialogAfter after);
+
+    AppState& state_;
+    Dialogs& dialogs_;
+    Forms& forms_;
+};
+
+}  // namespace orvik

@@ -1,0 +1,63 @@
+// The program: one copy at a time, the five windows created once in order, the event loop until
+// the main window closes. Nothing is saved at exit.
+#include <QApplication>
+#include <exception>
+#include <memory>
+
+#include "core/AppState.h"
+#include "platform/Errors.h"
+#include "platform/SingleInstance.h"
+#include "qt/ErrorReport.h"
+#include "qt/Fonts.h"
+#include "qt/QtDialogs.h"
+#include "qt/QtText.h"
+#include "qt/Translations.h"
+#include "ui/Unit1.h"
+#include "ui/Windows.h"
+
+namespace {
+
+// Errors that escape an event handler end up here: shown in the error box, and the program goes on.
+class Application : public QApplication {
+public:
+    using QApplication::QApplication;
+    orvik::Dialogs* dialogs = nullptr;
+
+    bool notify(QObject* receiver, QEvent* event) override {
+        try {
+            return QApplication::notify(receiver, event);
+        } catch (const std::exception& error) {
+            if (dialogs) dialogs->ErrorBox(error.what());
+        }
+        return false;
+    }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // A second copy ends at once, without a word.
+    orvik::SingleInstance guard("EX_Mutex");
+    if (guard.HeldElsewhere()) return 0;
+
+    Application app(argc, argv);
+    const std::string title = orvik::ProgramTitle(argc > 0 ? argv[0] : "orvik");
+    QApplication::setApplicationName(orvik::qt::U(title));
+    orvik::qt::InstallJapaneseTranslations(app);
+    orvik::qt::RegisterFontSubstitutions();
+    QApplication::setFont(orvik::qt::WindowFont(12));
+
+    orvik::qt::QtDialogs dialogs(title);
+    app.dialogs = &dialogs;
+    orvik::AppState state;
+
+    // Each window's start-up step runs while it is created, before the next window exists.
+    std::unique_ptr<orvik::Windows> windows;
+    bool created = orvik::qt::RunCommand(dialogs, [&] { windows = std::make_unique<orvik::Windows>(state, dialogs); });
+    if (!created) return 1;
+
+    windows->Form1().show();
+    const int result = app.exec();
+    app.dialogs = nullptr;
+    return result;
+}

@@ -1,0 +1,275 @@
+// Open and Save of the recipient master file without a window: the question, discarding, the
+// status texts, the dialogs' proposed names, and what a failing file leaves behind.
+#include "core/list/FileCommands.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <map>
+
+#include "core/AppState.h"
+#include "platform/Encoding.h"
+#include "platform/Errors.h"
+#include "platform/FileIO.h"
+#include "support/Entries.h"
+#include "support/FakeDialogs.h"
+#include "support/TempFolder.h"
+
+namespace orvik {
+namespace {
+
+using test::FakeDialogs;
+using test::ReadBytes;
+using test::TempFolder;
+using test::WriteBytes;
+
+const char* const kDiscardQuestion = "振込先マスターと振込先を破棄されます宜しいですか？";
+
+std::string Line(const char* name) { return Sjis(name) + ",ﾌﾘ,中央,銀行,本店,普通,1234\r\n"; }
+
+// Records what the commands show.
+struct RecordedView {
+    std::map<int, std::string> main;
+    std::map<int, std::string> master;
+    std::string total = "(unset)";
+
+    MainView View() {
+        return {[this](int panel, const std::string& text) { main[panel] = text; },
+                [this](int panel, const std::string& text) { master[panel] = text; },
+                [this](const std::string& text) { total = text; }};
+    }
+};
+
+class FileCommands : public ::testing::Test {
+protected:
+    ~FileCommands() override { SetFileFaultHook(nullptr); }
+
+    // A transfer entry and a payee, so that both tables hold data.
+    void HoldData() {
+        state.RecipientMaster.SetRowCommaText(1, Sjis("既存商事,ｷｿﾞﾝ,中央,銀行,本店,普通,1"));
+        state.MasterCount = 1;
+        test::AppendTransfer(state, Sjis("既存商事"), 1000, 105, 1);
+    }
+
+    std::string WriteFile(const char* name, const std::string& bytes) {
+        const std::string path = folder.File(name);
+        WriteBytes(path, bytes);
+        return path;
+    }
+
+    TempFolder folder;
+    AppState state;
+    FakeDialogs dialogs;
+    RecordedView view;
+    RecipientFileCommands commands{state, dialogs, view.View()};
+};
+
+TEST_F(FileCommands, OpenWithNoDataAsksNothingAndReadsTheFile) {
+    const std::string path = WriteFile("three.orv", Line("一") + Line("二") + Line("三"));
+    dialogs.ChooseFileNext(path);
+
+    commands.Open();
+
+    EXPECT_EQ(dialogs.events, (std::vector<std::string>{"open"}));
+    ASSERT_EQ(dialogs.openRequests.size(), 1u);
+    EXPECT_EQ(dialogs.openRequests[0].filter, "総合振込みデータ(*.orv)|*.orv");
+    EXPECT_EQ(dialogs.openRequests[0].defaultExt, "orv");
+    EXPECT_EQ(dialogs.openRequests[0].proposedName, "");
+    EXPECT_EQ(state.MasterCount, 3);
+    EXPECT_EQ(state.RecipientMaster.Cell(CompanyName, 3), Sjis("三"));
+    EXPECT_EQ(view.main[0], "ファイルを開く");
+    EXPECT_EQ(view.main[1], "振込先マスターを選択して下さい。");
+    EXPECT_EQ(view.master[0], path);
+    EXPECT_EQ(view.master[4], "登録数=3");
+    EXPECT_EQ(view.main.count(2), 0u);
+
+    // A name relative to the current folder is shown in full.
+    const auto previous = std::filesystem::current_path();
+    std::filesystem::current_path(folder.Path());
+    dialogs.ChooseFileNext("three.orv");
+    commands.Open();
+    std::filesystem::current_path(previous);
+    EXPECT_EQ(view.master[0], path);
+}
+
+TEST_F(FileCommands, OpenAnsweredCancelChangesNothing) {
+    HoldData();
+    dialogs.AnswerNext(MsgAnswer::Cancel);
+
+    commands.Open();
+
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.LastMessage().text, kDiscardQuestion);
+    EXPECT_EQ(dialogs.LastMessage().caption, "警告");
+    EXPECT_EQ(dialogs.LastMessage().icon, MsgIcon::Warning);
+    EXPECT_EQ(dialogs.LastMessage().buttons, MsgButtons::OkCancel);
+    EXPECT_TRUE(dialogs.openRequests.empty());
+    EXPECT_TRUE(view.main.empty());
+    EXPECT_TRUE(view.master.empty());
+    EXPECT_EQ(state.MasterCount, 1);
+    EXPECT_EQ(state.TransferCount, 1);
+    EXPECT_EQ(state.Transfers.Amount(1), 1000.0f);
+    EXPECT_EQ(state.RecipientMaster.Cell(CompanyName, 1), Sjis("既存商事"));
+}
+
+TEST_F(FileCommands, OpenAnsweredOkThenCancelledLeavesEverythingEmpty) {
+    HoldData();
+    dialogs.AnswerNext(MsgAnswer::Ok);
+    dialogs.ChooseFileNext(std::nullopt);
+
+    commands.Open();
+
+    EXPECT_EQ(dialogs.events, (std::vector<std::string>{std::string("message:") + kDiscardQuestion, "open"}));
+    EXPECT_FALSE(state.RecipientMaster.HoldsData());
+    EXPECT_FALSE(state.Transfers.HoldsData());
+    EXPECT_EQ(state.Transfers.Amount(1), 0.0f);
+    EXPECT_EQ(state.Transfers.Fee(1), 0.0f);
+    EXPECT_EQ(state.Transfers.MasterRow(1), 0);
+    EXPECT_EQ(state.MasterCount, 0);
+    EXPECT_EQ(state.TransferCount, 0);
+    EXPECT_EQ(view.total, "\\0");
+    EXPECT_EQ(view.main[2], "振込数=0");
+    EXPECT_EQ(view.master[4], "登録数=0");
+    EXPECT_EQ(view.main[0], "ファイルを開く");
+    // A save now has nothing to write.
+    commands.Save();
+    EXPECT_EQ(dialogs.LastMessage().text, "保存するデータが有りません");
+    EXPECT_TRUE(dialogs.saveRequests.empty());
+}
+
+TEST_F(FileCommands, OpenWithDataAnsweredOkReplacesBothTables) {
+    HoldData();
+    dialogs.AnswerNext(MsgAnswer::Ok);
+    dialogs.ChooseFileNext(WriteFile("one.orv", Line("新規")));
+
+    commands.Open();
+
+    EXPECT_EQ(state.MasterCount, 1);
+    EXPECT_EQ(state.RecipientMaster.Cell(CompanyName, 1), Sjis("新規"));
+    EXPECT_FALSE(state.Transfers.HoldsData());
+    EXPECT_EQ(state.TransferCount, 0);
+    EXPECT_EQ(view.master[4], "登録数=1");
+}
+
+TEST_F(FileCommands, DialogsProposeTheLastFiles) {
+    EXPECT_EQ(commands.SaveProposal(), "無題.orv");
+    state.RecipientMaster.SetRowCommaText(1, Sjis("一,,,,,,"));
+    state.MasterCount = 1;
+
+    const std::string saved = folder.File("saved.orv");
+    dialogs.ChooseFileNext(saved);
+    commands.Save();
+    dialogs.ChooseFileNext(std::nullopt);
+    commands.Save();
+    ASSERT_EQ(dialogs.saveRequests.size(), 2u);
+    EXPECT_EQ(dialogs.saveRequests[0].proposedName, "無題.orv");
+    EXPECT_EQ(dialogs.saveRequests[0].filter, "総合振込みデータ(*.orv)|*.orv");
+    EXPECT_EQ(dialogs.saveRequests[0].defaultExt, "orv");
+    EXPECT_EQ(dialogs.saveRequests[1].proposedName, saved);
+
+    const std::string opened = WriteFile("opened.orv", Line("二"));
+    dialogs.AnswerNext(MsgAnswer::Ok);
+    dialogs.ChooseFileNext(opened);
+    commands.Open();
+    dialogs.ChooseFileNext(std::nullopt);
+    commands.Save();
+    EXPECT_EQ(dialogs.saveRequests.back().proposedName, opened);
+    dialogs.AnswerNext(MsgAnswer::Ok);
+    dialogs.ChooseFileNext(std::nullopt);
+    commands.Open();
+    ASSERT_EQ(dialogs.openRequests.size(), 2u);
+    EXPECT_EQ(dialogs.openRequests[0].proposedName, "");
+    EXPECT_EQ(dialogs.openRequests[1].proposedName, opened);
+}
+
+TEST_F(FileCommands, SaveWritesMasterCountLinesOfALongFileBack) {
+    std::string bytes;
+    for (int i = 1; i <= 120; ++i) bytes += "P" + std::to_string(i) + ",\"ｶﾅ ｶﾅ\",,銀行,,普通,7\r\n";
+    bytes = Sjis(bytes);
+    dialogs.ChooseFileNext(WriteFile("long.orv", bytes));
+    commands.Open();
+    ASSERT_EQ(state.MasterCount, 120);
+    EXPECT_EQ(view.master[4], "登録数=120");
+
+    const std::string copy = folder.File("copy.orv");
+    dialogs.ChooseFileNext(copy);
+    commands.Save();
+    EXPECT_EQ(ReadBytes(copy), bytes);
+    EXPECT_TRUE(dialogs.messages.empty());
+}
+
+TEST_F(FileCommands, SaveWithNoDataRefuses) {
+    state.RecipientMaster.SetCell(Furigana, 1, "x");  // row 1 without a company name holds no data
+    commands.Save();
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.LastMessage().text, "保存するデータが有りません");
+    EXPECT_EQ(dialogs.LastMessage().icon, MsgIcon::Warning);
+    EXPECT_EQ(dialogs.LastMessage().buttons, MsgButtons::Ok);
+    EXPECT_TRUE(dialogs.saveRequests.empty());
+}
+
+TEST_F(FileCommands, OpenFailuresEndTheCommandWithTheFileMessage) {
+    ASSERT_EQ(::mkfifo(folder.File("pipe.orv").c_str(), 0600), 0);
+    ::mkdir(folder.File("folder.orv").c_str(), 0700);
+    const struct {
+        const char* name;
+        std::string path;
+        const char* message;
+    } cases[] = {
+        {"missing file", folder.File("missing.orv"), "ファイルが見つかりません"},
+        {"missing folder", folder.File("nowhere/x.orv"), "ファイルが見つかりません"},
+        {"a folder", folder.File("folder.orv"), "不正なファイル名です"},
+        {"a pipe (would wait for a writer)", folder.File("pipe.orv"), "不正なファイル名です"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AppState state;
+        FakeDialogs dialogs;
+        RecordedView view;
+        RecipientFileCommands commands(state, dialogs, view.View());
+        state.RecipientMaster.SetRowCommaText(1, Sjis("既存,,,,,,"));
+        state.MasterCount = 1;
+        dialogs.AnswerNext(MsgAnswer::Ok);
+        dialogs.ChooseFileNext(c.path);
+        try {
+            commands.Open();
+            ADD_FAILURE() << "no error";
+        } catch (const InOutError& error) {
+            EXPECT_EQ(std::string(error.what()), c.message);
+        }
+        // Discarded by the question, counted 0, and the window's file name untouched.
+        EXPECT_FALSE(state.RecipientMaster.HoldsData());
+        EXPECT_EQ(state.MasterCount, 0);
+        EXPECT_EQ(view.master.count(0), 0u);
+        EXPECT_EQ(view.master[4], "登録数=0");
+        // The failed name is still proposed next time.
+        EXPECT_EQ(commands.SaveProposal(), c.path);
+    }
+}
+
+TEST_F(FileCommands, FailedSaveKeepsTheOldFileAndTheState) {
+    const std::string path = WriteFile("old.orv", Line("旧"));
+    state.RecipientMaster.SetRowCommaText(1, Sjis("新,,,,,,"));
+    state.MasterCount = 1;
+    SetFileFaultHook([](std::string_view step, const std::string&) { return step == "write" ? ENOSPC : 0; });
+    dialogs.ChooseFileNext(path);
+
+    try {
+        commands.Save();
+        ADD_FAILURE() << "no error";
+    } catch (const InOutError& error) {
+        EXPECT_EQ(std::string(error.what()), "ディスクがいっぱいです");
+    }
+    EXPECT_EQ(ReadBytes(path), Line("旧"));
+    EXPECT_EQ(state.MasterCount, 1);
+    EXPECT_EQ(commands.SaveProposal(), path);
+
+    SetFileFaultHook(nullptr);
+    dialogs.ChooseFileNext(folder.File("nowhere/x.orv"));
+    EXPECT_THROW(commands.Save(), InOutError);
+}
+
+}  // namespace
+}  // namespace orvik

@@ -1,0 +1,322 @@
+#include "core/print/PrintRun.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "core/print/FormLayout.h"
+#include "core/print/PrintFixture.h"
+#include "platform/Errors.h"
+#include "platform/FileIO.h"
+#include "support/FakeDialogs.h"
+#include "support/RecordingPrinter.h"
+
+namespace orvik {
+namespace {
+
+using test::DrawnText;
+using test::FakeDialogs;
+using test::RecordingPrinter;
+
+// Every call of a one-transfer run at 600 dpi with a 100-unit offset. Device points worked out
+// separately with exact rational arithmetic.
+const std::vector<std::string> kOneTransferRun = {
+    "GetDeviceMode",
+    "SetDeviceMode 9 1",
+    "GetDeviceCaps LOGPIXELSX",
+    "GetDeviceCaps LOGPIXELSY",
+    "GetDeviceCaps PHYSICALOFFSETX",
+    "GetDeviceCaps PHYSICALOFFSETY",
+    "SetTitle ヌベラ",
+    "BeginDoc",
+    // H1-H8
+    "SetFont ＭＳ ゴシック 14 58",
+    "SetCharExtra 0",
+    "TextOut 372 372 東京都千代田区丸の内１－２－３",
+    "TextOut 372 514 株式会社ヌベラ商事",
+    "SetFont ＭＳ ゴシック 12 58",
+    "SetCharExtra 8",
+    "TextOut 797 691 03",
+    "TextOut 1222 691 1234",
+    "TextOut 1718 691 5678",
+    "SetFont ＭＳ ゴシック 14 100",
+    "SetCharExtra 42",
+    "TextOut 325 892 ｶﾌﾞｼｷｶﾞｲｼｬﾇﾍﾞﾗｼｮｳｼﾞ",
+    "SetFont ＭＳ ゴシック 14 58",
+    "SetCharExtra 85",
+    "TextOut 2451 396 060315",
+    "TextOut 2451 644 060401",
+    // R1-R9, slot 1
+    "SetFont ＭＳ ゴシック 14 58",
+    "SetCharExtra 70",
+    "TextOut 325 1588 みずなみ",
+    "SetFont ＭＳ ゴシック 12 58",
+    "SetCharExtra 30",
+    "TextOut 1707 1600 ●",
+    "SetFont ＭＳ ゴシック 14 58",
+    "SetCharExtra 72",
+    "TextOut 2498 1588 本店",
+    "SetFont ＭＳ ゴシック 12 58",
+    "SetCharExtra 30",
+    "TextOut 419 1848 ●",
+    "SetFont ＭＳ ゴシック 14 58",
+    "SetCharExtra 82",
+    "TextOut 1175 1848 1234567",
+    "SetFont ＭＳ ゴシック 14 58",
+    "SetCharExtra 85",
+    "TextOut 2451 1848      86000",
+    "TextOut 4151 1848  420",
+    "SetFont ＭＳ ゴシック 14 58",
+    "SetCharExtra 0",
+    "TextOut 325 2073 山田工業株式会社",
+    "SetFont ＭＳ ゴシック 14 100",
+    "SetCharExtra 42",
+    "TextOut 1872 2085 ﾔﾏﾀﾞｺｳｷﾞｮｳ",
+    // F1-F5
+    "SetFont ＭＳ ゴシック 12 58",
+    "SetCharExtra 0",
+    "TextOut 1482 6136 1",
+    "TextOut 1742 6136 1",
+    "TextOut 2049 6088 1",
+    "SetFont ＭＳ ゴシック 14 58",
+    "SetCharExtra 85",
+    "TextOut 2451 6088      86000",
+    "TextOut 4010 6088   420",
+    // G1-G3
+    "SetFont ＭＳ ゴシック 12 58",
+    "SetCharExtra 0",
+    "TextOut 2049 6419 1",
+    "SetFont ＭＳ ゴシック 14 58",
+    "SetCharExtra 85",
+    "TextOut 2451 6419      86000",
+    "TextOut 3868 6419    420",
+    "EndDoc",
+};
+
+TEST(PrintRunTest, OneTransferPageMatchesTheReference) {
+    AppState state;
+    test::BuildRequest(state, 1);
+    RecordingPrinter printer;
+    PrintTransferForms(state, printer);
+    EXPECT_EQ(kOneTransferRun, printer.calls);
+}
+
+// The slot-1 y of R1 plus (slot - 1) x 31.7 mm, at 600 dpi with a 100-unit offset.
+const int kSlotY[] = {1588, 2337, 3086, 3835, 4584, 5333};
+
+std::vector<std::string> TextsAt(const RecordingPrinter& printer, int page, int x, int y) {
+    std::vector<std::string> found;
+    for (const DrawnText& t : printer.texts)
+        if (t.page == page && t.x == x && t.y == y) found.push_back(t.text);
+    return found;
+}
+
+struct PagingCase {
+    int transfers;
+    int pages;
+    std::vector<int> rowsPerPage;
+};
+
+TEST(PrintRunTest, TransfersFillSixSlotsAPageWithFootersAndFirstPageTotals) {
+    const PagingCase cases[] = {
+        {1, 1, {1}},
+        {6, 1, {6}},
+        {7, 2, {6, 1}},
+        {100, 17, {6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 4}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.transfers);
+        AppState state;
+        test::BuildRequest(state, c.transfers);
+        RecordingPrinter printer;
+        PrintTransferForms(state, printer);
+        ASSERT_EQ(c.pages, printer.pages);
+        EXPECT_TRUE(printer.docEnded);
+        EXPECT_EQ(c.pages - 1, std::count(printer.calls.begin(), printer.calls.end(), "NewPage"));
+
+        std::int64_t grandAmount = 0, grandFee = 0;
+        int transfer = 0;
+        for (int page = 0; page < c.pages; ++page) {
+            const int rows = c.rowsPerPage[static_cast<std::size_t>(page)];
+            std::int64_t pageAmount = 0, pageFee = 0;
+            for (int slot = 1; slot <= 6; ++slot) {
+                const auto institution = TextsAt(printer, page, 325, kSlotY[slot - 1]);
+                if (slot > rows) {
+                    EXPECT_EQ(std::vector<std::string>(), institution) << "page " << page << " slot " << slot;
+                    continue;
+                }
+                ++transfer;
+                const test::Payee& payee = test::kPayees[(transfer - 1) % 7];
+                EXPECT_EQ(std::vector<std::string>({Sjis(payee.institution)}), institution);
+                const std::int64_t amount = 85000 + 1000 * transfer;
+                const std::int64_t fee = transfer % 2 ? 420 : 630;
+                pageAmount += amount;
+                pageFee += fee;
+            }
+            EXPECT_EQ(std::vector<std::string>({std::to_string(c.pages)}), TextsAt(printer, page, 1482, 6136));
+            EXPECT_EQ(std::vector<std::string>({std::to_string(page + 1)}), TextsAt(printer, page, 1742, 6136));
+            EXPECT_EQ(std::vector<std::string>({std::to_string(rows)}), TextsAt(printer, page, 2049, 6088));
+            EXPECT_EQ(std::vector<std::string>({PadLeft(pageAmount, 10)}), TextsAt(printer, page, 2451, 6088));
+            EXPECT_EQ(std::vector<std::string>({PadLeft(pageFee, 5)}), TextsAt(printer, page, 4010, 6088));
+            grandAmount += pageAmount;
+            grandFee += pageFee;
+            const bool first = page == 0;
+            EXPECT_EQ(first ? 1u : 0u, TextsAt(printer, page, 2049, 6419).size()) << "G1 on page " << page;
+            EXPECT_EQ(first ? 1u : 0u, TextsAt(printer, page, 3868, 6419).size()) << "G3 on page " << page;
+        }
+        EXPECT_EQ(c.transfers, transfer);
+        // The list's totals on page 1 include the transfers of the later pages.
+        EXPECT_EQ(std::vector<std::string>({std::to_string(c.transfers)}), TextsAt(printer, 0, 2049, 6419));
+        EXPECT_EQ(std::vector<std::string>({PadLeft(grandAmount, 10)}), TextsAt(printer, 0, 2451, 6419));
+        EXPECT_EQ(std::vector<std::string>({PadLeft(grandFee, 6)}), TextsAt(printer, 0, 3868, 6419));
+    }
+}
+
+TEST(PrintRunTest, LargeTotalsAreSummedWithoutOverflow) {
+    AppState state;
+    test::BuildRequest(state, 100);
+    for (int i = 1; i <= 100; ++i) state.Transfers.SetAmount(i, 2000000000.0f);
+    RecordingPrinter printer;
+    PrintTransferForms(state, printer);
+    EXPECT_EQ(std::vector<std::string>({"200000000000"}), TextsAt(printer, 0, 2451, 6419));  // G2
+    EXPECT_EQ(std::vector<std::string>({"12000000000"}), TextsAt(printer, 0, 2451, 6088));   // F4
+    EXPECT_EQ(std::vector<std::string>({"8000000000"}), TextsAt(printer, 16, 2451, 6088));   // last page
+}
+
+TEST(PrintRunTest, PageCountOfAList) {
+    const int cases[][2] = {{0, 1},  {1, 1},    {6, 1},    {7, 2},    {12, 2},
+                            {13, 3}, {100, 17}, {102, 17}, {103, 18}, {200, 18}};
+    for (const auto& c : cases) EXPECT_EQ(c[1], PrintPageCount(c[0])) << c[0];
+}
+
+// A failure after the job has begun abandons it and still reaches the caller.
+TEST(PrintRunTest, FailureAfterBeginAbandonsTheJob) {
+    {
+        AppState state;
+        test::BuildRequest(state, 7);
+        state.Sender.StoreSetting(YearOffset, "");
+        RecordingPrinter printer;
+        EXPECT_THROW(PrintTransferForms(state, printer), ConvertError);
+        EXPECT_TRUE(printer.aborted);
+        EXPECT_FALSE(printer.docEnded);
+        EXPECT_EQ("Abort", printer.calls.back());
+    }
+    for (const char* failing : {"TextOut", "NewPage", "EndDoc"}) {
+        AppState state;
+        test::BuildRequest(state, 7);
+        RecordingPrinter printer;
+        printer.failOnCall = failing;
+        EXPECT_THROW(PrintTransferForms(state, printer), PrinterError) << failing;
+        EXPECT_TRUE(printer.aborted) << failing;
+        EXPECT_EQ("Abort", printer.calls.back()) << failing;
+    }
+}
+
+TEST(PrintRunTest, BadAdjustmentStopsBeforeTheJobBegins) {
+    AppState state;
+    test::BuildRequest(state, 3);
+    state.Sender.StoreSetting(PrintAdjustY, "1.0mm");
+    RecordingPrinter printer;
+    try {
+        PrintTransferForms(state, printer);
+        ADD_FAILURE() << "no error";
+    } catch (const ConvertError& e) {
+        EXPECT_EQ(std::string("'1.0mm' は浮動小数点数ではありません"), e.what());
+    }
+    EXPECT_FALSE(printer.docBegun);
+    EXPECT_FALSE(printer.aborted);
+    EXPECT_TRUE(printer.texts.empty());
+}
+
+// The whole run through the dialogs, in the current folder of a scratch directory.
+class RunTest : public testing::Test {
+protected:
+    void SetUp() override {
+        oldDir = std::filesystem::current_path();
+        dir = std::filesystem::temp_directory_path() / ("orvik_print_run_" + std::to_string(::getpid()) + "_" +
+                                                        testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        std::filesystem::current_path(dir);
+        test::BuildRequest(state, 2);
+        test::SetListTitles(state);
+        dialogs.SetPrinter(&printer);
+    }
+    void TearDown() override {
+        SetFileFaultHook(nullptr);
+        std::filesystem::current_path(oldDir);
+        std::filesystem::remove_all(dir);
+    }
+    void Run() {
+        RunPrintJob(state, dialogs, [this](const std::string& text) { panel0.push_back(text); });
+    }
+    std::filesystem::path oldDir, dir;
+    AppState state;
+    FakeDialogs dialogs;
+    RecordingPrinter printer;
+    std::vector<std::string> panel0;
+};
+
+TEST_F(RunTest, EmptyListOnlyWarns) {
+    AppState empty;
+    RunPrintJob(empty, dialogs, [this](const std::string& text) { panel0.push_back(text); });
+    ASSERT_EQ(1u, dialogs.messages.size());
+    EXPECT_EQ("振込先が有りません", dialogs.messages[0].text);
+    EXPECT_EQ(MsgIcon::Warning, dialogs.messages[0].icon);
+    EXPECT_EQ(0, dialogs.printDialogs);
+    EXPECT_TRUE(panel0.empty());
+}
+
+TEST_F(RunTest, CancelledDialogPrintsNothingAndAsksNothing) {
+    dialogs.SetPrinter(nullptr);
+    Run();
+    EXPECT_EQ(std::vector<std::string>({"印刷"}), panel0);
+    EXPECT_EQ(std::vector<std::string>({"print"}), dialogs.events);
+}
+
+TEST_F(RunTest, YesAfterTheDocumentEndedWritesTheRecord) {
+    dialogs.AnswerNext(MsgAnswer::Yes);
+    Run();
+    EXPECT_EQ(std::vector<std::string>({"印刷"}), panel0);
+    EXPECT_EQ("EndDoc", printer.calls.back());
+    ASSERT_EQ(1u, dialogs.messages.size());
+    EXPECT_EQ("今回印刷したデータを保存しますか？", dialogs.messages[0].text);
+    EXPECT_EQ(MsgIcon::Information, dialogs.messages[0].icon);
+    EXPECT_EQ(MsgButtons::YesNo, dialogs.messages[0].buttons);
+    EXPECT_TRUE(std::filesystem::exists(dir / "240315.csv"));
+}
+
+TEST_F(RunTest, NoWritesNothing) {
+    dialogs.AnswerNext(MsgAnswer::No);
+    Run();
+    EXPECT_EQ(1u, dialogs.messages.size());
+    EXPECT_TRUE(std::filesystem::is_empty(dir));
+}
+
+TEST_F(RunTest, ErrorInThePagesAsksNoQuestion) {
+    state.Sender.StoreSetting(YearOffset, "x");
+    EXPECT_THROW(Run(), ConvertError);
+    EXPECT_TRUE(printer.aborted);
+    EXPECT_TRUE(dialogs.messages.empty());
+}
+
+TEST_F(RunTest, RecordThatCannotBeCreatedReportsTheFileErrorAndLeavesThePages) {
+    SetFileFaultHook([](std::string_view step, const std::string&) { return step == "create" ? EACCES : 0; });
+    dialogs.AnswerNext(MsgAnswer::Yes);
+    try {
+        Run();
+        ADD_FAILURE() << "no error";
+    } catch (const InOutError& e) {
+        EXPECT_EQ(std::string("ファイルへのアクセスが拒否されました"), e.what());
+    }
+    EXPECT_TRUE(printer.docEnded);
+    EXPECT_FALSE(printer.aborted);
+    EXPECT_TRUE(std::filesystem::is_empty(dir));
+}
+
+}  // namespace
+}  // namespace orvik

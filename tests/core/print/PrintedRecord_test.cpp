@@ -1,0 +1,94 @@
+#include "core/print/PrintedRecord.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "core/model/Money.h"
+#include "core/print/PrintFixture.h"
+#include "platform/Errors.h"
+#include "platform/FileIO.h"
+
+namespace orvik {
+namespace {
+
+using namespace std::chrono;
+
+TEST(PrintedRecordTest, NameIsTheRequestDateAsYymmdd) {
+    EXPECT_EQ("240315.csv", PrintedRecordName(2024y / March / 15));
+    EXPECT_EQ("000101.csv", PrintedRecordName(2000y / January / 1));
+    EXPECT_EQ("991231.csv", PrintedRecordName(1999y / December / 31));
+}
+
+class RecordTest : public testing::Test {
+protected:
+    void SetUp() override {
+        oldDir = std::filesystem::current_path();
+        dir = std::filesystem::temp_directory_path() / ("orvik_record_" + std::to_string(::getpid()) + "_" +
+                                                        testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        std::filesystem::current_path(dir);
+        test::SetSender(state);
+        test::SetListTitles(state);
+        test::SetPayee(state, 1, {"鈴木 建設", "", "", "", "", "", ""});
+        test::SetPayee(state, 2, {"田中商店", "", "", "", "", "", ""});
+        test::SetPayee(state, 3, {"\"山\"商事", "", "", "", "", "", ""});
+        test::AddTransfer(state, 1, 85000, 420, CurrencyText(85000), CurrencyText(420));
+        test::AddTransfer(state, 2, 999, 630, CurrencyText(999), CurrencyText(630));
+        test::AddTransfer(state, 3, 1000000, 0, CurrencyText(1000000), CurrencyText(0));
+    }
+    void TearDown() override {
+        SetFileFaultHook(nullptr);
+        std::filesystem::current_path(oldDir);
+        std::filesystem::remove_all(dir);
+    }
+    std::string Read(const std::string& name) const {
+        std::ifstream in(dir / name, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+    std::filesystem::path oldDir, dir;
+    AppState state;
+};
+
+TEST_F(RecordTest, BytesAreTheListTextsInCommaTextForm) {
+    WritePrintedRecord(state.Transfers, state.RequestDate);
+    const std::string expected = Sjis("会社名,振込金額,手数料") + "\r\n" + Sjis("\"鈴木 建設\",\"\\85,000\",\\420") +
+                                 "\r\n" + Sjis("田中商店,\\999,\\630") + "\r\n" +
+                                 Sjis("\"\"\"山\"\"商事\",\"\\1,000,000\",\\0") + "\r\n";
+    EXPECT_EQ(expected, Read("240315.csv"));
+}
+
+TEST_F(RecordTest, EmptyNameInTheMiddleEndsTheRecord) {
+    state.Transfers.SetCell(EntryCompanyName, 2, "");
+    WritePrintedRecord(state.Transfers, state.RequestDate);
+    const std::string text = Read("240315.csv");
+    EXPECT_EQ(2, std::count(text.begin(), text.end(), '\n'));
+}
+
+TEST_F(RecordTest, SecondRunReplacesTheFirst) {
+    { std::ofstream(dir / "240315.csv") << "an older, longer record\r\nwith two lines\r\n"; }
+    state.Transfers.EmptyRow(3);
+    state.Transfers.EmptyRow(2);
+    WritePrintedRecord(state.Transfers, state.RequestDate);
+    EXPECT_EQ(Sjis("会社名,振込金額,手数料\r\n\"鈴木 建設\",\"\\85,000\",\\420\r\n"), Read("240315.csv"));
+}
+
+TEST_F(RecordTest, FailedWriteLeavesTheOldRecordWholeAndSaysWhy) {
+    { std::ofstream(dir / "240315.csv") << "old\r\n"; }
+    SetFileFaultHook([](std::string_view step, const std::string&) { return step == "write" ? ENOSPC : 0; });
+    try {
+        WritePrintedRecord(state.Transfers, state.RequestDate);
+        ADD_FAILURE() << "no error";
+    } catch (const InOutError& e) {
+        EXPECT_EQ(std::string("ディスクがいっぱいです"), e.what());
+    }
+    EXPECT_EQ("old\r\n", Read("240315.csv"));
+    EXPECT_EQ(1, std::distance(std::filesystem::directory_iterator(dir), {}));
+}
+
+}  // namespace
+}  // namespace orvik

@@ -1,0 +1,288 @@
+#include "core/sender/SenderChecks.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/Encoding.h"
+#include "platform/Errors.h"
+#include "platform/FileIO.h"
+#include "support/FakeDialogs.h"
+#include "support/TempFolder.h"
+
+namespace orvik {
+namespace {
+
+using test::FakeDialogs;
+using test::ReadBytes;
+using test::TempFolder;
+using test::WriteBytes;
+
+// Box texts that pass every test: the 630 / 30000 / 420 style fee table.
+SenderTexts ValidTexts() {
+    SenderTexts texts;
+    texts[SameBranchFeeAtOrAbove] = "630";
+    texts[SameBranchBoundary] = "30000";
+    texts[SameBranchFeeBelow] = "420";
+    texts[OtherBranchFeeAtOrAbove] = "735";
+    texts[OtherBranchBoundary] = "30000";
+    texts[OtherBranchFeeBelow] = "525";
+    texts[OtherInstitutionFeeAtOrAbove] = "840";
+    texts[OtherInstitutionBoundary] = "30000";
+    texts[OtherInstitutionFeeBelow] = "630";
+    texts[YearOffset] = "12";
+    texts[PrintAdjustX] = "0";
+    texts[PrintAdjustY] = "0";
+    return texts;
+}
+
+const std::string kSameBranch = "自店宛手数料で右側が大きいので登録出来ませんでした。";
+const std::string kOtherBranch = "他店宛手数料で右側が大きいので登録出来ませんでした。";
+const std::string kOtherInstitution = "他行宛手数料で右側が大きいので登録出来ませんでした。";
+const std::string kYear = "年の加算値が範囲外で登録出来ませんでした。";
+const std::string kAdjustX = "印字位置調整Ｘ軸値が範囲外で登録出来ませんでした。";
+const std::string kAdjustY = "印字位置調整Ｙ軸値が範囲外で登録出来ませんでした。";
+
+struct Change {
+    SenderField field;
+    std::string text;
+};
+
+struct CheckCase {
+    const char* name;
+    std::vector<Change> changes;
+    std::string expected;  // empty: all tests pass
+};
+
+TEST(FirstFailedCheck, BoundariesAndOrderOfTheSixTests) {
+    const CheckCase cases[] = {
+        {"valid", {}, ""},
+        {"equal fees", {{SameBranchFeeAtOrAbove, "420"}, {OtherInstitutionFeeBelow, "840"}}, ""},
+        {"own branch one yen more below", {{SameBranchFeeBelow, "631"}}, kSameBranch},
+        {"other branch one yen more below", {{OtherBranchFeeBelow, "736"}}, kOtherBranch},
+        {"other institution one yen more below", {{OtherInstitutionFeeBelow, "841"}}, kOtherInstitution},
+        {"every row wrong: only the first",
+         {{SameBranchFeeBelow, "631"},
+          {OtherBranchFeeBelow, "736"},
+          {OtherInstitutionFeeBelow, "841"},
+          {YearOffset, "500"}},
+         kSameBranch},
+        {"a failed row stops before later boxes are read",
+         {{SameBranchFeeBelow, "631"}, {OtherBranchFeeAtOrAbove, "x"}},
+         kSameBranch},
+        {"negative fees", {{SameBranchFeeAtOrAbove, "-5"}, {SameBranchFeeBelow, "-10"}}, ""},
+        {"boundaries are not tested", {{SameBranchBoundary, ""}, {OtherBranchBoundary, "abc"}}, ""},
+        {"company data and account are not tested", {{SenderCompanyName, "x"}, {OwnAccountNumber, "y"}}, ""},
+        {"year 100", {{YearOffset, "100"}}, ""},
+        {"year 101", {{YearOffset, "101"}}, kYear},
+        {"year -99", {{YearOffset, "-99"}}, ""},
+        {"year -100", {{YearOffset, "-100"}}, ""},
+        {"year -101", {{YearOffset, "-101"}}, kYear},
+        {"X 10", {{PrintAdjustX, "10"}}, ""},
+        {"X -10", {{PrintAdjustX, "-10"}}, ""},
+        {"X 10.00", {{PrintAdjustX, "10.00"}}, ""},
+        {"X 10.1", {{PrintAdjustX, "10.1"}}, kAdjustX},
+        {"X -10.5", {{PrintAdjustX, "-10.5"}}, kAdjustX},
+        {"X 10.000001", {{PrintAdjustX, "10.000001"}}, kAdjustX},
+        {"Y -10.00", {{PrintAdjustY, "-10.00"}}, ""},
+        {"Y 10.1", {{PrintAdjustY, "10.1"}}, kAdjustY},
+        {"X before Y", {{PrintAdjustX, "11"}, {PrintAdjustY, "11"}}, kAdjustX},
+        {"fees before year", {{OtherBranchFeeBelow, "736"}, {YearOffset, "101"}}, kOtherBranch},
+    };
+    for (const CheckCase& c : cases) {
+        SenderTexts texts = ValidTexts();
+        for (const Change& change : c.changes) texts[change.field] = change.text;
+        const auto result = FirstFailedCheck(texts);
+        EXPECT_EQ(result.value_or(""), c.expected) << c.name;
+    }
+}
+
+struct ConvertCase {
+    const char* name;
+    std::vector<Change> changes;
+    std::string message;
+};
+
+TEST(FirstFailedCheck, NamesTheFirstBoxThatIsNotANumber) {
+    const ConvertCase cases[] = {
+        {"empty fee", {{SameBranchFeeAtOrAbove, ""}}, "'' は整数ではありません"},
+        {"fee below parsed after the fee at or above",
+         {{SameBranchFeeAtOrAbove, "6a"}, {SameBranchFeeBelow, "b"}},
+         "'6a' は整数ではありません"},
+        {"full-width digits", {{OtherBranchFeeBelow, Sjis("４２０")}}, "'４２０' は整数ではありません"},
+        {"separator", {{OtherInstitutionFeeAtOrAbove, "1,000"}}, "'1,000' は整数ではありません"},
+        {"fee box before the year", {{OtherInstitutionFeeBelow, "x"}, {YearOffset, "y"}}, "'x' は整数ではありません"},
+        {"decimal year", {{YearOffset, "1.5"}}, "'1.5' は整数ではありません"},
+        {"year beyond 32 bits", {{YearOffset, "2147483648"}}, "'2147483648' は整数ではありません"},
+        {"empty X", {{PrintAdjustX, ""}}, "'' は浮動小数点数ではありません"},
+        {"comma decimal Y", {{PrintAdjustY, "1,5"}}, "'1,5' は浮動小数点数ではありません"},
+        {"X before Y", {{PrintAdjustX, "a"}, {PrintAdjustY, "b"}}, "'a' は浮動小数点数ではありません"},
+    };
+    for (const ConvertCase& c : cases) {
+        SenderTexts texts = ValidTexts();
+        for (const Change& change : c.changes) texts[change.field] = change.text;
+        try {
+            FirstFailedCheck(texts);
+            ADD_FAILURE() << c.name << ": no error";
+        } catch (const ConvertError& error) {
+            EXPECT_EQ(std::string(error.what()), c.message) << c.name;
+        }
+    }
+}
+
+// The close procedure on a real orvik.ini in a fresh working folder.
+class SenderClose : public ::testing::Test {
+protected:
+    void SetUp() override {
+        previous_ = std::filesystem::current_path();
+        std::filesystem::current_path(folder_.Path());
+        WriteBytes("orvik.ini", FileText());
+        settings_.LoadSettings();
+        settings_.ClearModified();
+    }
+    void TearDown() override {
+        SetFileFaultHook(nullptr);
+        std::filesystem::current_path(previous_);
+    }
+
+    // A 23-line file whose tested lines hold the valid texts.
+    static std::string FileText() {
+        const SenderTexts valid = ValidTexts();
+        std::string text;
+        for (int line = 0; line < kSenderFieldCount; ++line) {
+            text += line == SenderCompanyName ? Sjis("みなと商事株式会社") : valid[line];
+            text += "\r\n";
+        }
+        return text;
+    }
+
+    // The box texts as the dialog would give them after the edit of one line.
+    SenderTexts Edit(SenderField field, const std::string& text) {
+        settings_.StoreSetting(field, text);
+        SenderTexts boxes;
+        for (int line = 0; line < kSenderFieldCount; ++line) boxes[line] = settings_.Buffer().Line(line);
+        return boxes;
+    }
+
+    std::vector<std::string> Texts() const {
+        std::vector<std::string> texts;
+        for (const auto& request : dialogs_.messages) texts.push_back(request.text);
+        return texts;
+    }
+
+    TempFolder folder_;
+    std::filesystem::path previous_;
+    Settings settings_;
+    FakeDialogs dialogs_{"orvik"};
+};
+
+TEST_F(SenderClose, UntouchedClosesWithoutQuestionAndReadsTheFileAgain) {
+    WriteBytes("orvik.ini", "changed on disk\r\n");
+    EXPECT_EQ(RunSenderClose(settings_, dialogs_, ValidTexts()), true);
+    EXPECT_EQ(Texts(), std::vector<std::string>{});
+    EXPECT_EQ(settings_.Buffer().WholeText(), "changed on disk\r\n");
+}
+
+TEST_F(SenderClose, QuestionThenSaveWhenAllTestsPass) {
+    const auto boxes = Edit(SenderCompanyName, Sjis("新社名"));
+    EXPECT_EQ(RunSenderClose(settings_, dialogs_, boxes), true);
+    ASSERT_EQ(dialogs_.messages.size(), 1u);
+    const MessageRequest& question = dialogs_.messages[0];
+    EXPECT_EQ(question.text, "登録しますか？");
+    EXPECT_EQ(question.caption, "登録確認");
+    EXPECT_EQ(question.icon, MsgIcon::None);
+    EXPECT_EQ(question.buttons, MsgButtons::YesNo);
+    EXPECT_EQ(question.defaultAnswer, MsgAnswer::Yes);
+    std::string expected = FileText();
+    expected.replace(0, Sjis("みなと商事株式会社").size(), Sjis("新社名"));
+    EXPECT_EQ(ReadBytes("orvik.ini"), expected);
+    EXPECT_EQ(settings_.SettingsModified(), false);
+}
+
+TEST_F(SenderClose, NoWritesNothingAndRestoresTheFile) {
+    const auto boxes = Edit(SenderCompanyName, "x");
+    dialogs_.AnswerNext(MsgAnswer::No);
+    EXPECT_EQ(RunSenderClose(settings_, dialogs_, boxes), true);
+    EXPECT_EQ(Texts(), std::vector<std::string>{"登録しますか？"});
+    EXPECT_EQ(ReadBytes("orvik.ini"), FileText());
+    EXPECT_EQ(settings_.Field(SenderCompanyName), Sjis("みなと商事株式会社"));
+    EXPECT_EQ(settings_.SettingsModified(), false);
+}
+
+TEST_F(SenderClose, FailedTestShowsItsMessageThenClosesWithTheFileValues) {
+    const auto boxes = Edit(OtherBranchFeeBelow, "999");
+    EXPECT_EQ(RunSenderClose(settings_, dialogs_, boxes), true);
+    EXPECT_EQ(Texts(), (std::vector<std::string>{"登録しますか？", kOtherBranch}));
+    const MessageRequest& shown = dialogs_.messages[1];
+    EXPECT_EQ(shown.caption, "orvik");
+    EXPECT_EQ(shown.icon, MsgIcon::None);
+    EXPECT_EQ(shown.buttons, MsgButtons::Ok);
+    EXPECT_EQ(ReadBytes("orvik.ini"), FileText());
+    EXPECT_EQ(settings_.Field(OtherBranchFeeBelow), "525");
+    EXPECT_EQ(settings_.SettingsModified(), false);
+}
+
+// Errors that keep the dialog open: the user's edits stay in the buffer with the flag set.
+TEST_F(SenderClose, ConversionAndFileErrorsKeepTheEdits) {
+    struct Case {
+        const char* name;
+        SenderField field;
+        std::string text;
+        std::function<void()> arrange;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"not an integer", SameBranchFeeAtOrAbove, "", [] {}, "'' は整数ではありません."},
+        {"not a number", PrintAdjustY, "1.2.3", [] {}, "'1.2.3' は浮動小数点数ではありません."},
+        {"cannot write", SenderCompanyName, "x",
+         [] {
+             SetFileFaultHook([](std::string_view step, const std::string&) { return step == "create" ? EACCES : 0; });
+         },
+         "ファイル orvik.ini を作成できません."},
+        {"cannot read again", SenderFurigana, "y",
+         [] {
+             SetFileFaultHook([](std::string_view step, const std::string&) { return step == "open" ? ENOENT : 0; });
+         },
+         "ファイル orvik.ini は開けません."},
+    };
+    for (const Case& c : cases) {
+        SetFileFaultHook(nullptr);
+        WriteBytes("orvik.ini", FileText());
+        settings_.LoadSettings();
+        dialogs_.messages.clear();
+        const auto boxes = Edit(c.field, c.text);
+        c.arrange();
+        EXPECT_EQ(RunSenderClose(settings_, dialogs_, boxes), false) << c.name;
+        ASSERT_EQ(dialogs_.messages.size(), 2u) << c.name;
+        EXPECT_EQ(dialogs_.messages[1].text, c.message) << c.name;
+        EXPECT_EQ(dialogs_.messages[1].icon, MsgIcon::Stop) << c.name;
+        EXPECT_EQ(dialogs_.messages[1].caption, "orvik") << c.name;
+        EXPECT_EQ(settings_.Field(c.field), c.text) << c.name;
+        EXPECT_EQ(settings_.SettingsModified(), true) << c.name;
+        SetFileFaultHook(nullptr);
+        if (c.field != SenderFurigana) {  // (that case saved before the read failed)
+            EXPECT_EQ(ReadBytes("orvik.ini"), FileText()) << c.name;
+        }
+    }
+}
+
+TEST_F(SenderClose, MissingFileAtCloseKeepsTheDialogOpenUntilASaveSucceeds) {
+    std::filesystem::remove("orvik.ini");
+    dialogs_.AnswerNext(MsgAnswer::No);
+    const auto boxes = Edit(SenderCompanyName, "x");
+    EXPECT_EQ(RunSenderClose(settings_, dialogs_, boxes), false);
+    EXPECT_EQ(Texts(), (std::vector<std::string>{"登録しますか？", "ファイル orvik.ini は開けません."}));
+    EXPECT_EQ(settings_.Field(SenderCompanyName), "x");
+    // The next close asks again; Yes with valid values writes the file and closes.
+    EXPECT_EQ(RunSenderClose(settings_, dialogs_, boxes), true);
+    std::string expected = FileText();
+    expected.replace(0, Sjis("みなと商事株式会社").size(), "x");
+    EXPECT_EQ(ReadBytes("orvik.ini"), expected);
+}
+
+}  // namespace
+}  // namespace orvik

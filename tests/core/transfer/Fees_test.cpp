@@ -1,0 +1,182 @@
+#include "core/transfer/Fees.h"
+
+#include <gtest/gtest.h>
+
+#include "core/model/Table.h"
+#include "core/sender/Settings.h"
+#include "platform/Encoding.h"
+#include "platform/Errors.h"
+
+namespace orvik {
+namespace {
+
+// The sender: みなと銀行 (銀行) 本店, each class with its own fee texts.
+Settings Sender(const char* const* fees) {
+    Settings settings;
+    settings.StoreSetting(OwnInstitutionName, Sjis("みなと銀行"));
+    settings.StoreSetting(OwnInstitutionKind, Sjis("銀行"));
+    settings.StoreSetting(OwnBranchName, Sjis("本店"));
+    for (int i = 0; i < 9; ++i) settings.StoreSetting(SameBranchFeeAtOrAbove + i, fees[i]);
+    return settings;
+}
+
+Table Payee(const char* institution, const char* kind, const char* branch) {
+    Table master(7);
+    master.SetCell(CompanyName, 1, Sjis("山田商事"));
+    master.SetCell(InstitutionName, 1, Sjis(institution));
+    master.SetCell(InstitutionKind, 1, Sjis(kind));
+    master.SetCell(BranchName, 1, Sjis(branch));
+    return master;
+}
+
+TEST(Fees, DestinationClassComparesExactBytes) {
+    const char* fees[9] = {"1", "2", "3", "4", "5", "6", "7", "8", "9"};
+    const Settings settings = Sender(fees);
+    const struct {
+        const char* institution;
+        const char* kind;
+        const char* branch;
+        DestinationClass expected;
+    } cases[] = {
+        {"みなと銀行", "銀行", "本店", DestinationClass::SameBranch},
+        {"みなと銀行", "銀行", "港南支店", DestinationClass::OtherBranch},
+        {"みなと銀行", "銀行", "本店 ", DestinationClass::OtherBranch},
+        {"みなと銀行", "信金", "本店", DestinationClass::OtherInstitution},
+        {"みなと銀行 ", "銀行", "本店", DestinationClass::OtherInstitution},
+        {"ﾐﾅﾄ銀行", "銀行", "本店", DestinationClass::OtherInstitution},
+        {"", "", "", DestinationClass::OtherInstitution},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.institution) + "/" + c.kind + "/" + c.branch);
+        EXPECT_EQ(ChooseDestinationClass(Payee(c.institution, c.kind, c.branch), 1, settings).destinationClass,
+                  c.expected);
+    }
+}
+
+TEST(Fees, EmptyOwnNamesMatchEmptyPayeeNames) {
+    Settings settings;
+    settings.StoreSetting(OwnInstitutionKind, Sjis("信組"));
+    for (int line = SameBranchFeeAtOrAbove; line <= OtherInstitutionFeeBelow; ++line) settings.StoreSetting(line, "0");
+    EXPECT_EQ(ChooseDestinationClass(Payee("", "信組", ""), 1, settings).destinationClass,
+              DestinationClass::SameBranch);
+}
+
+TEST(Fees, EachClassLoadsItsOwnThreeTexts) {
+    const char* fees[9] = {"315", "10000", "105", "525", "20000", "315", "840", "30000", "630"};
+    const Settings settings = Sender(fees);
+    const struct {
+        const char* branch;
+        const char* institution;
+        float base, step, boundary;
+    } cases[] = {
+        {"本店", "みなと銀行", 105, 210, 10000},
+        {"港南支店", "みなと銀行", 315, 210, 20000},
+        {"本店", "さくら信用金庫", 630, 210, 30000},
+    };
+    for (const auto& c : cases) {
+        const auto choice = ChooseDestinationClass(Payee(c.institution, "銀行", c.branch), 1, settings);
+        EXPECT_EQ(choice.parameters.BaseFee, c.base);
+        EXPECT_EQ(choice.parameters.FeeStep, c.step);
+        EXPECT_EQ(choice.parameters.FeeBoundary, c.boundary);
+    }
+}
+
+TEST(Fees, BadFeeTextOfTheChosenClassNamesTheFirstTextRead) {
+    const struct {
+        const char* fees[9];
+        const char* named;
+    } cases[] = {
+        // Other institution: fee below is read first, then fee at or above, then the boundary.
+        {{"x", "x", "x", "x", "x", "x", "630", "30,000", "420"}, "30,000"},
+        {{"0", "0", "0", "0", "0", "0", "\\630", "30,000", "420"}, "\\630"},
+        {{"0", "0", "0", "0", "0", "0", "6 30", "30,000", ""}, ""},
+        {{"0", "0", "0", "0", "0", "0", "630", "30000", "4.2"}, "4.2"},
+    };
+    const Table payee = Payee("ほか銀行", "銀行", "本店");
+    for (const auto& c : cases) {
+        const Settings settings = Sender(c.fees);
+        try {
+            ChooseDestinationClass(payee, 1, settings);
+            ADD_FAILURE() << "no error for " << c.named;
+        } catch (const ConvertError& error) {
+            EXPECT_EQ(std::string(error.what()), "'" + std::string(c.named) + "' は整数ではありません");
+        }
+    }
+}
+
+struct Worked {
+    int bearer;
+    float amount;
+    float entryAmount;
+    float entryFee;
+    bool negative;
+};
+
+// Fee at or above 630, boundary 30,000, fee below 420.
+const Worked workedCases[] = {
+    {PayeeBears, 10000, 9580, 420, false},
+    {PayeeBears, 30419, 29999, 420, false},
+    {PayeeBears, 30420, 29790, 420, false},
+    {PayeeBears, 30629, 29999, 420, false},
+    {PayeeBears, 30630, 30000, 630, false},
+    {PayeeBears, 100000, 99370, 630, false},
+    {PayeeBears, 420, 0, 420, false},
+    {PayeeBears, 419, 0, 0, true},
+    {RequesterBears, 29999, 29999, 420, false},
+    {RequesterBears, 30000, 30000, 630, false},
+    {RequesterBears, -5, 0, 0, true},
+    {NoFee, 30000, 30000, 0, false},
+    {NoFee, -1, 0, 0, true},
+    {NoBearerSelected, 50000, 50000, 420, false},
+};
+
+TEST(Fees, WorkedCasesForEveryClass) {
+    const char* fees[9] = {"630", "30000", "420", "630", "30000", "420", "630", "30000", "420"};
+    const Settings settings = Sender(fees);
+    const Table payees[] = {Payee("みなと銀行", "銀行", "本店"), Payee("みなと銀行", "銀行", "港南支店"),
+                            Payee("さくら信用金庫", "信金", "本店")};
+    for (const auto& payee : payees) {
+        const auto choice = ChooseDestinationClass(payee, 1, settings);
+        for (const auto& c : workedCases) {
+            SCOPED_TRACE(DestinationClassText(choice.destinationClass) + " bearer " + std::to_string(c.bearer) +
+                         " amount " + std::to_string(c.amount));
+            const EntryResult result = ComputeEntry(c.amount, c.bearer, choice.parameters);
+            EXPECT_EQ(result.EntryAmount, c.entryAmount);
+            EXPECT_EQ(result.EntryFee, c.entryFee);
+            EXPECT_EQ(result.negative, c.negative);
+        }
+    }
+}
+
+TEST(Fees, ZeroFeeBelowMeansNoFeeAtAll) {
+    const FeeParameters parameters{0, 105, 30000};
+    for (int bearer : {NoBearerSelected, PayeeBears, RequesterBears, NoFee}) {
+        for (float amount : {0.0f, 10.0f, 29999.0f, 30000.0f, 50000.0f}) {
+            const EntryResult result = ComputeEntry(amount, bearer, parameters);
+            EXPECT_EQ(result.EntryAmount, amount) << bearer;
+            EXPECT_EQ(result.EntryFee, 0.0f) << bearer;
+        }
+    }
+}
+
+TEST(Fees, AmountsAbove2To24AreHeldAsFloats) {
+    const FeeParameters parameters{420, 210, 30000};
+    const float entered = static_cast<float>(16777217);  // held as 16,777,216
+    EXPECT_EQ(entered, 16777216.0f);
+    EXPECT_EQ(ComputeEntry(entered, RequesterBears, parameters).EntryAmount, 16777216.0f);
+    EXPECT_EQ(ComputeEntry(entered, RequesterBears, parameters).EntryFee, 630.0f);
+    EXPECT_EQ(ComputeEntry(entered, PayeeBears, parameters).EntryAmount, 16776586.0f);
+    // 33,554,432 - 631 = 33,553,801 is stored as the nearest float, ties to even: 33,553,800.
+    const FeeParameters odd{421, 210, 30000};
+    EXPECT_EQ(ComputeEntry(33554432.0f, PayeeBears, odd).EntryAmount, 33553800.0f);
+    EXPECT_EQ(ComputeEntry(33554432.0f, PayeeBears, odd).EntryFee, 631.0f);
+}
+
+TEST(Fees, ClassTexts) {
+    EXPECT_EQ(DestinationClassText(DestinationClass::SameBranch), "自店宛");
+    EXPECT_EQ(DestinationClassText(DestinationClass::OtherBranch), "他店宛");
+    EXPECT_EQ(DestinationClassText(DestinationClass::OtherInstitution), "他行宛");
+}
+
+}  // namespace
+}  // namespace orvik

@@ -1,0 +1,188 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/AppState.h"
+#include "core/model/Money.h"
+#include "core/model/Table.h"
+#include "core/transfer/EntryCommands.h"
+#include "platform/Encoding.h"
+#include "platform/Errors.h"
+#include "support/FakeDialogs.h"
+
+namespace orvik {
+namespace {
+
+using test::FakeDialogs;
+
+// The sender banks at みなと銀行 本店; another institution costs 420 below 30,000 and 630 from
+// there on. Payee 1 is at another institution, payee 2 at another branch of the sender's.
+class EntryCommandsTest : public ::testing::Test {
+protected:
+    EntryCommandsTest() {
+        Settings& sender = state.Sender;
+        sender.StoreSetting(OwnInstitutionName, Sjis("みなと銀行"));
+        sender.StoreSetting(OwnInstitutionKind, Sjis("銀行"));
+        sender.StoreSetting(OwnBranchName, Sjis("本店"));
+        const char* fees[9] = {"315", "30000", "105", "525", "30000", "315", "630", "30000", "420"};
+        for (int i = 0; i < 9; ++i) sender.StoreSetting(SameBranchFeeAtOrAbove + i, fees[i]);
+        AddPayee("山田商事", "さくら銀行", "本店");
+        AddPayee("鈴木工業", "みなと銀行", "港南支店");
+    }
+    void AddPayee(const std::string& name, const std::string& institution, const std::string& branch) {
+        const int row = ++state.MasterCount;
+        state.RecipientMaster.SetCell(CompanyName, row, Sjis(name));
+        state.RecipientMaster.SetCell(InstitutionName, row, Sjis(institution));
+        state.RecipientMaster.SetCell(InstitutionKind, row, Sjis("銀行"));
+        state.RecipientMaster.SetCell(BranchName, row, Sjis(branch));
+    }
+    // Confirms an amount for the selected payee and adds it with the texts the dialog shows.
+    AddOutcome Add(int payeeRow, float amount, FakeDialogs& boxes) {
+        state.SelectedRow = payeeRow;
+        PrepareTransferEntry(state);
+        ConfirmEntryAmount(state, boxes, amount, PayeeBears);
+        return AddTransfer(state, boxes, CurrencyText(state.EntryAmount), CurrencyText(state.EntryFee));
+    }
+
+    AppState state;
+    FakeDialogs dialogs;
+};
+
+TEST_F(EntryCommandsTest, PrepareLoadsTheFeesOfThePayeesClass) {
+    state.SelectedRow = 1;
+    EXPECT_EQ(DestinationClass::OtherInstitution, PrepareTransferEntry(state));
+    EXPECT_EQ(420.0f, state.Parameters.BaseFee);
+    EXPECT_EQ(210.0f, state.Parameters.FeeStep);
+    EXPECT_EQ(30000.0f, state.Parameters.FeeBoundary);
+
+    state.SelectedRow = 2;
+    EXPECT_EQ(DestinationClass::OtherBranch, PrepareTransferEntry(state));
+    EXPECT_EQ(315.0f, state.Parameters.BaseFee);
+    EXPECT_EQ(210.0f, state.Parameters.FeeStep);
+}
+
+TEST_F(EntryCommandsTest, PrepareStopsOnAFeeTextThatIsNoWholeNumberAndKeepsTheOldValues) {
+    state.SelectedRow = 2;
+    PrepareTransferEntry(state);
+    state.Sender.StoreSetting(OtherInstitutionBoundary, "30,000");
+    state.SelectedRow = 1;
+    try {
+        PrepareTransferEntry(state);
+        FAIL() << "no conversion error";
+    } catch (const ConvertError& error) {
+        EXPECT_EQ(std::string("'30,000' は整数ではありません"), error.what());
+    }
+    EXPECT_EQ(DestinationClass::OtherBranch, state.Class);
+    EXPECT_EQ(315.0f, state.Parameters.BaseFee);
+}
+
+TEST_F(EntryCommandsTest, AmountTextsThatAreNoWholeNumberGiveTheConversionMessage) {
+    struct Case {
+        std::string text;  // CP932
+        bool valid;
+        float amount;
+    };
+    const Case cases[] = {
+        {"10000", true, 10000.0f},
+        {"-5", true, -5.0f},
+        {"16777217", true, 16777216.0f},  // held as a 32-bit float
+        {"", false, 0},
+        {"\\10,000", false, 0},  // the currency text the box shows after a confirmation
+        {"1.5", false, 0},
+        {Sjis("１００"), false, 0},
+        {"2147483648", false, 0},
+    };
+    for (const Case& c : cases) {
+        FakeDialogs boxes;
+        const std::optional<float> amount = ReadEntryAmount(boxes, c.text);
+        if (c.valid) {
+            ASSERT_TRUE(amount.has_value()) << c.text;
+            EXPECT_EQ(c.amount, *amount);
+            EXPECT_EQ(0u, boxes.messages.size());
+        } else {
+            EXPECT_FALSE(amount.has_value()) << c.text;
+            ASSERT_EQ(1u, boxes.messages.size());
+            EXPECT_EQ("EConvertError\n'" + Cp932ToUtf8(c.text) + "' は整数ではありません", boxes.LastMessage().text);
+            EXPECT_EQ(MsgIcon::None, boxes.LastMessage().icon);
+            EXPECT_EQ("orvik", boxes.LastMessage().caption);
+        }
+    }
+}
+
+TEST_F(EntryCommandsTest, NegativeOutcomeThenAValidAmountGivesTheUsualResult) {
+    state.SelectedRow = 1;
+    PrepareTransferEntry(state);
+    EXPECT_TRUE(ConfirmEntryAmount(state, dialogs, 419, PayeeBears).negative);
+    EXPECT_EQ(0.0f, state.EntryAmount);
+    EXPECT_EQ(0.0f, state.EntryFee);
+    ASSERT_EQ(1u, dialogs.messages.size());
+    EXPECT_EQ("振込み金額がマイナスになりました", dialogs.LastMessage().text);
+    EXPECT_EQ(MsgIcon::None, dialogs.LastMessage().icon);
+
+    EXPECT_FALSE(ConfirmEntryAmount(state, dialogs, 10000, PayeeBears).negative);
+    EXPECT_EQ(9580.0f, state.EntryAmount);
+    EXPECT_EQ(420.0f, state.EntryFee);
+    EXPECT_EQ(1u, dialogs.messages.size());
+    EXPECT_EQ(420.0f, state.Parameters.BaseFee);
+}
+
+TEST_F(EntryCommandsTest, AddAppendsTheEntryAndTheTotalCountsAmountsAndFees) {
+    EXPECT_EQ(AddOutcome::Added, Add(1, 10000, dialogs));
+    EXPECT_EQ(AddOutcome::Added, Add(2, 30630, dialogs));  // another branch: 30,105 net, 525 fee
+    EXPECT_EQ(2, state.TransferCount);
+    const TransferList& list = state.Transfers;
+    EXPECT_EQ(Sjis("山田商事"), list.Cell(EntryCompanyName, 1));
+    EXPECT_EQ("\\9,580", list.Cell(AmountText, 1));
+    EXPECT_EQ("\\420", list.Cell(FeeText, 1));
+    EXPECT_EQ(9580.0f, list.Amount(1));
+    EXPECT_EQ(420.0f, list.Fee(1));
+    EXPECT_EQ(1, list.MasterRow(1));
+    EXPECT_EQ(Sjis("鈴木工業"), list.Cell(EntryCompanyName, 2));
+    EXPECT_EQ(2, list.MasterRow(2));
+    EXPECT_EQ(30105.0f, list.Amount(2));
+    EXPECT_EQ(525.0f, list.Fee(2));
+    EXPECT_EQ(std::vector<std::string>({"beep", "beep"}), dialogs.events);
+}
+
+TEST_F(EntryCommandsTest, TotalOfTheTwoWorkedEntries) {
+    state.SelectedRow = 1;
+    state.EntryAmount = 9580;
+    state.EntryFee = 420;
+    ASSERT_EQ(AddOutcome::Added, AddTransfer(state, dialogs, "\\9,580", "\\420"));
+    state.SelectedRow = 2;
+    state.EntryAmount = 30000;
+    state.EntryFee = 630;
+    ASSERT_EQ(AddOutcome::Added, AddTransfer(state, dialogs, "\\30,000", "\\630"));
+    EXPECT_EQ("\\40,630", CurrencyText(TransferTotal(state.Transfers)));
+}
+
+TEST_F(EntryCommandsTest, DuplicateNameIsRefusedAndTheListStays) {
+    ASSERT_EQ(AddOutcome::Added, Add(1, 10000, dialogs));
+    FakeDialogs boxes;
+    EXPECT_EQ(AddOutcome::Duplicate, Add(1, 50000, boxes));
+    EXPECT_EQ(std::vector<std::string>({"beep", "message:名前が重複していますので登録出来ませんでした"}), boxes.events);
+    EXPECT_EQ(MsgIcon::None, boxes.LastMessage().icon);
+    EXPECT_EQ(1, state.TransferCount);
+    EXPECT_EQ(9580.0f, state.Transfers.Amount(1));
+    EXPECT_TRUE(state.Transfers.RowEmpty(2));
+}
+
+TEST_F(EntryCommandsTest, TheHundredthIsAddedAndTheHundredAndFirstRefused) {
+    for (int i = 3; i <= 101; ++i) AddPayee("payee" + std::to_string(i), "さくら銀行", "本店");
+    for (int row = 3; row <= 101; ++row) ASSERT_EQ(AddOutcome::Added, Add(row, 1000, dialogs));
+    EXPECT_EQ(99, state.TransferCount);
+    EXPECT_EQ(AddOutcome::Added, Add(1, 10000, dialogs));
+    EXPECT_EQ(100, state.TransferCount);
+    EXPECT_EQ(Sjis("山田商事"), state.Transfers.Cell(EntryCompanyName, 100));
+
+    FakeDialogs boxes;
+    EXPECT_EQ(AddOutcome::LimitReached, Add(2, 10000, boxes));
+    EXPECT_EQ(std::vector<std::string>({"beep", "message:データが１００個を超えました。"}), boxes.events);
+    EXPECT_EQ(MsgIcon::Warning, boxes.LastMessage().icon);
+    EXPECT_EQ(100, state.TransferCount);
+    EXPECT_TRUE(state.Transfers.RowEmpty(101));
+}
+
+}  // namespace
+}  // namespace orvik
