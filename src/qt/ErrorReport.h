@@ -10,15 +10,13 @@
 
 namespace orvik::qt {
 
-// Runs a command; an OrvikError (or any other std::exception) it throws is shown in the error box.
+// Runs a command; an OrvikError or any other std::exception it throws is shown in the error box.
 // Returns false when the command ended with an error.
 template <class Command>
 bool RunCommand(Dialogs& dialogs, Command&& command) {
     try {
         std::forward<Command>(command)();
         return true;
-    } catch (const OrvikError& error) {
-        dialogs.ErrorBox(error.what());
     } catch (const std::exception& error) {
         dialogs.ErrorBox(error.what());
     }

@@ -1,5 +1,6 @@
 #include "qt/QtText.h"
 
+#include "core/model/CodeTables.h"
 #include "platform/Encoding.h"
 
 namespace orvik::qt {
@@ -11,6 +12,18 @@ std::optional<std::string> ToCp932(const QString& text) { return Utf8ToCp932(tex
 int Cp932Length(const QString& text) {
     auto bytes = ToCp932(text);
     return bytes ? static_cast<int>(bytes->size()) : -1;
+}
+
+QStringList KindItems() {
+    QStringList items;
+    for (int kind = 0; kind < kKindCount; ++kind) items << FromCp932(KindText(kind));
+    return items;
+}
+
+QStringList TypeItems() {
+    QStringList items;
+    for (int type = 0; type < kTypeCount; ++type) items << FromCp932(TypeText(type));
+    return items;
 }
 
 }  // namespace orvik::qt

@@ -1,6 +1,7 @@
 #pragma once
 // CP932 bytes <-> QString for display and typing.
 #include <QString>
+#include <QStringList>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,5 +16,8 @@ std::optional<std::string> ToCp932(const QString& text);
 int Cp932Length(const QString& text);
 // UTF-8 program text to QString.
 inline QString U(const std::string& utf8) { return QString::fromStdString(utf8); }
+// The institution kinds and the account types of the code tables, in their order, for a list box.
+QStringList KindItems();
+QStringList TypeItems();
 
 }  // namespace orvik::qt

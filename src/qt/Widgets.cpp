@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 
 #include "core/model/Table.h"
+#include "qt/Fonts.h"
 #include "qt/QtText.h"
 
 namespace orvik::qt {
@@ -92,6 +93,16 @@ void LabeledEdit::PlaceLabel() {
     } else {
         label_->move(box.left(), box.top() - label_->height() - labelSpacing_);
     }
+}
+
+LabeledEdit* MakeEdit(QWidget* parent, const EditSpec& spec) {
+    auto* edit = new LabeledEdit(spec.label, parent, spec.position);
+    if (spec.labelHeight > 0) edit->EditLabel()->setFont(WindowFont(spec.labelHeight));
+    edit->setFont(WindowFont(spec.textHeight));
+    edit->setToolTip(spec.hint);
+    edit->SetMaxBytes(spec.maxBytes);
+    edit->Place(spec.x, spec.y, spec.width, spec.height);
+    return edit;
 }
 
 // --- TableModel -------------------------------------------------------------------------------

@@ -74,6 +74,21 @@ private:
     bool filling_ = false;
 };
 
+// What a labelled edit box of a window is made of. The label takes the parent's font unless a
+// label height is given; the box's typing limit is in CP932 bytes (0: no limit).
+struct EditSpec {
+    QString label;
+    QString hint;
+    int x = 0, y = 0, width = 0, height = 0;
+    int maxBytes = 0;
+    int textHeight = 15;  // pixels
+    int labelHeight = 0;  // pixels; 0: the parent's font
+    LabeledEdit::LabelPosition position = LabeledEdit::LabelPosition::Left;
+};
+
+// The one factory of the windows' labelled edit boxes.
+LabeledEdit* MakeEdit(QWidget* parent, const EditSpec& spec);
+
 // The model behind a string grid: model row r is table row r + 1; row 0 of the table gives the
 // column titles.
 class TableModel : public QAbstractTableModel {

@@ -25,9 +25,9 @@
 #include "qt/Fonts.h"
 #include "qt/QtText.h"
 #include "qt/Widgets.h"
-#include "ui/Forms.h"
 #include "ui/Unit2.h"
 #include "ui/Unit3.h"
+#include "ui/Windows.h"
 
 namespace orvik {
 
@@ -54,8 +54,8 @@ std::chrono::year_month_day ToYmd(const QDate& date) {
 
 }  // namespace
 
-TForm1::TForm1(AppState& state, Dialogs& dialogs, Forms& forms, QWidget* parent)
-    : QMainWindow(parent), state_(state), dialogs_(dialogs), forms_(forms) {
+TForm1::TForm1(AppState& state, Dialogs& dialogs, Windows& windows, QWidget* parent)
+    : QMainWindow(parent), state_(state), dialogs_(dialogs), windows_(windows) {
     fileCommands_ = std::make_unique<RecipientFileCommands>(state_, dialogs_, View());
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
@@ -210,7 +210,7 @@ MainView TForm1::View() {
     MainView view;
     view.SetMainPanel = [this](int panel, const std::string& text) { SetStatus(panel, qt::U(text)); };
     view.SetMasterPanel = [this](int panel, const std::string& text) {
-        if (forms_.Form3) forms_.Form3->StatusBar1->SetPanelText(panel, qt::U(text));
+        windows_.Form3().SetStatus(panel, qt::U(text));
     };
     view.SetTotalText = [this](const std::string& cp932) { LabeledEdit1->SetCp932Text(cp932); };
     return view;
@@ -236,7 +236,7 @@ void TForm1::N4Click() {
     qt::RunCommand(dialogs_, [this] {
         SetStatus(0, qt::U("振込元フォーム"));
         SetStatus(1, qt::U("編集ができます。"));
-        if (forms_.Form2) forms_.Form2->exec();
+        windows_.Form2().exec();
     });
 }
 
@@ -244,9 +244,9 @@ void TForm1::N3Click() {
     qt::RunCommand(dialogs_, [this] {
         SetStatus(0, qt::U("振込先フォーム"));
         SetStatus(1, qt::U("編集ができます。"));
-        if (!forms_.Form3) return;
-        forms_.Form3->ClearHints();
-        forms_.Form3->exec();
+        TForm3& form3 = windows_.Form3();
+        form3.ClearHints();
+        form3.exec();
     });
 }
 
@@ -271,14 +271,14 @@ void TForm1::N2Click() {
 
 void TForm1::Button1Click() {
     qt::RunCommand(dialogs_, [this] {
-        if (!BeginAddTransfers(state_, dialogs_, View()) || !forms_.Form3) return;
-        TForm3& form3 = *forms_.Form3;
-        form3.CheckBox1->setChecked(true);  // add mode
+        if (!BeginAddTransfers(state_, dialogs_, View())) return;
+        TForm3& form3 = windows_.Form3();
+        form3.SetAddMode(true);
         form3.ClearHints();
         struct EditModeAgain {
-            QCheckBox* box;
-            ~EditModeAgain() { box->setChecked(false); }
-        } editModeAgain{form3.CheckBox1};
+            TForm3& form;
+            ~EditModeAgain() { form.SetAddMode(false); }
+        } editModeAgain{form3};
         form3.exec();
     });
 }

@@ -17,7 +17,7 @@ namespace orvik {
 
 struct AppState;
 class Dialogs;
-struct Forms;
+class Windows;
 class RecipientFileCommands;
 
 namespace qt {
@@ -30,7 +30,7 @@ class StringGrid;
 class TForm1 : public QMainWindow {
     Q_OBJECT
 public:
-    TForm1(AppState& state, Dialogs& dialogs, Forms& forms, QWidget* parent = nullptr);
+    TForm1(AppState& state, Dialogs& dialogs, Windows& windows, QWidget* parent = nullptr);
     ~TForm1() override;
 
     // Controls.
@@ -94,7 +94,7 @@ private:
 
     AppState& state_;
     Dialogs& dialogs_;
-    Forms& forms_;
+    Windows& windows_;
     std::unique_ptr<RecipientFileCommands> fileCommands_;  // keeps the dialogs' proposed names
 };
 

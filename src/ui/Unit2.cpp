@@ -10,9 +10,10 @@
 #include "qt/ErrorReport.h"
 #include "qt/Fonts.h"
 #include "qt/QtText.h"
-#include "ui/Forms.h"
 
 namespace orvik {
+
+using qt::U;
 
 namespace {
 
@@ -25,24 +26,6 @@ constexpr int kStatusBarHeight = 19;
 constexpr int kMainLabelHeight = 16;
 constexpr int kRowLabelHeight = 15;
 constexpr int kNoteHeight = 13;
-
-struct EditSpec {
-    const char* label;
-    int x, y, width;
-    int maxBytes;  // 0: no limit
-    const char* hint;
-    int labelPixels;
-};
-
-qt::LabeledEdit* MakeEdit(QWidget* parent, const EditSpec& spec) {
-    auto* box = new qt::LabeledEdit(QString::fromUtf8(spec.label), parent);
-    box->setFont(qt::WindowFont(15));
-    box->EditLabel()->setFont(qt::WindowFont(spec.labelPixels));
-    box->SetMaxBytes(spec.maxBytes);
-    box->setToolTip(QString::fromUtf8(spec.hint));
-    box->Place(spec.x, spec.y, spec.width, kEditHeight);
-    return box;
-}
 
 QLabel* MakeLabel(QWidget* parent, const char* text, int x, int y, const QFont& font) {
     auto* label = new QLabel(QString::fromUtf8(text), parent);
@@ -60,8 +43,7 @@ QGroupBox* MakeGroup(QWidget* parent, const char* title, int x, int y, int width
 
 }  // namespace
 
-TForm2::TForm2(AppState& state, Dialogs& dialogs, Forms& forms, QWidget* parent)
-    : QDialog(parent), state_(state), dialogs_(dialogs), forms_(forms) {
+TForm2::TForm2(AppState& state, Dialogs& dialogs, QWidget* parent) : QDialog(parent), state_(state), dialogs_(dialogs) {
     setWindowTitle(QStringLiteral("振込元マスター"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::CustomizeWindowHint);
@@ -74,12 +56,54 @@ TForm2::TForm2(AppState& state, Dialogs& dialogs, Forms& forms, QWidget* parent)
 
 void TForm2::BuildControls() {
     // Company data, no group.
-    LabeledEdit1 = MakeEdit(this, {"会 社 名", 72, 8, 251, 28, "会社名を全角(MAX14)で入力します", kMainLabelHeight});
-    LabeledEdit2 = MakeEdit(this, {"フリガナ", 72, 32, 251, 0, "フリガナを半角カタカナで入力します", kMainLabelHeight});
-    LabeledEdit3 = MakeEdit(this, {"住     所", 72, 56, 251, 30, "住所を全角(MAX15)で入力します", kMainLabelHeight});
-    LabeledEdit4 = MakeEdit(this, {"電 話 番 号", 96, 80, 64, 4, "市外局番を半角数字で入力します", kMainLabelHeight});
-    LabeledEdit15 = MakeEdit(this, {"-", 176, 80, 64, 4, "市内局番を半角数字で入力します", kRowLabelHeight});
-    LabeledEdit19 = MakeEdit(this, {"-", 256, 80, 64, 4, "電話番号を半角数字で入力します", kRowLabelHeight});
+    LabeledEdit1 = qt::MakeEdit(this, {.label = U("会 社 名"),
+                                       .hint = U("会社名を全角(MAX14)で入力します"),
+                                       .x = 72,
+                                       .y = 8,
+                                       .width = 251,
+                                       .height = kEditHeight,
+                                       .maxBytes = 28,
+                                       .labelHeight = kMainLabelHeight});
+    LabeledEdit2 = qt::MakeEdit(this, {.label = U("フリガナ"),
+                                       .hint = U("フリガナを半角カタカナで入力します"),
+                                       .x = 72,
+                                       .y = 32,
+                                       .width = 251,
+                                       .height = kEditHeight,
+                                       .maxBytes = 0,
+                                       .labelHeight = kMainLabelHeight});
+    LabeledEdit3 = qt::MakeEdit(this, {.label = U("住     所"),
+                                       .hint = U("住所を全角(MAX15)で入力します"),
+                                       .x = 72,
+                                       .y = 56,
+                                       .width = 251,
+                                       .height = kEditHeight,
+                                       .maxBytes = 30,
+                                       .labelHeight = kMainLabelHeight});
+    LabeledEdit4 = qt::MakeEdit(this, {.label = U("電 話 番 号"),
+                                       .hint = U("市外局番を半角数字で入力します"),
+                                       .x = 96,
+                                       .y = 80,
+                                       .width = 64,
+                                       .height = kEditHeight,
+                                       .maxBytes = 4,
+                                       .labelHeight = kMainLabelHeight});
+    LabeledEdit15 = qt::MakeEdit(this, {.label = U("-"),
+                                        .hint = U("市内局番を半角数字で入力します"),
+                                        .x = 176,
+                                        .y = 80,
+                                        .width = 64,
+                                        .height = kEditHeight,
+                                        .maxBytes = 4,
+                                        .labelHeight = kRowLabelHeight});
+    LabeledEdit19 = qt::MakeEdit(this, {.label = U("-"),
+                                        .hint = U("電話番号を半角数字で入力します"),
+                                        .x = 256,
+                                        .y = 80,
+                                        .width = 64,
+                                        .height = kEditHeight,
+                                        .maxBytes = 4,
+                                        .labelHeight = kRowLabelHeight});
 
     // Fee list: three rows of three boxes.
     GroupBox1 = MakeGroup(this, "手数料一覧", 8, 104, 313, 110);
@@ -103,9 +127,30 @@ void TForm2::BuildControls() {
     qt::LabeledEdit* fees[9];
     for (int r = 0; r < 3; ++r) {
         const FeeRowSpec& row = rows[r];
-        fees[r * 3] = MakeEdit(GroupBox1, {row.name, 56, row.top, 71, 0, row.hintAbove, kRowLabelHeight});
-        fees[r * 3 + 1] = MakeEdit(GroupBox1, {">", 144, row.top, 71, 0, "振込手数料の境", kRowLabelHeight});
-        fees[r * 3 + 2] = MakeEdit(GroupBox1, {">", 232, row.top, 71, 0, row.hintBelow, kRowLabelHeight});
+        fees[r * 3] = qt::MakeEdit(GroupBox1, {.label = U(row.name),
+                                               .hint = U(row.hintAbove),
+                                               .x = 56,
+                                               .y = row.top,
+                                               .width = 71,
+                                               .height = kEditHeight,
+                                               .maxBytes = 0,
+                                               .labelHeight = kRowLabelHeight});
+        fees[r * 3 + 1] = qt::MakeEdit(GroupBox1, {.label = U(">"),
+                                                   .hint = U("振込手数料の境"),
+                                                   .x = 144,
+                                                   .y = row.top,
+                                                   .width = 71,
+                                                   .height = kEditHeight,
+                                                   .maxBytes = 0,
+                                                   .labelHeight = kRowLabelHeight});
+        fees[r * 3 + 2] = qt::MakeEdit(GroupBox1, {.label = U(">"),
+                                                   .hint = U(row.hintBelow),
+                                                   .x = 232,
+                                                   .y = row.top,
+                                                   .width = 71,
+                                                   .height = kEditHeight,
+                                                   .maxBytes = 0,
+                                                   .labelHeight = kRowLabelHeight});
     }
     LabeledEdit5 = fees[0];
     LabeledEdit6 = fees[1];
@@ -119,33 +164,76 @@ void TForm2::BuildControls() {
 
     // Own account.
     GroupBox2 = MakeGroup(this, "自社口座登録", 8, 216, 311, 95);
-    LabeledEdit14 =
-        MakeEdit(GroupBox2, {"銀行名", 64, 16, 153, 14, "自社銀行名を全角(MAX7)で入力します", kMainLabelHeight});
+    LabeledEdit14 = qt::MakeEdit(GroupBox2, {.label = U("銀行名"),
+                                             .hint = U("自社銀行名を全角(MAX7)で入力します"),
+                                             .x = 64,
+                                             .y = 16,
+                                             .width = 153,
+                                             .height = kEditHeight,
+                                             .maxBytes = 14,
+                                             .labelHeight = kMainLabelHeight});
     ComboBox1 = new QComboBox(GroupBox2);
     ComboBox1->setEditable(true);
     ComboBox1->setInsertPolicy(QComboBox::NoInsert);
     ComboBox1->setFont(qt::WindowFont(15));
-    for (int kind = 0; kind < kKindCount; ++kind) ComboBox1->addItem(qt::FromCp932(KindText(kind)));
+    ComboBox1->addItems(qt::KindItems());
     ComboBox1->setToolTip(QStringLiteral("プルダウンメニューで選択して下さい"));
     ComboBox1->setGeometry(224, 16, 73, kEditHeight);
-    LabeledEdit16 = MakeEdit(GroupBox2, {"支店名", 232, 40, 71, 0, "支店名を入力します", kMainLabelHeight});
-    LabeledEdit17 =
-        MakeEdit(GroupBox2, {"口座種類", 72, 64, 57, 0, "口座の種類です(変更できません)", kMainLabelHeight});
-    LabeledEdit18 = MakeEdit(GroupBox2, {"口座番号", 200, 64, 103, 7, "口座番号を入力します", kMainLabelHeight});
+    LabeledEdit16 = qt::MakeEdit(GroupBox2, {.label = U("支店名"),
+                                             .hint = U("支店名を入力します"),
+                                             .x = 232,
+                                             .y = 40,
+                                             .width = 71,
+                                             .height = kEditHeight,
+                                             .maxBytes = 0,
+                                             .labelHeight = kMainLabelHeight});
+    LabeledEdit17 = qt::MakeEdit(GroupBox2, {.label = U("口座種類"),
+                                             .hint = U("口座の種類です(変更できません)"),
+                                             .x = 72,
+                                             .y = 64,
+                                             .width = 57,
+                                             .height = kEditHeight,
+                                             .maxBytes = 0,
+                                             .labelHeight = kMainLabelHeight});
+    LabeledEdit18 = qt::MakeEdit(GroupBox2, {.label = U("口座番号"),
+                                             .hint = U("口座番号を入力します"),
+                                             .x = 200,
+                                             .y = 64,
+                                             .width = 103,
+                                             .height = kEditHeight,
+                                             .maxBytes = 7,
+                                             .labelHeight = kMainLabelHeight});
 
     // Operating environment.
     GroupBox3 = MakeGroup(this, "動作環境", 8, 312, 313, 97);
     Label4 = MakeLabel(GroupBox3, "この欄はマイナスの入力が可能です", 120, 8, font());
-    LabeledEdit20 =
-        MakeEdit(GroupBox3, {"年の加算値", 136, 24, 49, 3,
-                             "年号に変換する加算値を半角数字２桁で入力して下さい、１２で西暦から平成になります。",
-                             kMainLabelHeight});
-    LabeledEdit21 = MakeEdit(
-        GroupBox3, {"印字位置調整Ｘ軸", 136, 48, 49, 6,
-                    "印字位置調整Ｘ軸を半角数字２桁で入力して下さい、数字分右へ移動します。", kMainLabelHeight});
-    LabeledEdit22 = MakeEdit(
-        GroupBox3, {"印字位置調整Ｙ軸", 136, 72, 49, 6,
-                    "印字位置調整Ｙ軸を半角数字２桁で入力して下さい、数字分下へ移動します。", kMainLabelHeight});
+    LabeledEdit20 = qt::MakeEdit(
+        GroupBox3, {.label = U("年の加算値"),
+                    .hint = U("年号に変換する加算値を半角数字２桁で入力して下さい、１２で西暦から平成になります。"),
+                    .x = 136,
+                    .y = 24,
+                    .width = 49,
+                    .height = kEditHeight,
+                    .maxBytes = 3,
+                    .labelHeight = kMainLabelHeight});
+    LabeledEdit21 =
+        qt::MakeEdit(GroupBox3, {.label = U("印字位置調整Ｘ軸"),
+                                 .hint = U("印字位置調整Ｘ軸を半角数字２桁で入力して下さい、数字分右へ移動します。"),
+                                 .x = 136,
+                                 .y = 48,
+                                 .width = 49,
+                                 .height = kEditHeight,
+                                 .maxBytes = 6,
+                                 .labelHeight = kMainLabelHeight});
+    LabeledEdit22 =
+        qt::MakeEdit(GroupBox3, {.label = U("印字位置調整Ｙ軸"),
+                                 .hint = U("印字位置調整Ｙ軸を半角数字２桁で入力して下さい、数字分下へ移動します。"),
+                                 .x = 136,
+                                 .y = 72,
+                                 .width = 49,
+                                 .height = kEditHeight,
+                                 .maxBytes = 6,
+                                 .labelHeight = kMainLabelHeight});
     Label5 = MakeLabel(GroupBox3, "整数(-99～99)", 192, 32, qt::WindowFont(kNoteHeight));
     Label6 = MakeLabel(GroupBox3, "mm(-10.00～10.00)", 192, 56, qt::WindowFont(kNoteHeight));
     Label7 = MakeLabel(GroupBox3, "mm(-10.00～10.00)", 192, 80, qt::WindowFont(kNoteHeight));
@@ -238,7 +326,7 @@ SenderTexts TForm2::BoxTexts() const {
 }
 
 bool TForm2::FormCloseQuery() {
-    if (!RunSenderClose(state_.Sender, dialogs_, BoxTexts())) return false;
+    if (!qt::RunCommand(dialogs_, [this] { RunSenderClose(state_.Sender, dialogs_, BoxTexts()); })) return false;
     FillBoxes();
     return true;
 }

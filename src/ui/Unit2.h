@@ -14,13 +14,12 @@
 namespace orvik {
 
 struct AppState;
-struct Forms;
 class Dialogs;
 
 class TForm2 : public QDialog {
     Q_OBJECT
 public:
-    TForm2(AppState& state, Dialogs& dialogs, Forms& forms, QWidget* parent = nullptr);
+    TForm2(AppState& state, Dialogs& dialogs, QWidget* parent = nullptr);
 
     // Company data.
     qt::LabeledEdit* LabeledEdit1;   // 会社名, line 0
@@ -96,7 +95,6 @@ private:
 
     AppState& state_;
     Dialogs& dialogs_;
-    Forms& forms_;
     std::array<BoxLine, 22> boxLines_{};
     bool filling_ = false;
     bool placed_ = false;

@@ -5,6 +5,7 @@
 #include <QResizeEvent>
 
 #include "core/AppState.h"
+#include "core/list/MainView.h"
 #include "core/model/Table.h"
 #include "core/recipients/PayeeCommands.h"
 #include "platform/Dialogs.h"
@@ -12,9 +13,9 @@
 #include "qt/ErrorReport.h"
 #include "qt/Fonts.h"
 #include "qt/QtText.h"
-#include "ui/Forms.h"
 #include "ui/Unit4.h"
 #include "ui/Unit5.h"
+#include "ui/Windows.h"
 
 namespace orvik {
 
@@ -27,8 +28,8 @@ constexpr int kGridBottomGap = 4;  // between the grid and the status bar
 constexpr int kStatusBarHeight = 19;
 }  // namespace
 
-TForm3::TForm3(AppState& state, Dialogs& dialogs, Forms& forms, QWidget* parent)
-    : QDialog(parent), state_(state), dialogs_(dialogs), forms_(forms) {
+TForm3::TForm3(AppState& state, Dialogs& dialogs, Windows& windows, QWidget* parent)
+    : QDialog(parent), state_(state), dialogs_(dialogs), windows_(windows) {
     setWindowTitle(QStringLiteral("振込先マスター"));
     setFont(qt::WindowFont(12));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -88,9 +89,7 @@ void TForm3::keyPressEvent(QKeyEvent* event) {
     QDialog::keyPressEvent(event);
 }
 
-void TForm3::ShowMasterCount() {
-    StatusBar1->SetPanelText(4, QStringLiteral("登録数=") + QString::number(state_.MasterCount));
-}
+void TForm3::ShowMasterCount() { StatusBar1->SetPanelText(4, U(MasterCountText(state_.MasterCount))); }
 
 void TForm3::ClearHints() {
     for (int panel = 1; panel <= 3; ++panel) StatusBar1->SetPanelText(panel, QString());
@@ -117,7 +116,7 @@ void TForm3::StringGrid1DblClick() {
         if (row < 1) return;
         switch (PickRow(state_, dialogs_, row, Mode())) {
             case RowAction::OpenTransferEntry:
-                if (forms_.Form5) forms_.Form5->OpenTransferEntry();
+                windows_.Form5().OpenTransferEntry();
                 break;
             case RowAction::OpenRegistration:
                 OpenRegistration();
@@ -128,20 +127,10 @@ void TForm3::StringGrid1DblClick() {
     });
 }
 
-void TForm3::OpenRegistration() {
-    TForm4* form4 = forms_.Form4;
-    if (!form4) return;
-    const Table& master = state_.RecipientMaster;
-    const int row = state_.SelectedRow;
-    form4->LabeledEdit1->SetCp932Text(master.Cell(CompanyName, row));
-    form4->LabeledEdit2->SetCp932Text(master.Cell(Furigana, row));
-    form4->LabeledEdit3->SetCp932Text(master.Cell(InstitutionName, row));
-    form4->LabeledEdit4->SetCp932Text(master.Cell(BranchName, row));
-    form4->LabeledEdit5->SetCp932Text(master.Cell(AccountNumber, row));
-    const PayeeFields fields = RowFields(master, row);
-    form4->ComboBox1->setCurrentIndex(fields.kindIndex);
-    form4->ComboBox2->setCurrentIndex(fields.typeIndex);
-    form4->exec();
-}
+void TForm3::OpenRegistration() { windows_.Form4().EditPayee(RowFields(state_.RecipientMaster, state_.SelectedRow)); }
+
+void TForm3::SetAddMode(bool add) { CheckBox1->setChecked(add); }
+
+void TForm3::SetStatus(int panel, const QString& text) { StatusBar1->SetPanelText(panel, text); }
 
 }  // namespace orvik

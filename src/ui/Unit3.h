@@ -11,12 +11,12 @@ namespace orvik {
 
 struct AppState;
 class Dialogs;
-struct Forms;
+class Windows;
 
 class TForm3 : public QDialog {
     Q_OBJECT
 public:
-    TForm3(AppState& state, Dialogs& dialogs, Forms& forms, QWidget* parent = nullptr);
+    TForm3(AppState& state, Dialogs& dialogs, Windows& windows, QWidget* parent = nullptr);
 
     orvik::qt::StringGrid* StringGrid1;
     QCheckBox* CheckBox1;  // never visible: checked is the add mode, unchecked the edit mode
@@ -33,6 +33,10 @@ public:
     void StringGrid1DblClick();
     // Loads the selected row into the registration dialog and shows it.
     void OpenRegistration();
+    // Checked: the add mode (a double-click starts a transfer); unchecked: the edit mode.
+    void SetAddMode(bool add);
+    // A panel of the status bar.
+    void SetStatus(int panel, const QString& text);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -45,7 +49,7 @@ private:
 
     AppState& state_;
     Dialogs& dialogs_;
-    Forms& forms_;
+    Windows& windows_;
 };
 
 }  // namespace orvik

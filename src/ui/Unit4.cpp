@@ -9,8 +9,8 @@
 #include "qt/ErrorReport.h"
 #include "qt/Fonts.h"
 #include "qt/QtText.h"
-#include "ui/Forms.h"
 #include "ui/Unit3.h"
+#include "ui/Windows.h"
 
 namespace orvik {
 
@@ -19,17 +19,6 @@ namespace {
 constexpr int kLabelHeight = 16;
 constexpr int kBoxTextHeight = 15;
 constexpr int kButtonTextHeight = 12;
-
-qt::LabeledEdit* MakeEdit(QWidget* parent, const QString& label, const QString& hint, int maxBytes, int x, int y,
-                          int width, int height) {
-    auto* edit = new qt::LabeledEdit(label, parent);
-    edit->EditLabel()->setFont(qt::WindowFont(kLabelHeight));
-    edit->setFont(qt::WindowFont(kBoxTextHeight));
-    edit->setToolTip(hint);
-    edit->SetMaxBytes(maxBytes);
-    edit->Place(x, y, width, height);
-    return edit;
-}
 
 QComboBox* MakeList(QWidget* parent, const QStringList& items, int x, int y, int width, int height) {
     auto* box = new QComboBox(parent);
@@ -52,30 +41,61 @@ QPushButton* MakeButton(QWidget* parent, const QString& caption, const QString& 
 
 }  // namespace
 
-TForm4::TForm4(AppState& state, Dialogs& dialogs, Forms& forms, QWidget* parent)
-    : QDialog(parent), state_(state), dialogs_(dialogs), forms_(forms) {
+TForm4::TForm4(AppState& state, Dialogs& dialogs, Windows& windows, QWidget* parent)
+    : QDialog(parent), state_(state), dialogs_(dialogs), windows_(windows) {
     setWindowTitle(QStringLiteral("振込先登録"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
     setFont(qt::WindowFont(12));
     setFixedSize(332, 171);
 
-    LabeledEdit1 = MakeEdit(this, QStringLiteral("会社名"), QStringLiteral("振込先名を入力します"), 24, 64, 8, 261, 23);
-    LabeledEdit2 =
-        MakeEdit(this, QStringLiteral("フリガナ"), QStringLiteral("フリガナを入力します"), 20, 64, 32, 261, 23);
-    LabeledEdit3 =
-        MakeEdit(this, QStringLiteral("振込先"), QStringLiteral("振込先銀行名を入力します"), 14, 64, 56, 113, 23);
-    ComboBox1 = MakeList(this,
-                         {QStringLiteral("銀行"), QStringLiteral("信金"), QStringLiteral("信組"),
-                          QStringLiteral("農協"), QStringLiteral("その他")},
-                         184, 56, 73, 23);
-    LabeledEdit4 =
-        MakeEdit(this, QStringLiteral("支店名"), QStringLiteral("振込先支店名を入力します"), 18, 64, 80, 113, 23);
-    ComboBox2 = MakeList(
-        this, {QStringLiteral("普通"), QStringLiteral("当座"), QStringLiteral("貯蓄"), QStringLiteral("その他")}, 72,
-        112, 73, 23);
-    LabeledEdit5 =
-        MakeEdit(this, QStringLiteral("口座番号"), QStringLiteral("振込先号座番号を入力します"), 7, 160, 112, 83, 23);
+    LabeledEdit1 = qt::MakeEdit(this, {.label = QStringLiteral("会社名"),
+                                       .hint = QStringLiteral("振込先名を入力します"),
+                                       .x = 64,
+                                       .y = 8,
+                                       .width = 261,
+                                       .height = 23,
+                                       .maxBytes = 24,
+                                       .textHeight = kBoxTextHeight,
+                                       .labelHeight = kLabelHeight});
+    LabeledEdit2 = qt::MakeEdit(this, {.label = QStringLiteral("フリガナ"),
+                                       .hint = QStringLiteral("フリガナを入力します"),
+                                       .x = 64,
+                                       .y = 32,
+                                       .width = 261,
+                                       .height = 23,
+                                       .maxBytes = 20,
+                                       .textHeight = kBoxTextHeight,
+                                       .labelHeight = kLabelHeight});
+    LabeledEdit3 = qt::MakeEdit(this, {.label = QStringLiteral("振込先"),
+                                       .hint = QStringLiteral("振込先銀行名を入力します"),
+                                       .x = 64,
+                                       .y = 56,
+                                       .width = 113,
+                                       .height = 23,
+                                       .maxBytes = 14,
+                                       .textHeight = kBoxTextHeight,
+                                       .labelHeight = kLabelHeight});
+    ComboBox1 = MakeList(this, qt::KindItems(), 184, 56, 73, 23);
+    LabeledEdit4 = qt::MakeEdit(this, {.label = QStringLiteral("支店名"),
+                                       .hint = QStringLiteral("振込先支店名を入力します"),
+                                       .x = 64,
+                                       .y = 80,
+                                       .width = 113,
+                                       .height = 23,
+                                       .maxBytes = 18,
+                                       .textHeight = kBoxTextHeight,
+                                       .labelHeight = kLabelHeight});
+    ComboBox2 = MakeList(this, qt::TypeItems(), 72, 112, 73, 23);
+    LabeledEdit5 = qt::MakeEdit(this, {.label = QStringLiteral("口座番号"),
+                                       .hint = QStringLiteral("振込先号座番号を入力します"),
+                                       .x = 160,
+                                       .y = 112,
+                                       .width = 83,
+                                       .height = 23,
+                                       .maxBytes = 7,
+                                       .textHeight = kBoxTextHeight,
+                                       .labelHeight = kLabelHeight});
     // Its label stands far to the left, before the account type list, naming the whole line.
     LabeledEdit5->SetLabelSpacing(160 - 72 + 3);
 
@@ -105,6 +125,17 @@ void TForm4::keyPressEvent(QKeyEvent* event) {
     QDialog::keyPressEvent(event);
 }
 
+void TForm4::EditPayee(const PayeeFields& fields) {
+    LabeledEdit1->SetCp932Text(fields.companyName);
+    LabeledEdit2->SetCp932Text(fields.furigana);
+    LabeledEdit3->SetCp932Text(fields.institutionName);
+    LabeledEdit4->SetCp932Text(fields.branchName);
+    LabeledEdit5->SetCp932Text(fields.accountNumber);
+    ComboBox1->setCurrentIndex(fields.kindIndex);
+    ComboBox2->setCurrentIndex(fields.typeIndex);
+    exec();
+}
+
 PayeeFields TForm4::Fields() const {
     PayeeFields fields;
     fields.companyName = LabeledEdit1->Cp932Text();
@@ -118,7 +149,7 @@ PayeeFields TForm4::Fields() const {
 }
 
 void TForm4::Finish(DialogAfter after) {
-    if (forms_.Form3) forms_.Form3->ShowMasterCount();
+    windows_.Form3().ShowMasterCount();
     if (after == DialogAfter::Close) accept();
 }
 

@@ -11,12 +11,12 @@ namespace orvik {
 
 struct AppState;
 class Dialogs;
-struct Forms;
+class Windows;
 
 class TForm4 : public QDialog {
     Q_OBJECT
 public:
-    TForm4(AppState& state, Dialogs& dialogs, Forms& forms, QWidget* parent = nullptr);
+    TForm4(AppState& state, Dialogs& dialogs, Windows& windows, QWidget* parent = nullptr);
 
     orvik::qt::LabeledEdit* LabeledEdit1;  // company name, 24 bytes
     orvik::qt::LabeledEdit* LabeledEdit2;  // furigana, 20 bytes
@@ -29,6 +29,9 @@ public:
     QPushButton* Button1;                  // "新規登録"
     QPushButton* Button3;                  // "削除"
     orvik::qt::StatusBar* StatusBar1;
+
+    // Fills the boxes and lists with a payee's fields (exact bytes) and shows the dialog.
+    void EditPayee(const PayeeFields& fields);
 
     void Button1Click();  // register
     void Button2Click();  // modify
@@ -43,7 +46,7 @@ private:
 
     AppState& state_;
     Dialogs& dialogs_;
-    Forms& forms_;
+    Windows& windows_;
 };
 
 }  // namespace orvik

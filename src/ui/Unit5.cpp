@@ -10,28 +10,15 @@
 #include "qt/ErrorReport.h"
 #include "qt/Fonts.h"
 #include "qt/QtText.h"
-#include "ui/Forms.h"
 #include "ui/Unit1.h"
+#include "ui/Windows.h"
 
 namespace orvik {
 
 using qt::U;
 
-namespace {
-
-qt::LabeledEdit* MakeEdit(QWidget* parent, const QString& label, const QString& hint, int textHeight,
-                          qt::LabeledEdit::LabelPosition position, int x, int y, int width, int height) {
-    auto* edit = new qt::LabeledEdit(label, parent, position);
-    edit->setFont(qt::WindowFont(textHeight));
-    edit->setToolTip(hint);
-    edit->Place(x, y, width, height);
-    return edit;
-}
-
-}  // namespace
-
-TForm5::TForm5(AppState& state, Dialogs& dialogs, Forms& forms, QWidget* parent)
-    : QDialog(parent), state_(state), dialogs_(dialogs), forms_(forms) {
+TForm5::TForm5(AppState& state, Dialogs& dialogs, Windows& windows, QWidget* parent)
+    : QDialog(parent), state_(state), dialogs_(dialogs), windows_(windows) {
     using Position = qt::LabeledEdit::LabelPosition;
     setWindowTitle(QStringLiteral("振込先追加"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -39,8 +26,14 @@ TForm5::TForm5(AppState& state, Dialogs& dialogs, Forms& forms, QWidget* parent)
     setFont(qt::WindowFont(12));
     setFixedSize(282, 141);
 
-    LabeledEdit1 = MakeEdit(this, QStringLiteral("会社名"), QStringLiteral("振込先名です(変更できません)"), 15,
-                            Position::Left, 64, 8, 201, 23);
+    LabeledEdit1 = qt::MakeEdit(this, {.label = QStringLiteral("会社名"),
+                                       .hint = QStringLiteral("振込先名です(変更できません)"),
+                                       .x = 64,
+                                       .y = 8,
+                                       .width = 201,
+                                       .height = 23,
+                                       .textHeight = 15,
+                                       .position = Position::Left});
     LabeledEdit1->setReadOnly(true);
 
     ComboBox1 = new QComboBox(this);
@@ -54,8 +47,14 @@ TForm5::TForm5(AppState& state, Dialogs& dialogs, Forms& forms, QWidget* parent)
     // Chosen once here; every opening keeps the bearer chosen last.
     ComboBox1->setCurrentIndex(PayeeBears);
 
-    LabeledEdit2 = MakeEdit(this, QStringLiteral("金額"), QStringLiteral("金額を半角数字のみで入力します"), 16,
-                            Position::Left, 160, 32, 105, 24);
+    LabeledEdit2 = qt::MakeEdit(this, {.label = QStringLiteral("金額"),
+                                       .hint = QStringLiteral("金額を半角数字のみで入力します"),
+                                       .x = 160,
+                                       .y = 32,
+                                       .width = 105,
+                                       .height = 24,
+                                       .textHeight = 16,
+                                       .position = Position::Left});
     // Half-width digits only: no input method.
     LabeledEdit2->setAttribute(Qt::WA_InputMethodEnabled, false);
     LabeledEdit2->setInputMethodHints(Qt::ImhDigitsOnly | Qt::ImhPreferLatin);
@@ -63,11 +62,23 @@ TForm5::TForm5(AppState& state, Dialogs& dialogs, Forms& forms, QWidget* parent)
 
     GroupBox1 = new QGroupBox(QStringLiteral("振込み内容"), this);
     GroupBox1->setGeometry(16, 56, 193, 57);
-    LabeledEdit3 = MakeEdit(GroupBox1, QStringLiteral("振込み金額"), QStringLiteral("振込み金額です(変更できません)"),
-                            15, Position::Above, 8, 29, 113, 24);
+    LabeledEdit3 = qt::MakeEdit(GroupBox1, {.label = QStringLiteral("振込み金額"),
+                                            .hint = QStringLiteral("振込み金額です(変更できません)"),
+                                            .x = 8,
+                                            .y = 29,
+                                            .width = 113,
+                                            .height = 24,
+                                            .textHeight = 15,
+                                            .position = Position::Above});
     LabeledEdit3->setReadOnly(true);
-    LabeledEdit4 = MakeEdit(GroupBox1, QStringLiteral("手数料"), QStringLiteral("振込み手数料です(変更できません)"), 15,
-                            Position::Above, 136, 29, 49, 24);
+    LabeledEdit4 = qt::MakeEdit(GroupBox1, {.label = QStringLiteral("手数料"),
+                                            .hint = QStringLiteral("振込み手数料です(変更できません)"),
+                                            .x = 136,
+                                            .y = 29,
+                                            .width = 49,
+                                            .height = 24,
+                                            .textHeight = 15,
+                                            .position = Position::Above});
     LabeledEdit4->setReadOnly(true);
 
     Button1 = new QPushButton(QStringLiteral("追加"), this);
@@ -129,9 +140,9 @@ void TForm5::LabeledEdit2KeyDown() {
 void TForm5::Button1Click() {
     qt::RunCommand(dialogs_, [this] {
         const AddOutcome outcome = AddTransfer(state_, dialogs_, LabeledEdit3->Cp932Text(), LabeledEdit4->Cp932Text());
-        if (outcome == AddOutcome::Added && forms_.Form1) {
-            forms_.Form1->ShowTotal();
-            forms_.Form1->ShowTransferCount();
+        if (outcome == AddOutcome::Added) {
+            windows_.Form1().ShowTotal();
+            windows_.Form1().ShowTransferCount();
         }
         if (outcome != AddOutcome::Duplicate) accept();
     });

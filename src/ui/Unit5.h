@@ -12,12 +12,12 @@ namespace orvik {
 
 struct AppState;
 class Dialogs;
-struct Forms;
+class Windows;
 
 class TForm5 : public QDialog {
     Q_OBJECT
 public:
-    TForm5(AppState& state, Dialogs& dialogs, Forms& forms, QWidget* parent = nullptr);
+    TForm5(AppState& state, Dialogs& dialogs, Windows& windows, QWidget* parent = nullptr);
 
     orvik::qt::LabeledEdit* LabeledEdit1;  // company name, read-only
     orvik::qt::LabeledEdit* LabeledEdit2;  // amount
@@ -46,7 +46,7 @@ private:
 
     AppState& state_;
     Dialogs& dialogs_;
-    Forms& forms_;
+    Windows& windows_;
 };
 
 }  // namespace orvik

@@ -8,16 +8,11 @@
 namespace orvik {
 
 Windows::Windows(AppState& state, Dialogs& dialogs) {
-    form1_ = std::make_unique<TForm1>(state, dialogs, forms_);
-    forms_.Form1 = form1_.get();
-    form2_ = std::make_unique<TForm2>(state, dialogs, forms_, form1_.get());
-    forms_.Form2 = form2_.get();
-    form3_ = std::make_unique<TForm3>(state, dialogs, forms_, form1_.get());
-    forms_.Form3 = form3_.get();
-    form4_ = std::make_unique<TForm4>(state, dialogs, forms_, form3_.get());
-    forms_.Form4 = form4_.get();
-    form5_ = std::make_unique<TForm5>(state, dialogs, forms_, form3_.get());
-    forms_.Form5 = form5_.get();
+    form1_ = std::make_unique<TForm1>(state, dialogs, *this);
+    form2_ = std::make_unique<TForm2>(state, dialogs, form1_.get());
+    form3_ = std::make_unique<TForm3>(state, dialogs, *this, form1_.get());
+    form4_ = std::make_unique<TForm4>(state, dialogs, *this, form3_.get());
+    form5_ = std::make_unique<TForm5>(state, dialogs, *this, form3_.get());
 }
 
 Windows::~Windows() {

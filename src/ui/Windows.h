@@ -1,15 +1,19 @@
 #pragma once
 // The five windows of a run, created once in start-up order: TForm1, then TForm2 (which loads the
 // settings file), TForm3 (which writes its grid titles), TForm4 and TForm5; each window's creation
-// step runs before the next window exists. They are destroyed in the reverse order.
+// step runs before the next window exists. They are destroyed in the reverse order. The windows reach
+// one another through this object, by the other window's methods, at event time.
 #include <memory>
-
-#include "ui/Forms.h"
 
 namespace orvik {
 
 struct AppState;
 class Dialogs;
+class TForm1;
+class TForm2;
+class TForm3;
+class TForm4;
+class TForm5;
 
 class Windows {
 public:
@@ -18,7 +22,6 @@ public:
     Windows(const Windows&) = delete;
     Windows& operator=(const Windows&) = delete;
 
-    Forms& AllForms() { return forms_; }
     TForm1& Form1() { return *form1_; }
     TForm2& Form2() { return *form2_; }
     TForm3& Form3() { return *form3_; }
@@ -26,7 +29,6 @@ public:
     TForm5& Form5() { return *form5_; }
 
 private:
-    Forms forms_;
     std::unique_ptr<TForm1> form1_;
     std::unique_ptr<TForm2> form2_;
     std::unique_ptr<TForm3> form3_;

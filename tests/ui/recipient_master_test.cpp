@@ -6,6 +6,7 @@
 #include "platform/Encoding.h"
 #include "qt/QtText.h"
 #include "support/Entries.h"
+#include "support/Payees.h"
 #include "support/qt/AppFixture.h"
 #include "ui/Unit1.h"
 #include "ui/Unit3.h"
@@ -22,15 +23,7 @@ using test::WhenModal;
 class RecipientMasterTest : public AppFixture {
 protected:
     void AddPayee(const char* name, const char* kind = "銀行", const char* type = "普通") {
-        const int row = ++state.MasterCount;
-        Table& master = state.RecipientMaster;
-        master.SetCell(CompanyName, row, Sjis(name));
-        master.SetCell(Furigana, row, Sjis("ﾌﾘｶﾞﾅ"));
-        master.SetCell(InstitutionName, row, Sjis("ひばり銀行"));
-        master.SetCell(InstitutionKind, row, Sjis(kind));
-        master.SetCell(BranchName, row, Sjis("駅前支店"));
-        master.SetCell(AccountType, row, Sjis(type));
-        master.SetCell(AccountNumber, row, "2000003");
+        test::AppendPayee(state, {name, "ﾌﾘｶﾞﾅ", "ひばり銀行", kind, "駅前支店", type, "2000003"});
     }
     void AddThreePayees() {
         AddPayee("青空印刷株式会社");

@@ -17,7 +17,6 @@
 #include "qt/QtText.h"
 #include "support/FakeDialogs.h"
 #include "support/TempFolder.h"
-#include "ui/Forms.h"
 #include "ui/Unit2.h"
 
 namespace orvik {
@@ -106,8 +105,7 @@ protected:
     // Writes orvik.ini (unless empty), creates the dialog (its creation loads the file) and shows it.
     void Open(const std::string& fileBytes) {
         if (!fileBytes.empty()) WriteBytes("orvik.ini", fileBytes);
-        form_ = std::make_unique<TForm2>(state_, dialogs_, forms_);
-        forms_.Form2 = form_.get();
+        form_ = std::make_unique<TForm2>(state_, dialogs_);
         form_->show();
         // Record every file write from here on.
         SetFileFaultHook([this](std::string_view step, const std::string&) {
@@ -129,7 +127,6 @@ protected:
     QString previous_;
     AppState state_;
     FakeDialogs dialogs_{"orvik"};
-    Forms forms_;
     std::unique_ptr<TForm2> form_;
     int writes_ = 0;
 };

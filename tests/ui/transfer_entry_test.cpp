@@ -6,6 +6,7 @@
 #include "core/model/Table.h"
 #include "platform/Encoding.h"
 #include "qt/QtText.h"
+#include "support/Payees.h"
 #include "support/qt/AppFixture.h"
 #include "ui/Unit1.h"
 #include "ui/Unit3.h"
@@ -27,11 +28,7 @@ protected:
         AddPayee("株式会社北斗システム");
     }
     void AddPayee(const char* name) {
-        const int row = ++state.MasterCount;
-        state.RecipientMaster.SetCell(CompanyName, row, Sjis(name));
-        state.RecipientMaster.SetCell(InstitutionName, row, Sjis("ひばり銀行"));
-        state.RecipientMaster.SetCell(InstitutionKind, row, Sjis("銀行"));
-        state.RecipientMaster.SetCell(BranchName, row, Sjis("駅前支店"));
+        test::AppendPayee(state, {.name = name, .institution = "ひばり銀行", .kind = "銀行", .branch = "駅前支店"});
     }
     void AddEntry(const std::string& cp932Name) {
         const int row = ++state.TransferCount;

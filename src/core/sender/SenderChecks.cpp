@@ -54,25 +54,19 @@ std::optional<std::string> FirstFailedCheck(const SenderTexts& boxes) {
     return std::nullopt;
 }
 
-bool RunSenderClose(Settings& settings, Dialogs& dialogs, const SenderTexts& boxes) {
-    try {
-        if (settings.SettingsModified()) {
-            const MsgAnswer answer =
-                dialogs.ShowMessage({"登録しますか？", "登録確認", MsgIcon::None, MsgButtons::YesNo, MsgAnswer::Yes});
-            if (answer == MsgAnswer::Yes) {
-                if (const auto failure = FirstFailedCheck(boxes))
-                    dialogs.Plain(*failure);
-                else
-                    settings.SaveSettings();
-            }
+void RunSenderClose(Settings& settings, Dialogs& dialogs, const SenderTexts& boxes) {
+    if (settings.SettingsModified()) {
+        const MsgAnswer answer =
+            dialogs.ShowMessage({"登録しますか？", "登録確認", MsgIcon::None, MsgButtons::YesNo, MsgAnswer::Yes});
+        if (answer == MsgAnswer::Yes) {
+            if (const auto failure = FirstFailedCheck(boxes))
+                dialogs.Plain(*failure);
+            else
+                settings.SaveSettings();
         }
-        settings.LoadSettings();
-        settings.ClearModified();
-        return true;
-    } catch (const std::exception& error) {
-        dialogs.ErrorBox(error.what());
-        return false;
     }
+    settings.LoadSettings();
+    settings.ClearModified();
 }
 
 }  // namespace orvik

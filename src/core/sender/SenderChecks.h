@@ -24,9 +24,9 @@ std::optional<std::string> FirstFailedCheck(const SenderTexts& boxes);
 //   - when the settings are modified, ask "登録しますか？"; on Yes run the tests: the first failure
 //     is shown in a plain box and nothing is saved; when all pass the settings are saved;
 //   - in every case read the settings file again and clear the modified flag.
-// A box that is not a number, a file that cannot be written and a file that cannot be read are
-// shown in the error box and end the procedure: the dialog stays open, the buffer and the flag
-// keep the user's edits. Returns true when the dialog may close (the settings were read again).
-bool RunSenderClose(Settings& settings, Dialogs& dialogs, const SenderTexts& boxes);
+// A box that is not a number, a file that cannot be written and a file that cannot be read throw
+// and end the procedure: the dialog stays open, the buffer and the flag keep the user's edits.
+// Returning normally means the dialog may close (the settings were read again).
+void RunSenderClose(Settings& settings, Dialogs& dialogs, const SenderTexts& boxes);
 
 }  // namespace orvik

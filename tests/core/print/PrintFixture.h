@@ -6,18 +6,9 @@
 #include "core/AppState.h"
 #include "platform/Encoding.h"
 #include "support/Entries.h"
+#include "support/Payees.h"
 
 namespace orvik::test {
-
-struct Payee {
-    const char* name;
-    const char* furigana;
-    const char* institution;
-    const char* kind;
-    const char* branch;
-    const char* type;
-    const char* account;
-};
 
 inline void SetSender(AppState& state) {
     Settings& s = state.Sender;
@@ -34,11 +25,6 @@ inline void SetSender(AppState& state) {
         std::chrono::year_month_day{std::chrono::year{2024}, std::chrono::month{3}, std::chrono::day{15}};
     state.ExecutionDate =
         std::chrono::year_month_day{std::chrono::year{2024}, std::chrono::month{4}, std::chrono::day{1}};
-}
-
-inline void SetPayee(AppState& state, int row, const Payee& p) {
-    const char* cells[] = {p.name, p.furigana, p.institution, p.kind, p.branch, p.type, p.account};
-    for (int c = 0; c < 7; ++c) state.RecipientMaster.SetCell(c, row, Sjis(cells[c]));
 }
 
 // Appends a transfer for master row `masterRow`, with its texts as the main window shows them.

@@ -34,9 +34,9 @@ protected:
         std::filesystem::current_path(dir);
         test::SetSender(state);
         test::SetListTitles(state);
-        test::SetPayee(state, 1, {"鈴木 建設", "", "", "", "", "", ""});
-        test::SetPayee(state, 2, {"田中商店", "", "", "", "", "", ""});
-        test::SetPayee(state, 3, {"\"山\"商事", "", "", "", "", "", ""});
+        test::SetPayee(state, 1, {.name = "鈴木 建設"});
+        test::SetPayee(state, 2, {.name = "田中商店"});
+        test::SetPayee(state, 3, {.name = "\"山\"商事"});
         test::AddTransfer(state, 1, 85000, 420, CurrencyText(85000), CurrencyText(420));
         test::AddTransfer(state, 2, 999, 630, CurrencyText(999), CurrencyText(630));
         test::AddTransfer(state, 3, 1000000, 0, CurrencyText(1000000), CurrencyText(0));

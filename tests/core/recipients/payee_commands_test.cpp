@@ -9,6 +9,7 @@
 #include "platform/Encoding.h"
 #include "support/Entries.h"
 #include "support/FakeDialogs.h"
+#include "support/Payees.h"
 
 namespace orvik {
 namespace {
@@ -20,14 +21,7 @@ protected:
     // Adds a payee at the next row, as a loaded file would.
     static void AddPayeeTo(AppState& target, const std::string& name, const std::string& furigana = "ﾌﾘｶﾞﾅ",
                            const std::string& type = "普通") {
-        const int row = ++target.MasterCount;
-        target.RecipientMaster.SetCell(CompanyName, row, Sjis(name));
-        target.RecipientMaster.SetCell(Furigana, row, Sjis(furigana));
-        target.RecipientMaster.SetCell(InstitutionName, row, Sjis("みずほ"));
-        target.RecipientMaster.SetCell(InstitutionKind, row, Sjis("銀行"));
-        target.RecipientMaster.SetCell(BranchName, row, Sjis("本店"));
-        target.RecipientMaster.SetCell(AccountType, row, Sjis(type));
-        target.RecipientMaster.SetCell(AccountNumber, row, "1234567");
+        test::AppendPayee(target, {name, furigana, "みずほ", "銀行", "本店", type, "1234567"});
     }
     static void AddPayeesTo(AppState& target, int count) {
         for (int i = 1; i <= count; ++i) AddPayeeTo(target, "payee" + std::to_string(i));

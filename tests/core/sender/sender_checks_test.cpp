@@ -174,6 +174,18 @@ protected:
         return texts;
     }
 
+    // The close as the dialog runs it: an error that ends the procedure reaches the error box and
+    // keeps the dialog open.
+    bool Close(const SenderTexts& boxes) {
+        try {
+            RunSenderClose(settings_, dialogs_, boxes);
+            return true;
+        } catch (const std::exception& error) {
+            dialogs_.ErrorBox(error.what());
+            return false;
+        }
+    }
+
     TempFolder folder_;
     std::filesystem::path previous_;
     Settings settings_;
@@ -182,14 +194,14 @@ protected:
 
 TEST_F(SenderClose, UntouchedClosesWithoutQuestionAndReadsTheFileAgain) {
     WriteBytes("orvik.ini", "changed on disk\r\n");
-    EXPECT_EQ(RunSenderClose(settings_, dialogs_, ValidTexts()), true);
+    EXPECT_EQ(Close(ValidTexts()), true);
     EXPECT_EQ(Texts(), std::vector<std::string>{});
     EXPECT_EQ(settings_.Buffer().WholeText(), "changed on disk\r\n");
 }
 
 TEST_F(SenderClose, QuestionThenSaveWhenAllTestsPass) {
     const auto boxes = Edit(SenderCompanyName, Sjis("新社名"));
-    EXPECT_EQ(RunSenderClose(settings_, dialogs_, boxes), true);
+    EXPECT_EQ(Close(boxes), true);
     ASSERT_EQ(dialogs_.messages.size(), 1u);
     const MessageRequest& question = dialogs_.messages[0];
     EXPECT_EQ(question.text, "登録しますか？");
@@ -206,7 +218,7 @@ TEST_F(SenderClose, QuestionThenSaveWhenAllTestsPass) {
 TEST_F(SenderClose, NoWritesNothingAndRestoresTheFile) {
     const auto boxes = Edit(SenderCompanyName, "x");
     dialogs_.AnswerNext(MsgAnswer::No);
-    EXPECT_EQ(RunSenderClose(settings_, dialogs_, boxes), true);
+    EXPECT_EQ(Close(boxes), true);
     EXPECT_EQ(Texts(), std::vector<std::string>{"登録しますか？"});
     EXPECT_EQ(ReadBytes("orvik.ini"), FileText());
     EXPECT_EQ(settings_.Field(SenderCompanyName), Sjis("みなと商事株式会社"));
@@ -215,7 +227,7 @@ TEST_F(SenderClose, NoWritesNothingAndRestoresTheFile) {
 
 TEST_F(SenderClose, FailedTestShowsItsMessageThenClosesWithTheFileValues) {
     const auto boxes = Edit(OtherBranchFeeBelow, "999");
-    EXPECT_EQ(RunSenderClose(settings_, dialogs_, boxes), true);
+    EXPECT_EQ(Close(boxes), true);
     EXPECT_EQ(Texts(), (std::vector<std::string>{"登録しますか？", kOtherBranch}));
     const MessageRequest& shown = dialogs_.messages[1];
     EXPECT_EQ(shown.caption, "orvik");
@@ -256,7 +268,7 @@ TEST_F(SenderClose, ConversionAndFileErrorsKeepTheEdits) {
         dialogs_.messages.clear();
         const auto boxes = Edit(c.field, c.text);
         c.arrange();
-        EXPECT_EQ(RunSenderClose(settings_, dialogs_, boxes), false) << c.name;
+        EXPECT_EQ(Close(boxes), false) << c.name;
         ASSERT_EQ(dialogs_.messages.size(), 2u) << c.name;
         EXPECT_EQ(dialogs_.messages[1].text, c.message) << c.name;
         EXPECT_EQ(dialogs_.messages[1].icon, MsgIcon::Stop) << c.name;
@@ -274,11 +286,11 @@ TEST_F(SenderClose, MissingFileAtCloseKeepsTheDialogOpenUntilASaveSucceeds) {
     std::filesystem::remove("orvik.ini");
     dialogs_.AnswerNext(MsgAnswer::No);
     const auto boxes = Edit(SenderCompanyName, "x");
-    EXPECT_EQ(RunSenderClose(settings_, dialogs_, boxes), false);
+    EXPECT_EQ(Close(boxes), false);
     EXPECT_EQ(Texts(), (std::vector<std::string>{"登録しますか？", "ファイル orvik.ini は開けません."}));
     EXPECT_EQ(settings_.Field(SenderCompanyName), "x");
     // The next close asks again; Yes with valid values writes the file and closes.
-    EXPECT_EQ(RunSenderClose(settings_, dialogs_, boxes), true);
+    EXPECT_EQ(Close(boxes), true);
     std::string expected = FileText();
     expected.replace(0, Sjis("みなと商事株式会社").size(), "x");
     EXPECT_EQ(ReadBytes("orvik.ini"), expected);

@@ -6,6 +6,7 @@
 #include "core/sender/Settings.h"
 #include "platform/Encoding.h"
 #include "platform/Errors.h"
+#include "support/Payees.h"
 
 namespace orvik {
 namespace {
@@ -22,10 +23,7 @@ Settings Sender(const char* const* fees) {
 
 Table Payee(const char* institution, const char* kind, const char* branch) {
     Table master(7);
-    master.SetCell(CompanyName, 1, Sjis("山田商事"));
-    master.SetCell(InstitutionName, 1, Sjis(institution));
-    master.SetCell(InstitutionKind, 1, Sjis(kind));
-    master.SetCell(BranchName, 1, Sjis(branch));
+    test::SetPayee(master, 1, {.name = "山田商事", .institution = institution, .kind = kind, .branch = branch});
     return master;
 }
 

@@ -10,6 +10,7 @@
 #include "platform/Encoding.h"
 #include "platform/Errors.h"
 #include "support/FakeDialogs.h"
+#include "support/Payees.h"
 
 namespace orvik {
 namespace {
@@ -31,11 +32,7 @@ protected:
         AddPayee("鈴木工業", "みなと銀行", "港南支店");
     }
     void AddPayee(const std::string& name, const std::string& institution, const std::string& branch) {
-        const int row = ++state.MasterCount;
-        state.RecipientMaster.SetCell(CompanyName, row, Sjis(name));
-        state.RecipientMaster.SetCell(InstitutionName, row, Sjis(institution));
-        state.RecipientMaster.SetCell(InstitutionKind, row, Sjis("銀行"));
-        state.RecipientMaster.SetCell(BranchName, row, Sjis(branch));
+        test::AppendPayee(state, {.name = name, .institution = institution, .kind = "銀行", .branch = branch});
     }
     // Confirms an amount for the selected payee and adds it with the texts the dialog shows.
     AddOutcome Add(int payeeRow, float amount, FakeDialogs& boxes) {
