@@ -19,6 +19,8 @@ namespace orvik::qt {
 
 namespace {
 
+constexpr char kNotPrintingMessage[] = "プリンタは印刷中ではありません";
+
 // The CUPS print engine's key for the job options (key, value, key, value, ...); the print
 // dialog fills it, and it reaches cupsPrintFile when the job is sent.
 constexpr auto kCupsOptionsKey = QPrintEngine::PrintEnginePropertyKey(0xfe00);
@@ -106,12 +108,12 @@ void QtPrinter::BeginDoc() {
 }
 
 void QtPrinter::NewPage() {
-    if (!printing_) throw PrinterError("プリンタは印刷中ではありません");
+    if (!printing_) throw PrinterError(kNotPrintingMessage);
     pages_.emplace_back();
 }
 
 void QtPrinter::EndDoc() {
-    if (!printing_) throw PrinterError("プリンタは印刷中ではありません");
+    if (!printing_) throw PrinterError(kNotPrintingMessage);
     try {
         Paint();
     } catch (...) {
@@ -138,7 +140,7 @@ void QtPrinter::SetFont(const std::string& utf8Face, int sizePoints, int widthDe
 void QtPrinter::SetCharExtra(int extraDevice) { extra_ = extraDevice; }
 
 void QtPrinter::TextOut(int x, int y, const std::string& cp932Text) {
-    if (!printing_) throw PrinterError("プリンタは印刷中ではありません");
+    if (!printing_) throw PrinterError(kNotPrintingMessage);
     pages_.back().push_back({x, y, cp932Text, face_, size_, width_, extra_});
 }
 

@@ -1,6 +1,7 @@
 #include "core/list/TransferListCommands.h"
 
 #include "core/AppState.h"
+#include "core/Messages.h"
 #include "core/model/Money.h"
 #include "platform/Dialogs.h"
 #include "platform/Encoding.h"
@@ -24,13 +25,13 @@ void NameCurrentEntry(const AppState& state, int row, const MainView& view) {
 bool DeleteEntry(AppState& state, Dialogs& dialogs, int row, const MainView& view) {
     TransferList& list = state.Transfers;
     if (row < 1 || list.RowEmpty(row)) {
-        dialogs.Warning("削除するデータがありません。");
+        dialogs.Warning(kNothingToDeleteMessage);
         return false;
     }
     const std::string name = CompanyNameOf(state, row);
     view.SetMainPanel(0, name);
     view.SetMainPanel(1, "削除ができます。");
-    if (dialogs.Warning(name + " を削除しますか？", MsgButtons::YesNo, MsgAnswer::Yes) != MsgAnswer::Yes) {
+    if (dialogs.Warning(name + kAskDeleteSuffix, MsgButtons::YesNo, MsgAnswer::Yes) != MsgAnswer::Yes) {
         view.SetMainPanel(1, "");
         return false;
     }

@@ -1,6 +1,7 @@
 #include "core/recipients/PayeeCommands.h"
 
 #include "core/AppState.h"
+#include "core/Messages.h"
 #include "core/model/CodeTables.h"
 #include "core/model/Limits.h"
 #include "core/model/Table.h"
@@ -73,16 +74,16 @@ RowAction PickRow(AppState& state, Dialogs& dialogs, int row, MasterMode mode) {
 
 DialogAfter RegisterPayee(AppState& state, Dialogs& dialogs, const PayeeFields& fields) {
     if (state.MasterCount >= kMaxPayees) {
-        dialogs.Warning("データが１００個を超えました。");
+        dialogs.Warning(kOverLimitMessage);
         return DialogAfter::Close;
     }
     if (fields.companyName.empty()) {
-        dialogs.Warning("会社名が有りません。");
+        dialogs.Warning(kNoCompanyNameMessage);
         return DialogAfter::StayOpen;
     }
     for (int row = 1; row <= state.MasterCount; ++row) {
         if (state.RecipientMaster.Cell(CompanyName, row) == fields.companyName) {
-            dialogs.Plain("名前が重複していますので登録出来ませんでした");
+            dialogs.Plain(kDuplicateNameMessage);
             return DialogAfter::StayOpen;
         }
     }
@@ -95,7 +96,7 @@ DialogAfter ModifyPayee(AppState& state, Dialogs& dialogs, const PayeeFields& fi
     // A row without a payee gets a new payee, counted and checked like any other.
     if (state.RecipientMaster.RowEmpty(state.SelectedRow)) return RegisterPayee(state, dialogs, fields);
     if (fields.companyName.empty()) {
-        dialogs.Warning("会社名が有りません。");
+        dialogs.Warning(kNoCompanyNameMessage);
         return DialogAfter::StayOpen;
     }
     WriteRow(state.RecipientMaster, state.SelectedRow, fields);
@@ -107,11 +108,11 @@ DialogAfter DeletePayee(AppState& state, Dialogs& dialogs) {
     const int selected = state.SelectedRow;
     const std::string name = master.Cell(CompanyName, selected);
     if (name.empty()) {
-        dialogs.Warning("削除するデータがありません。");
+        dialogs.Warning(kNothingToDeleteMessage);
         return DialogAfter::StayOpen;
     }
     const std::string shownName = Cp932ToUtf8(name);
-    if (dialogs.Warning(shownName + " を削除しますか？", MsgButtons::OkCancel, MsgAnswer::Ok) != MsgAnswer::Ok)
+    if (dialogs.Warning(shownName + kAskDeleteSuffix, MsgButtons::OkCancel, MsgAnswer::Ok) != MsgAnswer::Ok)
         return DialogAfter::StayOpen;
     if (InTransferList(state, selected, name)) {
         dialogs.Beep();

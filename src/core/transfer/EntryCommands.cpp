@@ -1,6 +1,7 @@
 #include "core/transfer/EntryCommands.h"
 
 #include "core/AppState.h"
+#include "core/Messages.h"
 #include "core/model/Limits.h"
 #include "core/model/Table.h"
 #include "platform/Dialogs.h"
@@ -35,13 +36,13 @@ EntryResult ConfirmEntryAmount(AppState& state, Dialogs& dialogs, float amount, 
 AddOutcome AddTransfer(AppState& state, Dialogs& dialogs, const std::string& amountText, const std::string& feeText) {
     dialogs.Beep();
     if (state.TransferCount >= kMaxTransfers) {
-        dialogs.Warning("データが１００個を超えました。");
+        dialogs.Warning(kOverLimitMessage);
         return AddOutcome::LimitReached;
     }
     const std::string& name = state.RecipientMaster.Cell(CompanyName, state.SelectedRow);
     for (int row = 1; row <= state.TransferCount; ++row) {
         if (state.Transfers.Cell(EntryCompanyName, row) == name) {
-            dialogs.Plain("名前が重複していますので登録出来ませんでした");
+            dialogs.Plain(kDuplicateNameMessage);
             return AddOutcome::Duplicate;
         }
     }
