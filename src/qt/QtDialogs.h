@@ -25,7 +25,6 @@ public:
 
     // The printer the print dialog sets up; it keeps its settings for the whole run.
     QtPrinter& PrinterDevice();
-    HelpViewer* Help() const { return help_.get(); }
 
 private:
     std::unique_ptr<QtPrinter> printer_;

@@ -28,8 +28,7 @@ public:
     // Save (Ctrl+S): writes the recipient master's MasterCount rows to the chosen file.
     void Save();
 
-    // The names the dialogs propose next.
-    const std::string& OpenProposal() const { return openName_; }
+    // The name the save dialog proposes next.
     const std::string& SaveProposal() const { return saveName_; }
 
 private:
