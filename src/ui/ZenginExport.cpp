@@ -95,7 +95,7 @@ void ZenginExport::BuildControls() {
     SenderLine->setGeometry(8, 36, 984, 22);
     SenderLine->setTextFormat(Qt::PlainText);
 
-    Grid = new qt::StringGrid(rows_, {128, 40, 92, 34, 84, 40, 62, 176, 80, 238}, this);
+    Grid = new qt::StringGrid(rows_, {128, 40, 92, 34, 84, 40, 62, 176, 80, 226}, this);
     Grid->setGeometry(8, 62, 984, 330);
     Grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 
@@ -182,7 +182,8 @@ void ZenginExport::Refresh() {
     std::string sender = "振込元: " + AccountText(request_.sender);
     if (request_.sender.problems.empty()) {
         sender += "  " + Cp932ToUtf8(state_.Sender.Field(OwnAccountType)) + " " +
-                  request_.sender.account.accountNumber + "  依頼人名 " + Cp932ToUtf8(request_.requesterName);
+                  request_.sender.account.accountNumber + "  依頼人名 " + Cp932ToUtf8(request_.requesterName) +
+                  (request_.requesterNameCut ? "（40文字で切ります）" : "");
         if (request_.sender.codesSetByUser) sender += "（コードは設定済み）";
     } else {
         sender += "  " + Joined(request_.sender.problems);
@@ -207,7 +208,7 @@ void ZenginExport::Refresh() {
                           ? std::string()
                           : std::string(7 - account.accountNumber.size(), '0') + account.accountNumber);
         rows_.SetCell(RowKana, row, line.payeeKana);
-        rows_.SetCell(RowAmount, row, line.Writable() ? CurrencyText(static_cast<double>(line.amount)) : "");
+        rows_.SetCell(RowAmount, row, line.amount > 0 ? CurrencyText(static_cast<double>(line.amount)) : "");
         std::vector<std::string> notes = line.payee.problems;
         if (notes.empty()) {
             notes.push_back("書き込めます");

@@ -141,6 +141,7 @@ TEST_F(ZenginWindow, FictionalBanksAreRefusedAndExportAfterTheirCodesAreSet) {
     EXPECT_EQ(dialogs.LastMessage().icon, MsgIcon::Warning);
     EXPECT_TRUE(dialogs.saveRequests.empty());
     EXPECT_EQ(Cell(window, 9, 2), "銀行コードが見つかりません「ひばり銀行」");
+    EXPECT_EQ(Cell(window, 8, 2), "\\29,685");  // the amount is shown while the codes are missing
 
     // A code set without a selected row asks for one.
     QTest::mouseClick(window.SetPayeeButton, Qt::LeftButton);
