@@ -292,8 +292,9 @@ void ZenginExport::SaveSettingsIfChanged() {
 }
 
 void ZenginExport::SaveClick() {
+    // A settings file that cannot be written is reported but does not hold the export back.
+    qt::RunCommand(dialogs_, [this] { SaveSettingsIfChanged(); });
     qt::RunCommand(dialogs_, [this] {
-        SaveSettingsIfChanged();
         Refresh();
         const std::string problems = ZenginCheckMessage(request_);
         if (!problems.empty()) {

@@ -11,8 +11,11 @@
 #include <QTest>
 #include <QTimer>
 
+#include <cerrno>
+
 #include "core/recipients/RecipientFile.h"
 #include "platform/Encoding.h"
+#include "platform/FileIO.h"
 #include "qt/Widgets.h"
 #include "support/Entries.h"
 #include "support/qt/AppFixture.h"
@@ -187,6 +190,45 @@ TEST_F(ZenginWindow, FictionalBanksAreRefusedAndExportAfterTheirCodesAreSet) {
     // A second window finds the codes again.
     ZenginExport again(state, dialogs, Shipped());
     EXPECT_EQ(ZenginCheckMessage(again.Request()), "");
+}
+
+TEST_F(ZenginWindow, AFailedWriteKeepsTheOldFileAndSaysWhy) {
+    LoadPayees(std::string(ORVIK_TEST_DATA_DIR) + "/zengin-payees.orv", {{1, 50000}});
+    const std::string remembered =
+        Sjis("依頼人コード=0123456789\r\n改行=あり\r\nコード=みなと銀行,銀行,本店,0562,011\r\n");
+    test::WriteBytes("zengin.ini", remembered);
+    test::WriteBytes(Folder().File("old.txt"), "old");
+    ZenginExport window(state, dialogs, Shipped());
+    ASSERT_EQ(ZenginCheckMessage(window.Request()), "");
+
+    struct NoHook {
+        ~NoHook() { SetFileFaultHook(nullptr); }
+    } noHook;
+    SetFileFaultHook([](std::string_view step, const std::string&) { return step == "write" ? ENOSPC : 0; });
+    dialogs.ChooseFileNext(Folder().File("old.txt"));
+    QTest::mouseClick(window.SaveButton, Qt::LeftButton);
+    EXPECT_EQ(dialogs.LastMessage().icon, MsgIcon::Stop);
+    EXPECT_EQ(dialogs.LastMessage().text, "ディスクがいっぱいです.");
+    EXPECT_EQ(ReadBytes(Folder().File("old.txt")), "old");
+
+    // Remembering codes fails the same way: the box names zengin.ini, the file stays as it was.
+    window.Grid->SetCurrentCell(0, 1);
+    TypeText(window.BankCode, QStringLiteral("0001"));
+    TypeText(window.BranchCode, QStringLiteral("001"));
+    QTest::mouseClick(window.SetPayeeButton, Qt::LeftButton);
+    EXPECT_EQ(dialogs.LastMessage().text, "ファイル zengin.ini を作成できません.");
+    EXPECT_EQ(ReadBytes("zengin.ini"), remembered);
+    // The export itself does not wait for zengin.ini: with only that file failing, the data file
+    // is written with the codes just set.
+    SetFileFaultHook([](std::string_view step, const std::string& path) {
+        return step == "write" && path.ends_with("zengin.ini") ? ENOSPC : 0;
+    });
+    dialogs.ChooseFileNext(Folder().File("old.txt"));
+    QTest::mouseClick(window.SaveButton, Qt::LeftButton);
+    const std::string file = ReadBytes(Folder().File("old.txt"));
+    ASSERT_EQ(file.size(), 4u * 122u);
+    EXPECT_EQ(file.substr(122, 5) + file.substr(142, 3), "20001001");
+    EXPECT_EQ(ReadBytes("zengin.ini"), remembered);
 }
 
 TEST_F(ZenginWindow, FileMenuItemOpensTheWindowBesideTheOtherItems) {
