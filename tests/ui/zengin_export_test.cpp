@@ -5,6 +5,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
@@ -229,6 +231,53 @@ TEST_F(ZenginWindow, AFailedWriteKeepsTheOldFileAndSaysWhy) {
     ASSERT_EQ(file.size(), 4u * 122u);
     EXPECT_EQ(file.substr(122, 5) + file.substr(142, 3), "20001001");
     EXPECT_EQ(ReadBytes("zengin.ini"), remembered);
+}
+
+TEST_F(ZenginWindow, LayoutShowsEveryControlWithItsJapaneseText) {
+    ZenginExport window(state, dialogs, Shipped());
+    window.show();
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("全銀データ作成"));
+    EXPECT_EQ(window.size(), QSize(1000, 640));
+    const struct {
+        QWidget* widget;
+        QString text;
+        QRect geometry;
+    } controls[] = {
+        {window.RequesterCode->EditLabel(), "依頼人コード", {}},
+        {window.RequesterCode, "", {92, 8, 110, 22}},
+        {window.LineEnds, "レコードごとに改行（CR LF）を入れる", {224, 8, 300, 22}},
+        {window.Grid, "", {8, 62, 984, 330}},
+        {window.CodeGroup, "銀行コード・支店コードの設定", {8, 400, 984, 196}},
+        {window.BankSearch->EditLabel(), "銀行を検索（名前・カナ・コード）", {}},
+        {window.BranchSearch->EditLabel(), "支店を検索（名前・カナ・コード）", {}},
+        {window.BankCode->EditLabel(), "銀行コード", {}},
+        {window.BranchCode->EditLabel(), "支店コード", {}},
+        {window.SetPayeeButton, "選択した振込先に設定", {556, 100, 190, 26}},
+        {window.SetSenderButton, "振込元に設定", {556, 134, 190, 26}},
+        {window.SaveButton, "保存", {800, 606, 92, 26}},
+        {window.CloseButton, "閉じる", {900, 606, 92, 26}},
+    };
+    for (const auto& control : controls) {
+        SCOPED_TRACE(control.text.toStdString());
+        EXPECT_TRUE(control.widget->isVisible());
+        QString text = control.widget->property("text").toString();
+        if (text.isEmpty()) text = control.widget->property("title").toString();
+        EXPECT_EQ(text, control.text);
+        if (!control.geometry.isNull()) EXPECT_EQ(control.widget->geometry(), control.geometry);
+    }
+    // Every label sits inside the window and no two controls overlap.
+    std::vector<QRect> placed;
+    for (QWidget* widget : {static_cast<QWidget*>(window.RequesterCode), static_cast<QWidget*>(window.LineEnds),
+                            static_cast<QWidget*>(window.SenderLine), static_cast<QWidget*>(window.Grid),
+                            static_cast<QWidget*>(window.CodeGroup), static_cast<QWidget*>(window.SaveButton),
+                            static_cast<QWidget*>(window.CloseButton)}) {
+        const QRect rect = widget->geometry();
+        EXPECT_TRUE(QRect(QPoint(0, 0), window.size()).contains(rect));
+        for (const QRect& other : placed) EXPECT_FALSE(rect.intersects(other));
+        placed.push_back(rect);
+    }
+    EXPECT_EQ(Cp932ToUtf8(window.Rows().RowCommaText(0)),
+              "会社名,銀行,銀行名,支店,支店名,種目,口座番号,受取人名（カナ）,振込金額,書き込めない理由・注意");
 }
 
 TEST_F(ZenginWindow, FileMenuItemOpensTheWindowBesideTheOtherItems) {
