@@ -71,7 +71,8 @@ ZenginExport::ZenginExport(AppState& state, Dialogs& dialogs, const ZenginCodes&
     setWindowTitle(qt::U("全銀データ作成"));
     setFont(qt::WindowFont(12));
     setFixedSize(1000, 640);
-    qt::RunCommand(dialogs_, [this] { settings_.Load(); });
+    // A file that is there but cannot be read is never written over.
+    settingsReadable_ = qt::RunCommand(dialogs_, [this] { settings_.Load(); });
     rows_.SetRowCommaText(
         0, Sjis("会社名,銀行,銀行名,支店,支店名,種目,口座番号,受取人名（カナ）,振込金額,書き込めない理由・注意"));
     BuildControls();
@@ -286,7 +287,7 @@ void ZenginExport::SetSenderClick() {
 }
 
 void ZenginExport::SaveSettingsIfChanged() {
-    if (!settingsChanged_) return;
+    if (!settingsChanged_ || !settingsReadable_) return;
     settings_.Save();
     settingsChanged_ = false;
 }

@@ -80,6 +80,7 @@ private:
     const ZenginCodes& codes_;
     ZenginSettings settings_;
     bool settingsChanged_ = false;
+    bool settingsReadable_ = true;
     ZenginRequest request_;
     Table rows_;
 };

@@ -233,6 +233,23 @@ TEST_F(ZenginWindow, AFailedWriteKeepsTheOldFileAndSaysWhy) {
     EXPECT_EQ(ReadBytes("zengin.ini"), remembered);
 }
 
+TEST_F(ZenginWindow, ASettingsFileThatCannotBeReadIsNeverWrittenOver) {
+    LoadPayees(std::string(ORVIK_TEST_DATA_DIR) + "/zengin-payees.orv", {{1, 50000}});
+    const std::string remembered = Sjis("依頼人コード=0123456789\r\nコード=みなと銀行,銀行,本店,0562,011\r\n");
+    test::WriteBytes("zengin.ini", remembered);
+    SetFileFaultHook([](std::string_view step, const std::string& path) {
+        return step == "read" && path.ends_with("zengin.ini") ? EIO : 0;
+    });
+    ZenginExport window(state, dialogs, Shipped());
+    SetFileFaultHook(nullptr);
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.LastMessage().text, "ファイル zengin.ini は開けません.");
+
+    TypeText(window.RequesterCode, QStringLiteral("1111111111"));
+    window.CloseButton->click();  // closing saves what changed, unless the file could not be read
+    EXPECT_EQ(ReadBytes("zengin.ini"), remembered);
+}
+
 TEST_F(ZenginWindow, LayoutShowsEveryControlWithItsJapaneseText) {
     ZenginExport window(state, dialogs, Shipped());
     window.show();

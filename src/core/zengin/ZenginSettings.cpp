@@ -1,5 +1,6 @@
 #include "core/zengin/ZenginSettings.h"
 
+#include <algorithm>
 #include <cerrno>
 
 #include "core/model/CommaText.h"
@@ -14,6 +15,10 @@ namespace {
 std::optional<std::string> After(const std::string& line, const std::string& prefix) {
     if (!line.starts_with(prefix)) return std::nullopt;
     return line.substr(prefix.size());
+}
+
+bool Digits(const std::string& text, std::size_t count) {
+    return text.size() == count && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 }  // namespace
@@ -46,7 +51,7 @@ void ZenginSettings::Load() {
             lineEnds = *value != Sjis("なし");
         } else if (auto value = After(line, setKey)) {
             const std::vector<std::string> fields = SplitCommaText(*value);
-            if (fields.size() == 5)
+            if (fields.size() == 5 && Digits(fields[3], 4) && Digits(fields[4], 3))
                 codes[{fields[0], fields[1], fields[2]}] = {fields[3], fields[4]};
             else
                 otherLines_.push_back(line);

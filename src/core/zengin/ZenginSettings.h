@@ -5,7 +5,8 @@
 //   依頼人コード=0123456789
 //   改行=あり            (or なし)
 //   コード=<comma text: institution, kind, branch, bank code, branch code>
-// Lines the program does not know are kept as they are. orvik.ini and the .orv files are never
+// Lines the program does not know (and code lines whose codes are not 4 and 3 digits) are kept
+// as they are. orvik.ini and the .orv files are never
 // touched.
 #include <map>
 #include <optional>

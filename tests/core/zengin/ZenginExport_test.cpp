@@ -202,18 +202,19 @@ TEST(ZenginSettingsFile, RoundTripKeepsCodesOptionsAndUnknownLines) {
     EXPECT_TRUE(missing.codes.empty());
 
     test::WriteBytes(path, Sjis("依頼人コード=0123456789\r\n改行=なし\r\n将来の項目=1\r\n"
-                                "コード=\"みなと 銀行\",銀行,本店,0562,011\r\n"));
+                                "コード=\"みなと 銀行\",銀行,本店,0562,011\r\nコード=ひばり,銀行,本店,12,001\r\n"));
     ZenginSettings settings(path);
     settings.Load();
     EXPECT_EQ(settings.requesterCode, "0123456789");
     EXPECT_FALSE(settings.lineEnds);
     EXPECT_EQ(settings.Find({Sjis("みなと 銀行"), Sjis("銀行"), Sjis("本店")}), (SetCodes{"0562", "011"}));
+    EXPECT_EQ(settings.codes.size(), 1u);  // a code of two digits is not taken
     settings.codes[{Sjis("かもめ,信金"), Sjis("信金"), " "}] = {"1310", "101"};
     settings.Save();
     EXPECT_EQ(ReadBytes(path), Sjis("依頼人コード=0123456789\r\n改行=なし\r\n"
                                     "コード=\"かもめ,信金\",信金,\" \",1310,101\r\n"
                                     "コード=\"みなと 銀行\",銀行,本店,0562,011\r\n"
-                                    "将来の項目=1\r\n"));
+                                    "将来の項目=1\r\nコード=ひばり,銀行,本店,12,001\r\n"));
     ZenginSettings again(path);
     again.Load();
     EXPECT_EQ(again.codes, settings.codes);
