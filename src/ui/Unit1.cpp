@@ -28,6 +28,7 @@
 #include "ui/Unit2.h"
 #include "ui/Unit3.h"
 #include "ui/Windows.h"
+#include "ui/ZenginExport.h"
 
 namespace orvik {
 
@@ -159,6 +160,7 @@ void TForm1::BuildMenus() {
     F1 = bar->addMenu(qt::U("ファイル(&F)"));
     Open1 = addItem(F1, "開く(&O)", QKeySequence(Qt::CTRL | Qt::Key_O), &TForm1::Open1Click);
     Save1 = addItem(F1, "保存(&S)", QKeySequence(Qt::CTRL | Qt::Key_S), &TForm1::Save1Click);
+    Zengin1 = addItem(F1, "全銀データ作成(&Z)", QKeySequence(), &TForm1::Zengin1Click);
     F1->addSeparator();
     Print1 = addItem(F1, "印刷(&P)", QKeySequence(Qt::CTRL | Qt::Key_P), &TForm1::Print1Click);
     F1->addSeparator();
@@ -223,6 +225,8 @@ void TForm1::Open1Click() {
 void TForm1::Save1Click() {
     qt::RunCommand(dialogs_, [this] { fileCommands_->Save(); });
 }
+
+void TForm1::Zengin1Click() { OpenZenginExport(state_, dialogs_, this); }
 
 void TForm1::Print1Click() {
     qt::RunCommand(dialogs_, [this] {

@@ -48,6 +48,7 @@ public:
     QMenu* F1 = nullptr;  // "ファイル(&F)"
     QAction* Open1 = nullptr;
     QAction* Save1 = nullptr;
+    QAction* Zengin1 = nullptr;  // "全銀データ作成(&Z)"
     QAction* Print1 = nullptr;
     QAction* Exit1 = nullptr;
     QMenu* ool1 = nullptr;  // "マスター(&M)"
@@ -66,6 +67,7 @@ public:
     // Handlers.
     void Open1Click();
     void Save1Click();
+    void Zengin1Click();  // the Zengin export window
     void Print1Click();
     void Exit1Click();
     void N4Click();

@@ -33,3 +33,35 @@ cd "$(dirname "$0")"
   done
   printf '\r\n\x81'
 } > junk.orv
+
+# Payees of fictional companies at real banks and branches (as the zengin-code data set names
+# them, written the ways users write them): the Zengin export resolves every one to its codes.
+to_cp932() { sed 's/$/\r/' | iconv -f UTF-8 -t CP932; }
+to_cp932 > zengin-payees.orv <<'TEXT'
+東和商事株式会社,"ﾄｳﾜ ｼｮｳｼﾞ(ｶ",みずほ銀行,銀行,本店,普通,1234567
+株式会社ミナト物産,カ）ミナトブッサン,三菱ＵＦＪ,銀行,千代田支店,当座,0012345
+山本　一郎,"ﾔﾏﾓﾄ ｲﾁﾛｳ",ゆうちょ銀行,その他,一〇八,普通,9876543
+有限会社大森製作所,ﾕ)ｵｵﾓﾘｾｲｻｸｼﾖ,さわやか,信金,大森支店,普通,７７７７７
+TEXT
+
+# The Zengin file of a small request, written by hand from the record layout (not by the
+# program): the sender みずほ 東京営業部 当座 1234567, 依頼人コード 0123456789, 取組日 12月18日;
+# transfers to 三菱ＵＦＪ 千代田 普通 0012345 (1,000,000 yen) and さわやか信金 大森 普通 0098765
+# (29,580 yen). Every record is 120 bytes and ends with CR LF.
+blanks() { printf '%*s' "$1" ''; }
+{
+  # data kind, type code, code kind, 依頼人コード, 依頼人名 C40, MMDD, bank N4 C15, branch N3 C15,
+  # account type, account number, blank C17
+  printf '%s\r\n' "1""21""0""0123456789""ｱｵﾊﾞｺｳｷﾞﾖｳ(ｶ$(blanks 28)""1218""0001""ﾐｽﾞﾎ$(blanks 11)""001""ﾄｳｷﾖｳ$(blanks 10)""2""1234567""$(blanks 17)"
+  # data kind, bank N4 C15, branch N3 C15, clearing house 0000, account type, account number,
+  # 受取人名 C30, amount N10, new code 0, customer codes C10 C10, transfer kind, EDI mark, blank C7
+  printf '%s\r\n' "2""0005""ﾐﾂﾋﾞｼﾕ-ｴﾌｼﾞｴｲ$(blanks 2)""103""ﾁﾖﾀﾞ$(blanks 11)""0000""1""0012345""ｶ)ﾐﾅﾄｼﾖｳｼﾞ$(blanks 20)""0001000000""0""$(blanks 10)""$(blanks 10)"" "" ""$(blanks 7)"
+  printf '%s\r\n' "2""1310""ｻﾜﾔｶｼﾝｷﾝ$(blanks 7)""101""ｵｵﾓﾘ$(blanks 11)""0000""1""0098765""ﾔﾏﾀﾞ ｼﾖｳｼﾞ$(blanks 20)""0000029580""0""$(blanks 10)""$(blanks 10)"" "" ""$(blanks 7)"
+  # data kind, count N6, total N12, blank C101
+  printf '%s\r\n' "8""000002""000001029580""$(blanks 101)"
+  # data kind, blank C119
+  printf '%s\r\n' "9""$(blanks 119)"
+} | iconv -f UTF-8 -t CP932 > zengin-request.txt
+# A slip of the hand shows here, not in the test.
+LC_ALL=C awk '{ if (length($0) != 121) { print "zengin-request.txt: record " NR " is " length($0) - 1 " bytes" > "/dev/stderr"; exit 1 } }' \
+  zengin-request.txt

@@ -1,0 +1,217 @@
+#include "core/zengin/ZenginCodes.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "core/zengin/ZenginKana.h"
+#include "platform/Encoding.h"
+#include "platform/FileIO.h"
+
+namespace orvik {
+
+namespace {
+
+bool AllDigits(std::string_view text, std::size_t count) {
+    return text.size() == count && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+std::vector<std::string_view> SplitTabs(std::string_view line) {
+    std::vector<std::string_view> fields;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t tab = line.find('\t', start);
+        fields.push_back(line.substr(start, tab == std::string_view::npos ? std::string_view::npos : tab - start));
+        if (tab == std::string_view::npos) return fields;
+        start = tab + 1;
+    }
+}
+
+// The text without the suffix when it ends with it on a character boundary (a CP932 trail byte
+// may look like the first byte of the suffix).
+std::optional<std::string> WithoutSuffix(std::string_view text, std::string_view suffix) {
+    if (suffix.empty() || text.size() <= suffix.size()) return std::nullopt;
+    const std::size_t cut = text.size() - suffix.size();
+    std::size_t pos = 0;
+    while (pos < cut) pos += CharLength(text, pos);
+    if (pos != cut || text.substr(cut) != suffix) return std::nullopt;
+    return std::string(text.substr(0, cut));
+}
+
+const std::vector<std::pair<std::string, std::vector<std::string>>>& KindSuffixes() {
+    static const std::vector<std::pair<std::string, std::vector<std::string>>> table = {
+        {Sjis("信金"), {Sjis("信金"), Sjis("信用金庫")}},
+        {Sjis("信組"), {Sjis("信組"), Sjis("信用組合")}},
+        {Sjis("農協"), {Sjis("農協"), Sjis("農業協同組合")}},
+    };
+    return table;
+}
+
+// Stops at the first form that matches something: one match is the answer, several make none.
+template <typename Item, typename NameOf>
+std::pair<Resolution, const Item*> FirstForm(const std::vector<Item>& items, const std::vector<std::string>& forms,
+                                             NameOf nameOf) {
+    for (const std::string& form : forms) {
+        if (form.empty()) continue;
+        const Item* found = nullptr;
+        int count = 0;
+        for (const Item& item : items) {
+            if (FoldWidth(nameOf(item)) == form) {
+                found = &item;
+                ++count;
+            }
+        }
+        if (count == 1) return {Resolution::Found, found};
+        if (count > 1) return {Resolution::Several, nullptr};
+    }
+    return {Resolution::NotFound, nullptr};
+}
+
+bool Contains(std::string_view haystack, std::string_view needle) {
+    if (needle.empty()) return true;
+    // Only matches that start on a character boundary count.
+    for (std::size_t pos = 0; pos + needle.size() <= haystack.size(); pos += CharLength(haystack, pos))
+        if (haystack.substr(pos, needle.size()) == needle) return true;
+    return false;
+}
+
+// Whether an entry matches a search text: the code starts with it, or the name or the kana
+// holds it.
+bool Matches(const std::string& code, const std::string& name, const std::string& kana, const std::string& folded,
+             const std::string& kanaForm) {
+    if (folded.empty()) return true;
+    if (code.starts_with(folded)) return true;
+    if (Contains(FoldWidth(name), folded)) return true;
+    return !kanaForm.empty() && Contains(kana, kanaForm);
+}
+
+}  // namespace
+
+const ZenginBranch* ZenginBank::FindBranch(std::string_view branchCode) const {
+    for (const ZenginBranch& branch : branches)
+        if (branch.code == branchCode) return &branch;
+    return nullptr;
+}
+
+ZenginCodes ZenginCodes::Load(const std::string& path) {
+    std::string bytes;
+    try {
+        bytes = ReadWholeFile(path);
+    } catch (const OrvikError&) {
+        throw ZenginDataError("金融機関コードのファイル " + path + " を読めません");
+    }
+    return Parse(bytes, path);
+}
+
+ZenginCodes ZenginCodes::Parse(std::string_view bytes, const std::string& nameForMessages) {
+    ZenginCodes codes;
+    std::size_t lineNumber = 0;
+    std::size_t start = 0;
+    while (start < bytes.size()) {
+        std::size_t end = bytes.find('\n', start);
+        if (end == std::string_view::npos) end = bytes.size();
+        std::string_view line = bytes.substr(start, end - start);
+        start = end + 1;
+        ++lineNumber;
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (line.empty() || line.front() == '#') continue;
+
+        const std::vector<std::string_view> fields = SplitTabs(line);
+        const bool bank = fields.size() == 4 && fields[0] == "B" && AllDigits(fields[1], 4);
+        const bool branch = fields.size() == 3 && AllDigits(fields[0], 3) && !codes.banks_.empty();
+        if (bank) {
+            codes.banks_.push_back({std::string(fields[1]), std::string(fields[2]), std::string(fields[3]), {}});
+        } else if (branch) {
+            codes.banks_.back().branches.push_back(
+                {std::string(fields[0]), std::string(fields[1]), std::string(fields[2])});
+        } else {
+            throw ZenginDataError("金融機関コードのファイル " + nameForMessages + " の " + std::to_string(lineNumber) +
+                                  " 行目が読めません");
+        }
+    }
+    std::sort(codes.banks_.begin(), codes.banks_.end(),
+              [](const ZenginBank& a, const ZenginBank& b) { return a.code < b.code; });
+    for (ZenginBank& bank : codes.banks_)
+        std::sort(bank.branches.begin(), bank.branches.end(),
+                  [](const ZenginBranch& a, const ZenginBranch& b) { return a.code < b.code; });
+    return codes;
+}
+
+std::size_t ZenginCodes::BranchCount() const {
+    std::size_t count = 0;
+    for (const ZenginBank& bank : banks_) count += bank.branches.size();
+    return count;
+}
+
+const ZenginBank* ZenginCodes::FindBank(std::string_view bankCode) const {
+    const auto it = std::lower_bound(banks_.begin(), banks_.end(), bankCode,
+                                     [](const ZenginBank& bank, std::string_view code) { return bank.code < code; });
+    return it != banks_.end() && it->code == bankCode ? &*it : nullptr;
+}
+
+BankMatch ZenginCodes::ResolveBank(std::string_view name, std::string_view kind) const {
+    const std::string folded = FoldWidth(name);
+    if (folded.empty()) return {};
+    const std::string bankKind = Sjis("銀行");
+    // The name as the data set writes this kind first, then the name as given.
+    std::vector<std::string> forms;
+    if (kind == bankKind) forms.push_back(WithoutSuffix(folded, bankKind).value_or(folded));
+    for (const auto& [kindText, suffixes] : KindSuffixes()) {
+        if (kind != kindText) continue;
+        std::string base = folded;
+        for (const std::string& suffix : suffixes) {
+            if (auto stripped = WithoutSuffix(folded, suffix)) {
+                base = *stripped;
+                break;
+            }
+        }
+        forms.push_back(base + kindText);
+    }
+    forms.push_back(folded);
+    // An institution of another kind may still be written with "銀行" (ゆうちょ銀行).
+    if (forms.size() == 1) forms.push_back(WithoutSuffix(folded, bankKind).value_or(""));
+    const auto [result, bank] =
+        FirstForm(banks_, forms, [](const ZenginBank& b) -> const std::string& { return b.name; });
+    return {result, bank};
+}
+
+BranchMatch ZenginCodes::ResolveBranch(const ZenginBank& bank, std::string_view name) {
+    const std::string folded = FoldWidth(name);
+    if (folded.empty()) return {};
+    std::vector<std::string> forms{folded};
+    for (const char* suffix : {"支店", "支所", "出張所", "営業部"}) {
+        if (auto stripped = WithoutSuffix(folded, Sjis(suffix))) {
+            forms.push_back(*stripped);
+            break;
+        }
+    }
+    const auto [result, branch] =
+        FirstForm(bank.branches, forms, [](const ZenginBranch& b) -> const std::string& { return b.name; });
+    return {result, branch};
+}
+
+std::vector<const ZenginBank*> ZenginCodes::SearchBanks(std::string_view text, std::size_t limit) const {
+    const std::string folded = FoldWidth(text);
+    const ZenginKana kana = ToZenginKana(text);
+    const std::string kanaForm = kana.ok() ? kana.text : std::string();
+    std::vector<const ZenginBank*> found;
+    for (const ZenginBank& bank : banks_) {
+        if (found.size() >= limit) break;
+        if (Matches(bank.code, bank.name, bank.kana, folded, kanaForm)) found.push_back(&bank);
+    }
+    return found;
+}
+
+std::vector<const ZenginBranch*> ZenginCodes::SearchBranches(const ZenginBank& bank, std::string_view text,
+                                                             std::size_t limit) {
+    const std::string folded = FoldWidth(text);
+    const ZenginKana kana = ToZenginKana(text);
+    const std::string kanaForm = kana.ok() ? kana.text : std::string();
+    std::vector<const ZenginBranch*> found;
+    for (const ZenginBranch& branch : bank.branches) {
+        if (found.size() >= limit) break;
+        if (Matches(branch.code, branch.name, branch.kana, folded, kanaForm)) found.push_back(&branch);
+    }
+    return found;
+}
+
+}  // namespace orvik

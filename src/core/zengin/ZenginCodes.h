@@ -1,0 +1,81 @@
+#pragma once
+// The bank and branch codes of the zengin-code data set (data/zengin-code.txt, CP932): every
+// institution with its 4-digit code, name and half-width kana, and its branches with 3-digit
+// codes. Names are as the data set writes them: no kind for banks ("みずほ", "三菱ＵＦＪ"), the
+// kind for the others ("さわやか信金"), no "支店" for branches ("上野").
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Errors.h"
+
+namespace orvik {
+
+// The data set file cannot be read or is not in its format.
+class ZenginDataError : public OrvikError {
+public:
+    using OrvikError::OrvikError;
+    const char* KindName() const noexcept override { return "EZenginData"; }
+};
+
+struct ZenginBranch {
+    std::string code;  // 3 digits
+    std::string name;  // CP932
+    std::string kana;  // CP932 half-width
+};
+
+struct ZenginBank {
+    std::string code;  // 4 digits
+    std::string name;
+    std::string kana;
+    std::vector<ZenginBranch> branches;  // by code
+
+    const ZenginBranch* FindBranch(std::string_view branchCode) const;
+};
+
+// How a name was resolved to a code.
+enum class Resolution { Found, NotFound, Several };
+
+struct BankMatch {
+    Resolution result = Resolution::NotFound;
+    const ZenginBank* bank = nullptr;  // when Found
+};
+
+struct BranchMatch {
+    Resolution result = Resolution::NotFound;
+    const ZenginBranch* branch = nullptr;  // when Found
+};
+
+class ZenginCodes {
+public:
+    ZenginCodes() = default;
+    // Reads the data set. Throws ZenginDataError naming the file (and the line) when it cannot.
+    static ZenginCodes Load(const std::string& path);
+    static ZenginCodes Parse(std::string_view bytes, const std::string& nameForMessages = "zengin-code.txt");
+
+    const std::vector<ZenginBank>& Banks() const { return banks_; }
+    std::size_t BranchCount() const;
+    const ZenginBank* FindBank(std::string_view bankCode) const;
+
+    // The institution of a payee's 振込先行名 and 行種類 ("銀行", "信金", "信組", "農協", "その他"):
+    // first the name as the data set writes that kind (for 銀行 without a trailing "銀行", for
+    // 信金, 信組 and 農協 with it; the long forms "信用金庫", "信用組合", "農業協同組合" count as the
+    // kind), then the name exactly as given (for その他 also without a trailing "銀行"). Full-width
+    // and half-width letters and digits count as the same. Exactly one institution gives its code;
+    // none or several give none.
+    BankMatch ResolveBank(std::string_view name, std::string_view kind) const;
+    // A branch of that institution by its 支店名: the name as given, then without a trailing "支店",
+    // "支所", "出張所" or "営業部". Exactly one branch gives its code.
+    static BranchMatch ResolveBranch(const ZenginBank& bank, std::string_view name);
+
+    // Institutions whose code starts with the text, or whose name or kana holds it (full-width
+    // and half-width letters and digits alike; hiragana and katakana kana alike), at most `limit`.
+    std::vector<const ZenginBank*> SearchBanks(std::string_view text, std::size_t limit = 200) const;
+    static std::vector<const ZenginBranch*> SearchBranches(const ZenginBank& bank, std::string_view text,
+                                                           std::size_t limit = 500);
+
+private:
+    std::vector<ZenginBank> banks_;  // by code
+};
+
+}  // namespace orvik

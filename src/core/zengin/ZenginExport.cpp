@@ -1,0 +1,176 @@
+#include "core/zengin/ZenginExport.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "core/AppState.h"
+#include "core/zengin/ZenginKana.h"
+#include "platform/Encoding.h"
+
+namespace orvik {
+
+namespace {
+
+bool AllDigits(std::string_view text) {
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+std::string Quoted(std::string_view cp932) { return "「" + Cp932ToUtf8(cp932) + "」"; }
+
+// The codes, names and kana of an account: the user's codes from zengin.ini, else the name rule.
+void ResolveCodes(ZenginAccountLine& line, const ZenginCodes& codes, const ZenginSettings& settings) {
+    if (const auto set = settings.Find(line.key)) {
+        line.codesSetByUser = true;
+        line.account.bankCode = set->bankCode;
+        line.account.branchCode = set->branchCode;
+        if (const ZenginBank* bank = codes.FindBank(set->bankCode)) {
+            line.bankName = bank->name;
+            line.account.bankKana = bank->kana;
+            if (const ZenginBranch* branch = bank->FindBranch(set->branchCode)) {
+                line.branchName = branch->name;
+                line.account.branchKana = branch->kana;
+            }
+        }
+        return;
+    }
+    const BankMatch bank = codes.ResolveBank(line.key.institution, line.key.kind);
+    if (bank.result != Resolution::Found) {
+        line.problems.push_back(std::string(bank.result == Resolution::Several ? "銀行コードの候補が複数あります"
+                                                                               : "銀行コードが見つかりません") +
+                                Quoted(line.key.institution));
+        return;
+    }
+    line.account.bankCode = bank.bank->code;
+    line.account.bankKana = bank.bank->kana;
+    line.bankName = bank.bank->name;
+    const BranchMatch branch = ZenginCodes::ResolveBranch(*bank.bank, line.key.branch);
+    if (branch.result != Resolution::Found) {
+        line.problems.push_back(std::string(branch.result == Resolution::Several ? "支店コードの候補が複数あります"
+                                                                                 : "支店コードが見つかりません") +
+                                Quoted(line.key.branch));
+        return;
+    }
+    line.account.branchCode = branch.branch->code;
+    line.account.branchKana = branch.branch->kana;
+    line.branchName = branch.branch->name;
+}
+
+void CheckAccount(ZenginAccountLine& line, std::string_view typeText, std::string_view number) {
+    line.account.accountType = AccountTypeDigit(typeText);
+    if (line.account.accountType == '0')
+        line.problems.push_back("口座種類" + Quoted(typeText) + "は普通・当座・貯蓄・その他のどれでもありません");
+    const std::string digits = FoldWidth(number);
+    if (AllDigits(digits) && digits.size() <= 7)
+        line.account.accountNumber = digits;
+    else
+        line.problems.push_back("口座番号" + Quoted(number) + "が1～7桁の数字ではありません");
+}
+
+// The kana as written: converted and cut at the field; the reason when it cannot be.
+std::string KanaField(std::string_view furigana, std::size_t width, const char* what,
+                      std::vector<std::string>& problems, bool& cut) {
+    const ZenginKana kana = ToZenginKana(furigana);
+    if (!kana.ok()) {
+        problems.push_back(std::string(what) + "の「" + kana.badChar + "」は全銀データに使えない文字です");
+        return {};
+    }
+    if (kana.text.find_first_not_of(' ') == std::string::npos) {
+        problems.push_back(std::string(what) + "がありません");
+        return {};
+    }
+    cut = kana.text.size() > width;
+    return CutToField(kana.text, width);
+}
+
+std::string AmountDigits(float amount) {
+    char text[64];
+    std::snprintf(text, sizeof text, amount == std::floor(amount) ? "%.0f" : "%g", static_cast<double>(amount));
+    return text;
+}
+
+}  // namespace
+
+char AccountTypeDigit(std::string_view cp932Type) {
+    if (cp932Type == Sjis("普通")) return '1';
+    if (cp932Type == Sjis("当座")) return '2';
+    if (cp932Type == Sjis("貯蓄")) return '4';
+    if (cp932Type == Sjis("その他")) return '9';
+    return '0';
+}
+
+ZenginRequest PrepareZengin(const AppState& state, const ZenginCodes& codes, const ZenginSettings& settings) {
+    ZenginRequest request;
+    request.executionDate = state.ExecutionDate;
+    const Settings& sender = state.Sender;
+
+    request.requesterCode = settings.requesterCode;
+    if (settings.requesterCode.empty())
+        request.requesterProblems.push_back("依頼人コードが入力されていません（銀行から通知された10桁の数字です）");
+    else if (!AllDigits(settings.requesterCode) || settings.requesterCode.size() != 10)
+        request.requesterProblems.push_back("依頼人コード" + Quoted(settings.requesterCode) +
+                                            "が10桁の数字ではありません");
+    request.requesterName = KanaField(sender.Field(SenderFurigana), 40, "振込元のフリガナ", request.requesterProblems,
+                                      request.requesterNameCut);
+
+    request.sender.key = {sender.Field(OwnInstitutionName), sender.Field(OwnInstitutionKind),
+                          sender.Field(OwnBranchName)};
+    ResolveCodes(request.sender, codes, settings);
+    CheckAccount(request.sender, sender.Field(OwnAccountType), sender.Field(OwnAccountNumber));
+
+    const Table& master = state.RecipientMaster;
+    const TransferList& list = state.Transfers;
+    for (int row = 1; !list.RowEmpty(row); ++row) {
+        ZenginLine line;
+        line.listRow = row;
+        line.companyName = list.Cell(EntryCompanyName, row);
+        const int payee = list.MasterRow(row);
+        line.payee.key = {master.Cell(InstitutionName, payee), master.Cell(InstitutionKind, payee),
+                          master.Cell(BranchName, payee)};
+        ResolveCodes(line.payee, codes, settings);
+        CheckAccount(line.payee, master.Cell(AccountType, payee), master.Cell(AccountNumber, payee));
+        line.payeeKana = KanaField(master.Cell(Furigana, payee), 30, "フリガナ", line.payee.problems, line.kanaCut);
+        const float amount = list.Amount(row);
+        if (amount >= 1 && static_cast<double>(amount) <= 9999999999.0 && amount == std::floor(amount))
+            line.amount = static_cast<std::int64_t>(amount);
+        else
+            line.payee.problems.push_back("振込金額 " + AmountDigits(amount) +
+                                          " が1円以上・10桁以内の整数ではありません");
+        request.lines.push_back(std::move(line));
+    }
+    return request;
+}
+
+std::string ZenginCheckMessage(const ZenginRequest& request) {
+    if (request.lines.empty()) return "振込先一覧に振込がありません。全銀データは作成できません。";
+    std::string items;
+    for (const std::string& problem : request.requesterProblems) items += "\r・" + problem;
+    for (const std::string& problem : request.sender.problems) items += "\r・振込元の口座: " + problem;
+    for (const ZenginLine& line : request.lines) {
+        if (line.Writable()) continue;
+        items += "\r・" + std::to_string(line.listRow) + "行目 " + Cp932ToUtf8(line.companyName) + ": ";
+        for (std::size_t i = 0; i < line.payee.problems.size(); ++i) items += (i ? "、" : "") + line.payee.problems[i];
+    }
+    if (items.empty()) return {};
+    return "全銀データを作成できません。次の点を直してください。" + items;
+}
+
+std::string ZenginFileBytes(const ZenginRequest& request, bool lineEnds) {
+    ZenginHeader header;
+    header.requesterCode = request.requesterCode;
+    header.requesterName = request.requesterName;
+    header.month = static_cast<unsigned>(request.executionDate.month());
+    header.day = static_cast<unsigned>(request.executionDate.day());
+    header.account = request.sender.account;
+    std::vector<ZenginTransfer> transfers;
+    for (const ZenginLine& line : request.lines) transfers.push_back({line.payee.account, line.payeeKana, line.amount});
+    return ZenginFile(header, transfers, lineEnds);
+}
+
+std::string ZenginFileName(std::chrono::year_month_day executionDate) {
+    char name[32];
+    std::snprintf(name, sizeof name, "%02d%02u%02u.txt", static_cast<int>(executionDate.year()) % 100,
+                  static_cast<unsigned>(executionDate.month()), static_cast<unsigned>(executionDate.day()));
+    return name;
+}
+
+}  // namespace orvik

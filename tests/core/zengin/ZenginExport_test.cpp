@@ -1,0 +1,226 @@
+#include "core/zengin/ZenginExport.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "core/AppState.h"
+#include "platform/Encoding.h"
+#include "support/Entries.h"
+#include "support/TempFolder.h"
+
+namespace orvik {
+namespace {
+
+using namespace std::chrono;
+using test::ReadBytes;
+
+const ZenginCodes& Shipped() {
+    static const ZenginCodes codes = ZenginCodes::Load(std::string(ORVIK_DATA_DIR) + "/zengin-code.txt");
+    return codes;
+}
+
+void SetPayee(AppState& state, int row, const std::vector<const char*>& cells) {
+    for (int column = 0; column < 7; ++column) state.RecipientMaster.SetCell(column, row, Sjis(cells[column]));
+}
+
+// The small request of tests/data/zengin-request.txt.
+struct Request {
+    Request() {
+        Settings& sender = state.Sender;
+        sender.StoreSetting(SenderFurigana, Sjis("ｱｵﾊﾞｺｳｷﾞｮｳ(ｶ"));
+        sender.StoreSetting(OwnInstitutionName, Sjis("みずほ銀行"));
+        sender.StoreSetting(OwnInstitutionKind, Sjis("銀行"));
+        sender.StoreSetting(OwnBranchName, Sjis("東京営業部"));
+        sender.StoreSetting(OwnAccountType, Sjis("当座"));
+        sender.StoreSetting(OwnAccountNumber, "1234567");
+        SetPayee(state, 1,
+                 {"株式会社ミナト物産", "カ）ミナトショウジ", "三菱ＵＦＪ銀行", "銀行", "千代田支店", "普通", "12345"});
+        SetPayee(state, 2, {"有限会社大森製作所", "ﾔﾏﾀﾞ ｼｮｳｼﾞ", "さわやか", "信金", "大森支店", "普通", "９８７６５"});
+        state.MasterCount = 2;
+        test::AppendTransfer(state, Sjis("株式会社ミナト物産"), 1000000, 0, 1);
+        test::AppendTransfer(state, Sjis("有限会社大森製作所"), 29580, 420, 2);
+        state.ExecutionDate = year{2026} / December / 18;
+        settings.requesterCode = "0123456789";
+    }
+    ZenginRequest Prepare() const { return PrepareZengin(state, Shipped(), settings); }
+    std::string Message() const { return ZenginCheckMessage(Prepare()); }
+
+    AppState state;
+    ZenginSettings settings{"unused.ini"};
+};
+
+TEST(ZenginExport, WritesTheHandWrittenFileByteForByte) {
+    const Request r;
+    const ZenginRequest request = r.Prepare();
+    EXPECT_EQ(ZenginCheckMessage(request), "");
+    const std::string expected = ReadBytes(std::string(ORVIK_TEST_DATA_DIR) + "/zengin-request.txt");
+    ASSERT_EQ(expected.size(), 5u * 122u);
+    EXPECT_EQ(ZenginFileBytes(request, true), expected);
+
+    std::string withoutLineEnds;
+    for (std::size_t at = 0; at < expected.size(); at += 122) withoutLineEnds += expected.substr(at, 120);
+    EXPECT_EQ(ZenginFileBytes(request, false), withoutLineEnds);
+    EXPECT_EQ(ZenginFileName(r.state.ExecutionDate), "261218.txt");
+}
+
+TEST(ZenginExport, WindowColumnsShowWhatIsWritten) {
+    const ZenginRequest request = Request().Prepare();
+    ASSERT_EQ(request.lines.size(), 2u);
+    const ZenginLine& line = request.lines[1];
+    EXPECT_EQ(line.listRow, 2);
+    EXPECT_EQ(line.payee.bankName, Sjis("さわやか信金"));
+    EXPECT_EQ(line.payee.branchName, Sjis("大森"));
+    EXPECT_EQ(line.payee.account.accountNumber, "98765");
+    EXPECT_EQ(line.payeeKana, Sjis("ﾔﾏﾀﾞ ｼﾖｳｼﾞ"));
+    EXPECT_EQ(line.amount, 29580);  // the list's amount, after the fee rule
+    EXPECT_FALSE(line.kanaCut);
+    EXPECT_EQ(request.sender.account.bankCode, "0001");
+    EXPECT_EQ(request.sender.account.accountType, '2');
+}
+
+TEST(ZenginExport, LongNamesAreCutAtTheField) {
+    Request r;
+    r.state.RecipientMaster.SetCell(Furigana, 1, Sjis("ﾐﾅﾄﾌﾞﾂｻﾝｶﾌﾞｼｷｶﾞｲｼﾔ ﾄｳｷﾖｳｼﾃﾝ ｹｲﾘﾌﾞ"));  // 33 bytes
+    r.state.Sender.StoreSetting(SenderFurigana, std::string(45, 'A'));
+    const ZenginRequest request = r.Prepare();
+    EXPECT_TRUE(request.lines[0].kanaCut);
+    EXPECT_EQ(request.lines[0].payeeKana, Sjis("ﾐﾅﾄﾌﾞﾂｻﾝｶﾌﾞｼｷｶﾞｲｼﾔ ﾄｳｷﾖｳｼﾃﾝ ｹｲ"));
+    EXPECT_TRUE(request.requesterNameCut);
+    const std::string file = ZenginFileBytes(request, true);
+    EXPECT_EQ(file.substr(14, 40), std::string(40, 'A'));
+    EXPECT_EQ(file.substr(122 + 50, 30), Sjis("ﾐﾅﾄﾌﾞﾂｻﾝｶﾌﾞｼｷｶﾞｲｼﾔ ﾄｳｷﾖｳｼﾃﾝ ｹｲ"));
+    EXPECT_EQ(file.substr(122 + 80, 10), "0001000000");
+}
+
+struct CheckCase {
+    const char* name;
+    std::function<void(Request&)> change;
+    const char* message;
+};
+
+const char* const kHead = "全銀データを作成できません。次の点を直してください。";
+
+const CheckCase kChecks[] = {
+    {"EmptyList",
+     [](Request& r) {
+         r.state.Transfers.EmptyAllRows();
+         r.state.TransferCount = 0;
+     },
+     "振込先一覧に振込がありません。全銀データは作成できません。"},
+    {"NoRequesterCode", [](Request& r) { r.settings.requesterCode.clear(); },
+     "\r・依頼人コードが入力されていません（銀行から通知された10桁の数字です）"},
+    {"ShortRequesterCode", [](Request& r) { r.settings.requesterCode = "012345678"; },
+     "\r・依頼人コード「012345678」が10桁の数字ではありません"},
+    {"RequesterCodeNotDigits", [](Request& r) { r.settings.requesterCode = "012345678A"; },
+     "\r・依頼人コード「012345678A」が10桁の数字ではありません"},
+    {"AccountNumberTooLong", [](Request& r) { r.state.RecipientMaster.SetCell(AccountNumber, 1, "12345678"); },
+     "\r・1行目 株式会社ミナト物産: 口座番号「12345678」が1～7桁の数字ではありません"},
+    {"AccountNumberEmpty", [](Request& r) { r.state.RecipientMaster.SetCell(AccountNumber, 2, ""); },
+     "\r・2行目 有限会社大森製作所: 口座番号「」が1～7桁の数字ではありません"},
+    {"AccountNumberWithDash", [](Request& r) { r.state.RecipientMaster.SetCell(AccountNumber, 2, "123-45"); },
+     "\r・2行目 有限会社大森製作所: 口座番号「123-45」が1～7桁の数字ではありません"},
+    {"AmountZero", [](Request& r) { r.state.Transfers.SetAmount(1, 0); },
+     "\r・1行目 株式会社ミナト物産: 振込金額 0 が1円以上・10桁以内の整数ではありません"},
+    {"AmountNegative", [](Request& r) { r.state.Transfers.SetAmount(1, -420); },
+     "\r・1行目 株式会社ミナト物産: 振込金額 -420 が1円以上・10桁以内の整数ではありません"},
+    {"AmountFraction", [](Request& r) { r.state.Transfers.SetAmount(1, 10.5f); },
+     "\r・1行目 株式会社ミナト物産: 振込金額 10.5 が1円以上・10桁以内の整数ではありません"},
+    {"AmountElevenDigits", [](Request& r) { r.state.Transfers.SetAmount(1, 1e10f); },
+     "\r・1行目 株式会社ミナト物産: 振込金額 10000000000 が1円以上・10桁以内の整数ではありません"},
+    {"BankNotFound", [](Request& r) { r.state.RecipientMaster.SetCell(InstitutionName, 1, Sjis("ひばり銀行")); },
+     "\r・1行目 株式会社ミナト物産: 銀行コードが見つかりません「ひばり銀行」"},
+    {"BranchNotFound", [](Request& r) { r.state.RecipientMaster.SetCell(BranchName, 2, Sjis("駅前支店")); },
+     "\r・2行目 有限会社大森製作所: 支店コードが見つかりません「駅前支店」"},
+    {"SeveralBranches",
+     [](Request& r) {
+         r.state.RecipientMaster.SetCell(InstitutionName, 2, Sjis("中國"));
+         r.state.RecipientMaster.SetCell(InstitutionKind, 2, Sjis("銀行"));
+         r.state.RecipientMaster.SetCell(BranchName, 2, Sjis("東京支店"));
+     },
+     "\r・2行目 有限会社大森製作所: 支店コードの候補が複数あります「東京支店」"},
+    {"KanaOutsideTheSet", [](Request& r) { r.state.RecipientMaster.SetCell(Furigana, 1, Sjis("ミナト・ブッサン")); },
+     "\r・1行目 株式会社ミナト物産: フリガナの「・」は全銀データに使えない文字です"},
+    {"NoKana", [](Request& r) { r.state.RecipientMaster.SetCell(Furigana, 2, " "); },
+     "\r・2行目 有限会社大森製作所: フリガナがありません"},
+    {"NoAccountType", [](Request& r) { r.state.RecipientMaster.SetCell(AccountType, 2, " "); },
+     "\r・2行目 有限会社大森製作所: 口座種類「 」は普通・当座・貯蓄・その他のどれでもありません"},
+    {"SenderBank", [](Request& r) { r.state.Sender.StoreSetting(OwnInstitutionName, Sjis("ひばり銀行")); },
+     "\r・振込元の口座: 銀行コードが見つかりません「ひばり銀行」"},
+    {"SenderAccount", [](Request& r) { r.state.Sender.StoreSetting(OwnAccountNumber, ""); },
+     "\r・振込元の口座: 口座番号「」が1～7桁の数字ではありません"},
+    {"SenderKana", [](Request& r) { r.state.Sender.StoreSetting(SenderFurigana, Sjis("青葉")); },
+     "\r・振込元のフリガナの「青」は全銀データに使えない文字です"},
+    {"EverythingAtOnce",
+     [](Request& r) {
+         r.settings.requesterCode.clear();
+         r.state.RecipientMaster.SetCell(AccountNumber, 1, "");
+         r.state.RecipientMaster.SetCell(Furigana, 1, Sjis("ヰ"));
+         r.state.Transfers.SetAmount(2, 0);
+     },
+     "\r・依頼人コードが入力されていません（銀行から通知された10桁の数字です）"
+     "\r・1行目 株式会社ミナト物産: "
+     "口座番号「」が1～7桁の数字ではありません、フリガナの「ヰ」は全銀データに使えない文字です"
+     "\r・2行目 有限会社大森製作所: 振込金額 0 が1円以上・10桁以内の整数ではありません"},
+};
+
+class Checks : public ::testing::TestWithParam<CheckCase> {};
+
+TEST_P(Checks, NameEveryRowToMend) {
+    Request r;
+    GetParam().change(r);
+    const std::string expected = GetParam().message;
+    EXPECT_EQ(r.Message(), expected.starts_with("\r") ? kHead + expected : expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(ZenginExport, Checks, ::testing::ValuesIn(kChecks),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ZenginExport, CodesSetByTheUserComeFirst) {
+    Request r;
+    r.state.RecipientMaster.SetCell(InstitutionName, 1, Sjis("ひばり銀行"));
+    r.state.RecipientMaster.SetCell(BranchName, 1, Sjis("駅前支店"));
+    r.settings.codes[{Sjis("ひばり銀行"), Sjis("銀行"), Sjis("駅前支店")}] = {"0001", "100"};
+    // Codes outside the data set are written with blank kana.
+    r.settings.codes[{Sjis("さわやか"), Sjis("信金"), Sjis("大森支店")}] = {"9998", "001"};
+    const ZenginRequest request = r.Prepare();
+    ASSERT_EQ(ZenginCheckMessage(request), "");
+    EXPECT_TRUE(request.lines[0].payee.codesSetByUser);
+    EXPECT_EQ(request.lines[0].payee.branchName, Sjis("本店"));
+    const std::string file = ZenginFileBytes(request, true);
+    EXPECT_EQ(file.substr(122, 38),
+              "20001" + Sjis("ﾐｽﾞﾎ") + std::string(11, ' ') + "100" + Sjis("ﾎﾝﾃﾝ") + std::string(11, ' '));
+    EXPECT_EQ(file.substr(244, 38), "29998" + std::string(15, ' ') + "001" + std::string(15, ' '));
+}
+
+TEST(ZenginSettingsFile, RoundTripKeepsCodesOptionsAndUnknownLines) {
+    test::TempFolder folder;
+    const std::string path = folder.File("zengin.ini");
+    ZenginSettings missing(path);
+    missing.Load();
+    EXPECT_TRUE(missing.lineEnds);
+    EXPECT_TRUE(missing.codes.empty());
+
+    test::WriteBytes(path, Sjis("依頼人コード=0123456789\r\n改行=なし\r\n将来の項目=1\r\n"
+                                "コード=\"みなと 銀行\",銀行,本店,0562,011\r\nコード=ひばり,銀行,本店,12,001\r\n"));
+    ZenginSettings settings(path);
+    settings.Load();
+    EXPECT_EQ(settings.requesterCode, "0123456789");
+    EXPECT_FALSE(settings.lineEnds);
+    EXPECT_EQ(settings.Find({Sjis("みなと 銀行"), Sjis("銀行"), Sjis("本店")}), (SetCodes{"0562", "011"}));
+    EXPECT_EQ(settings.codes.size(), 1u);  // a code of two digits is not taken
+    settings.codes[{Sjis("かもめ,信金"), Sjis("信金"), " "}] = {"1310", "101"};
+    settings.Save();
+    EXPECT_EQ(ReadBytes(path), Sjis("依頼人コード=0123456789\r\n改行=なし\r\n"
+                                    "コード=\"かもめ,信金\",信金,\" \",1310,101\r\n"
+                                    "コード=\"みなと 銀行\",銀行,本店,0562,011\r\n"
+                                    "将来の項目=1\r\nコード=ひばり,銀行,本店,12,001\r\n"));
+    ZenginSettings again(path);
+    again.Load();
+    EXPECT_EQ(again.codes, settings.codes);
+    EXPECT_EQ(again.requesterCode, settings.requesterCode);
+    EXPECT_EQ(again.lineEnds, settings.lineEnds);
+}
+
+}  // namespace
+}  // namespace orvik
