@@ -3,6 +3,7 @@
 // a string grid that is a view of a model table, a status bar with fixed-width panels and a date
 // picker.
 #include <QAbstractTableModel>
+#include <QCalendarWidget>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
@@ -157,11 +158,31 @@ private:
     std::vector<QLabel*> panels_;
 };
 
-// A date picker: date only, short date format, drop-down calendar.
+// A date picker: date only, short date format, drop-down calendar. The calendar is built the first
+// time the user reaches for it (a click or the drop-down keys); until then the box looks and types
+// the same, drawn as the drop-down box it becomes.
 class DatePicker : public QDateEdit {
     Q_OBJECT
 public:
     explicit DatePicker(QWidget* parent);
+    // The drop-down calendar's font, whenever the calendar is built.
+    void SetCalendarFont(const QFont& font);
+    // The calendar, built on first use.
+    QCalendarWidget* Calendar();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void PlaceEditField();
+
+    QFont calendarFont_;
+    bool calendarFontSet_ = false;
 };
 
 }  // namespace orvik::qt

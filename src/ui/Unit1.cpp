@@ -132,7 +132,7 @@ void TForm1::BuildControls() {
 
     // Ctrl+X and Ctrl+V are menu commands on this window, also while a date picker has the focus.
     for (qt::DatePicker* picker : {DateTimePicker1, DateTimePicker2}) {
-        picker->calendarWidget()->setFont(qt::WindowFont(13));
+        picker->SetCalendarFont(qt::WindowFont(13));
         picker->installEventFilter(this);
         for (QLineEdit* edit : picker->findChildren<QLineEdit*>()) edit->installEventFilter(this);
     }
