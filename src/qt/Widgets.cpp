@@ -2,10 +2,10 @@
 
 #include <QApplication>
 #include <QEvent>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QMetaObject>
 #include <QMouseEvent>
+#include <QResizeEvent>
 
 #include "core/model/Table.h"
 #include "qt/Fonts.h"
@@ -225,24 +225,28 @@ void StringGrid::currentChanged(const QModelIndex& current, const QModelIndex& p
 // --- StatusBar --------------------------------------------------------------------------------
 
 StatusBar::StatusBar(const std::vector<int>& widths, QWidget* parent) : QWidget(parent) {
-    auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 2, 0, 0);
-    layout->setSpacing(2);
-    for (std::size_t i = 0; i < widths.size(); ++i) {
+    // Each panel keeps its own width, the last one too; what is left of the bar stays empty.
+    int left = 0;
+    for (const int width : widths) {
         auto* panel = new QLabel(this);
         panel->setFrameShape(QFrame::Panel);
         panel->setFrameShadow(QFrame::Sunken);
+        panel->setLineWidth(1);
         panel->setTextFormat(Qt::PlainText);
-        panel->setContentsMargins(2, 0, 2, 0);
-        if (i + 1 < widths.size()) {
-            panel->setFixedWidth(widths[i] - 2);
-            layout->addWidget(panel);
-        } else {
-            panel->setMinimumWidth(std::max(0, widths[i] - 2));
-            layout->addWidget(panel, 1);
-        }
+        // The text starts right inside the frame, so that a panel holds as much of it as it can.
+        panel->setIndent(0);
+        panel->setMargin(0);
+        panel->setContentsMargins(0, 0, 0, 0);
+        panel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        panel->setGeometry(left, kPanelTop, width, std::max(0, height() - kPanelTop));
+        left += width;
         panels_.push_back(panel);
     }
+}
+
+void StatusBar::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    for (QLabel* panel : panels_) panel->resize(panel->width(), std::max(0, height() - kPanelTop));
 }
 
 void StatusBar::SetPanelText(int panel, const QString& text) {
@@ -259,5 +263,7 @@ DatePicker::DatePicker(QWidget* parent) : QDateEdit(parent) {
     setCalendarPopup(true);
     setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
 }
+
+bool DatePicker::focusNextPrevChild(bool next) { return QWidget::focusNextPrevChild(next); }
 
 }  // namespace orvik::qt
