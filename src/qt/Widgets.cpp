@@ -1,10 +1,12 @@
 #include "qt/Widgets.h"
 
+#include <qdrawutil.h>
 #include <QApplication>
 #include <QEvent>
 #include <QHeaderView>
 #include <QMetaObject>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QResizeEvent>
 
 #include "core/model/Table.h"
@@ -224,20 +226,34 @@ void StringGrid::currentChanged(const QModelIndex& current, const QModelIndex& p
 
 // --- StatusBar --------------------------------------------------------------------------------
 
+namespace {
+
+// One panel: its text, and a one-pixel sunken bevel around it that the text starts right inside.
+class StatusPanel : public QLabel {
+public:
+    explicit StatusPanel(QWidget* parent) : QLabel(parent) {
+        setTextFormat(Qt::PlainText);
+        setIndent(0);
+        setMargin(0);
+        setContentsMargins(1, 1, 1, 1);
+        setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        QLabel::paintEvent(event);
+        QPainter painter(this);
+        qDrawShadePanel(&painter, rect(), palette(), true, 1);
+    }
+};
+
+}  // namespace
+
 StatusBar::StatusBar(const std::vector<int>& widths, QWidget* parent) : QWidget(parent) {
     // Each panel keeps its own width, the last one too; what is left of the bar stays empty.
     int left = 0;
     for (const int width : widths) {
-        auto* panel = new QLabel(this);
-        panel->setFrameShape(QFrame::Panel);
-        panel->setFrameShadow(QFrame::Sunken);
-        panel->setLineWidth(1);
-        panel->setTextFormat(Qt::PlainText);
-        // The text starts right inside the frame, so that a panel holds as much of it as it can.
-        panel->setIndent(0);
-        panel->setMargin(0);
-        panel->setContentsMargins(0, 0, 0, 0);
-        panel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        QLabel* panel = new StatusPanel(this);
         panel->setGeometry(left, kPanelTop, width, std::max(0, height() - kPanelTop));
         left += width;
         panels_.push_back(panel);

@@ -4,6 +4,7 @@
 // what Enter does.
 #include <gtest/gtest.h>
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QFontInfo>
@@ -11,6 +12,8 @@
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QScreen>
 #include <QTest>
 
@@ -58,6 +61,12 @@ QString Caption(QWidget* widget) {
     if (auto* group = qobject_cast<QGroupBox*>(widget)) return group->title();
     if (auto* label = qobject_cast<QLabel*>(widget)) return label->text();
     return {};
+}
+
+QStringList Items(const QComboBox* box) {
+    QStringList items;
+    for (int i = 0; i < box->count(); ++i) items << box->itemText(i);
+    return items;
 }
 
 void ExpectFont(const QFont& font, int pixels) {
@@ -218,6 +227,14 @@ TEST_F(Layout, MainWindow) {
     EXPECT_TRUE(f.windowTitle().startsWith(QStringLiteral("ヌベラ Ver1.01 ")));
     EXPECT_EQ(f.centralWidget()->size(), QSize(457, 496));
     ExpectControls(table);
+    QStringList menus;
+    for (QAction* menu : f.menuBar()->actions()) {
+        menus << menu->text();
+        for (QAction* item : menu->menu()->actions()) menus << item->text() + " " + item->shortcut().toString();
+    }
+    EXPECT_EQ(menus, (QStringList{"ファイル(&F)", "開く(&O) Ctrl+O", "保存(&S) Ctrl+S", " ", "印刷(&P) Ctrl+P", " ",
+                                  "終了(&X) Ctrl+X", "マスター(&M)", "振込元マスター(&F2) F2", "振込先マスター(&F3) F3",
+                                  "ヘルプ(&H)", "ヘルプ(&H) Ctrl+H", "バージョン(&V) Ctrl+V"}));
     // The count panel holds "振込数=" with one digit only: 50 pixels are too narrow for more.
     ExpectPanels(f.StatusBar1, {{190,
                                  {"ようこそヌベラへ!!", "ファイルを開く", "振込元フォーム", "振込先フォーム",
@@ -441,6 +458,8 @@ TEST_F(Layout, RegistrationDialog) {
     EXPECT_EQ(f.size(), QSize(332, 171));
     ExpectFont(f.font(), 12);
     ExpectControls(table);
+    EXPECT_EQ(Items(f.ComboBox1), (QStringList{"銀行", "信金", "信組", "農協", "その他"}));
+    EXPECT_EQ(Items(f.ComboBox2), (QStringList{"普通", "当座", "貯蓄", "その他"}));
     ExpectPanels(f.StatusBar1, {{332, {"口座番号は半角数字で入力して下さい。"}}});
     EXPECT_EQ(f.StatusBar1->PanelText(0), QStringLiteral("口座番号は半角数字で入力して下さい。"));
     // Label of the account number stands far left, before the account type list.
@@ -532,6 +551,7 @@ TEST_F(Layout, TransferEntryDialog) {
     EXPECT_EQ(f.size(), QSize(282, 141));
     ExpectFont(f.font(), 12);
     ExpectControls(table);
+    EXPECT_EQ(Items(f.ComboBox1), (QStringList{"受取人負担", "依頼人負担", "負担無し"}));
     // The class panel is 10 pixels wide: too narrow for its text.
     ExpectPanels(f.StatusBar1,
                  {{130, {"[ENT}で計算します。"}}, {100, {"次の追加先 = 1", "次の追加先 = 100"}}, {10, {}}});
