@@ -70,8 +70,8 @@ QStringList Items(const QComboBox* box) {
 }
 
 void ExpectFont(const QFont& font, int pixels) {
-    EXPECT_EQ(font.family(), kFace);
-    EXPECT_EQ(QFontInfo(font).family(), QStringLiteral("IPAPGothic"));
+    EXPECT_EQ(font.family().toStdString(), kFace.toStdString());
+    EXPECT_EQ(QFontInfo(font).family().toStdString(), "IPAPGothic");
     EXPECT_EQ(font.pixelSize(), pixels);
 }
 
@@ -82,14 +82,14 @@ void ExpectControls(const std::vector<Control>& table) {
             EXPECT_EQ(c.widget->pos(), c.geometry.topLeft());
         else
             EXPECT_EQ(c.widget->geometry(), c.geometry);
-        EXPECT_EQ(Caption(c.widget), c.caption);
+        EXPECT_EQ(Caption(c.widget).toStdString(), c.caption.toStdString());
         ExpectFont(c.widget->font(), c.textPixels);
         if (c.labelPixels > 0) {
             auto* edit = qobject_cast<qt::LabeledEdit*>(c.widget);
             ASSERT_NE(edit, nullptr);
             ExpectFont(edit->EditLabel()->font(), c.labelPixels);
         }
-        EXPECT_EQ(c.widget->toolTip(), c.hint);
+        EXPECT_EQ(c.widget->toolTip().toStdString(), c.hint.toStdString());
     }
 }
 
