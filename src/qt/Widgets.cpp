@@ -1,12 +1,14 @@
 #include "qt/Widgets.h"
 
+#include <qdrawutil.h>
 #include <QApplication>
 #include <QEvent>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMetaObject>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QResizeEvent>
 #include <QStyleOptionComboBox>
 #include <QStylePainter>
 
@@ -227,25 +229,43 @@ void StringGrid::currentChanged(const QModelIndex& current, const QModelIndex& p
 
 // --- StatusBar --------------------------------------------------------------------------------
 
+namespace {
+
+// One panel: its text, and a one-pixel sunken bevel around it that the text starts right inside.
+class StatusPanel : public QLabel {
+public:
+    explicit StatusPanel(QWidget* parent) : QLabel(parent) {
+        setTextFormat(Qt::PlainText);
+        setIndent(0);
+        setMargin(0);
+        setContentsMargins(1, 1, 1, 1);
+        setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        QLabel::paintEvent(event);
+        QPainter painter(this);
+        qDrawShadePanel(&painter, rect(), palette(), true, 1);
+    }
+};
+
+}  // namespace
+
 StatusBar::StatusBar(const std::vector<int>& widths, QWidget* parent) : QWidget(parent) {
-    auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 2, 0, 0);
-    layout->setSpacing(2);
-    for (std::size_t i = 0; i < widths.size(); ++i) {
-        auto* panel = new QLabel(this);
-        panel->setFrameShape(QFrame::Panel);
-        panel->setFrameShadow(QFrame::Sunken);
-        panel->setTextFormat(Qt::PlainText);
-        panel->setContentsMargins(2, 0, 2, 0);
-        if (i + 1 < widths.size()) {
-            panel->setFixedWidth(widths[i] - 2);
-            layout->addWidget(panel);
-        } else {
-            panel->setMinimumWidth(std::max(0, widths[i] - 2));
-            layout->addWidget(panel, 1);
-        }
+    // Each panel keeps its own width, the last one too; what is left of the bar stays empty.
+    int left = 0;
+    for (const int width : widths) {
+        QLabel* panel = new StatusPanel(this);
+        panel->setGeometry(left, kPanelTop, width, std::max(0, height() - kPanelTop));
+        left += width;
         panels_.push_back(panel);
     }
+}
+
+void StatusBar::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    for (QLabel* panel : panels_) panel->resize(panel->width(), std::max(0, height() - kPanelTop));
 }
 
 void StatusBar::SetPanelText(int panel, const QString& text) {
@@ -327,5 +347,7 @@ void DatePicker::keyPressEvent(QKeyEvent* event) {
     if (dropDown) Calendar();
     QDateEdit::keyPressEvent(event);
 }
+
+bool DatePicker::focusNextPrevChild(bool next) { return QWidget::focusNextPrevChild(next); }
 
 }  // namespace orvik::qt

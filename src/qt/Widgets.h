@@ -145,7 +145,8 @@ private:
     TableModel* model_;
 };
 
-// A status bar of panels with fixed widths (the last panel takes what is left).
+// A status bar of panels with fixed widths, side by side from the left edge; the last panel keeps
+// its width too, whatever the width of the bar.
 class StatusBar : public QWidget {
     Q_OBJECT
 public:
@@ -153,8 +154,14 @@ public:
     void SetPanelText(int panel, const QString& text);
     QString PanelText(int panel) const;
     int PanelCount() const { return static_cast<int>(panels_.size()); }
+    // The panel itself (its frame and text), for placing and measuring.
+    const QLabel* Panel(int panel) const { return panels_.at(panel); }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    static constexpr int kPanelTop = 2;  // gap between the bar's top edge and the panels
     std::vector<QLabel*> panels_;
 };
 
@@ -171,6 +178,9 @@ public:
     QCalendarWidget* Calendar();
 
 protected:
+    // Tab leaves the picker as it leaves any other box; the arrow keys move between the year,
+    // month and day.
+    bool focusNextPrevChild(bool next) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;

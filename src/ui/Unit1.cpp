@@ -4,7 +4,6 @@
 #include <QCalendarWidget>
 #include <QCloseEvent>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
@@ -12,7 +11,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QScreen>
 
 #include "core/AppState.h"
 #include "core/list/FileCommands.h"
@@ -23,6 +21,8 @@
 #include "platform/Encoding.h"
 #include "qt/ErrorReport.h"
 #include "qt/Fonts.h"
+#include "qt/GroupBox.h"
+#include "qt/Placement.h"
 #include "qt/QtText.h"
 #include "qt/Widgets.h"
 #include "ui/Unit2.h"
@@ -101,7 +101,7 @@ void TForm1::BuildControls() {
     Button1->setDefault(true);
 
     const QString gridHint = qt::U("相手先をダブルクリックすると削除する事が出来ます。");
-    GroupBox1 = new QGroupBox(qt::U("振込先一覧"), client);
+    GroupBox1 = new qt::GroupBox(qt::U("振込先一覧"), client);
     GroupBox1->setGeometry(8, 24, 441, 417);
     GroupBox1->setFont(qt::WindowFont(13));
     GroupBox1->setToolTip(gridHint);
@@ -194,12 +194,8 @@ void TForm1::FormCreate() {
     ShowTransferCount();
 
     // Centred on the desktop.
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        adjustSize();
-        const QRect area = screen->availableGeometry();
-        const QSize size = frameGeometry().size();
-        move(area.center() - QPoint(size.width() / 2, size.height() / 2));
-    }
+    adjustSize();
+    qt::CentreOnDesktop(this);
 }
 
 void TForm1::ShowTotal() { LabeledEdit1->SetCp932Text(CurrencyText(TransferTotal(state_.Transfers))); }

@@ -1,14 +1,12 @@
 #include "ui/Unit2.h"
 
-#include <QGuiApplication>
-#include <QScreen>
-#include <QShowEvent>
-
 #include "core/AppState.h"
 #include "core/model/CodeTables.h"
 #include "platform/Dialogs.h"
 #include "qt/ErrorReport.h"
 #include "qt/Fonts.h"
+#include "qt/GroupBox.h"
+#include "qt/Placement.h"
 #include "qt/QtText.h"
 
 namespace orvik {
@@ -36,7 +34,7 @@ QLabel* MakeLabel(QWidget* parent, const char* text, int x, int y, const QFont& 
 }
 
 QGroupBox* MakeGroup(QWidget* parent, const char* title, int x, int y, int width, int height) {
-    auto* group = new QGroupBox(QString::fromUtf8(title), parent);
+    auto* group = new qt::GroupBox(QString::fromUtf8(title), parent);
     group->setGeometry(x, y, width, height);
     return group;
 }
@@ -234,9 +232,13 @@ void TForm2::BuildControls() {
                                  .height = kEditHeight,
                                  .maxBytes = 6,
                                  .labelHeight = kMainLabelHeight});
-    Label5 = MakeLabel(GroupBox3, "整数(-99～99)", 192, 32, qt::WindowFont(kNoteHeight));
-    Label6 = MakeLabel(GroupBox3, "mm(-10.00～10.00)", 192, 56, qt::WindowFont(kNoteHeight));
-    Label7 = MakeLabel(GroupBox3, "mm(-10.00～10.00)", 192, 80, qt::WindowFont(kNoteHeight));
+    // The IPA face draws the millimetre notes a pixel wider than the room left of the group's
+    // frame: set them a little tighter so that the frame line crosses none of them.
+    QFont noteFont = qt::WindowFont(kNoteHeight);
+    noteFont.setLetterSpacing(QFont::AbsoluteSpacing, -0.2);
+    Label5 = MakeLabel(GroupBox3, "整数(-99～99)", 192, 32, noteFont);
+    Label6 = MakeLabel(GroupBox3, "mm(-10.00～10.00)", 192, 56, noteFont);
+    Label7 = MakeLabel(GroupBox3, "mm(-10.00～10.00)", 192, 80, noteFont);
 
     StatusBar1 = new qt::StatusBar({kClientWidth}, this);
     StatusBar1->setGeometry(0, kClientHeight - kStatusBarHeight, kClientWidth, kStatusBarHeight);
@@ -335,15 +337,11 @@ void TForm2::reject() {
     if (FormCloseQuery()) QDialog::reject();
 }
 
-void TForm2::showEvent(QShowEvent* event) {
-    if (!placed_) {
-        placed_ = true;
-        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-            const QRect desktop = screen->availableGeometry();
-            move(desktop.center() - rect().center());
-        }
-    }
-    QDialog::showEvent(event);
+void TForm2::setVisible(bool visible) {
+    // Centred on the desktop, at every opening (before the window is shown, so that it never
+    // appears elsewhere first).
+    if (visible && !isVisible()) qt::CentreOnDesktop(this);
+    QDialog::setVisible(visible);
 }
 
 }  // namespace orvik

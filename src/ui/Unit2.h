@@ -80,8 +80,7 @@ public slots:
     // allows it.
     void reject() override;
 
-protected:
-    void showEvent(QShowEvent* event) override;
+    void setVisible(bool visible) override;
 
 private:
     void BuildControls();
@@ -97,7 +96,6 @@ private:
     Dialogs& dialogs_;
     std::array<BoxLine, 22> boxLines_{};
     bool filling_ = false;
-    bool placed_ = false;
 };
 
 }  // namespace orvik

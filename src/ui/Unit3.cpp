@@ -12,6 +12,7 @@
 #include "platform/Encoding.h"
 #include "qt/ErrorReport.h"
 #include "qt/Fonts.h"
+#include "qt/Placement.h"
 #include "qt/QtText.h"
 #include "ui/Unit4.h"
 #include "ui/Unit5.h"
@@ -76,6 +77,13 @@ void TForm3::LayoutControls() {
 void TForm3::resizeEvent(QResizeEvent* event) {
     QDialog::resizeEvent(event);
     LayoutControls();
+}
+
+void TForm3::setVisible(bool visible) {
+    // Centred on the desktop, at every opening (before the window is shown, so that it never
+    // appears elsewhere first).
+    if (visible && !isVisible()) qt::CentreOnDesktop(this);
+    QDialog::setVisible(visible);
 }
 
 void TForm3::showEvent(QShowEvent* event) {

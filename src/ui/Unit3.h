@@ -38,6 +38,8 @@ public:
     // A panel of the status bar.
     void SetStatus(int panel, const QString& text);
 
+    void setVisible(bool visible) override;
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;

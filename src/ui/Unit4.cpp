@@ -8,6 +8,7 @@
 #include "platform/Dialogs.h"
 #include "qt/ErrorReport.h"
 #include "qt/Fonts.h"
+#include "qt/Placement.h"
 #include "qt/QtText.h"
 #include "ui/Unit3.h"
 #include "ui/Windows.h"
@@ -117,6 +118,13 @@ TForm4::TForm4(AppState& state, Dialogs& dialogs, Windows& windows, QWidget* par
     connect(Button1, &QPushButton::clicked, this, &TForm4::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &TForm4::Button2Click);
     connect(Button3, &QPushButton::clicked, this, &TForm4::Button3Click);
+}
+
+void TForm4::setVisible(bool visible) {
+    // Centred on the desktop, at every opening (before the window is shown, so that it never
+    // appears elsewhere first).
+    if (visible && !isVisible()) qt::CentreOnDesktop(this);
+    QDialog::setVisible(visible);
 }
 
 void TForm4::keyPressEvent(QKeyEvent* event) {

@@ -37,6 +37,8 @@ public:
     void Button2Click();  // modify
     void Button3Click();  // delete
 
+    void setVisible(bool visible) override;
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
 

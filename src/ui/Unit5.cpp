@@ -9,6 +9,8 @@
 #include "platform/Dialogs.h"
 #include "qt/ErrorReport.h"
 #include "qt/Fonts.h"
+#include "qt/GroupBox.h"
+#include "qt/Placement.h"
 #include "qt/QtText.h"
 #include "ui/Unit1.h"
 #include "ui/Windows.h"
@@ -60,7 +62,7 @@ TForm5::TForm5(AppState& state, Dialogs& dialogs, Windows& windows, QWidget* par
     LabeledEdit2->setInputMethodHints(Qt::ImhDigitsOnly | Qt::ImhPreferLatin);
     LabeledEdit2->installEventFilter(this);
 
-    GroupBox1 = new QGroupBox(QStringLiteral("振込み内容"), this);
+    GroupBox1 = new qt::GroupBox(QStringLiteral("振込み内容"), this);
     GroupBox1->setGeometry(16, 56, 193, 57);
     LabeledEdit3 = qt::MakeEdit(GroupBox1, {.label = QStringLiteral("振込み金額"),
                                             .hint = QStringLiteral("振込み金額です(変更できません)"),
@@ -149,6 +151,13 @@ void TForm5::Button1Click() {
 }
 
 void TForm5::Button2Click() { reject(); }
+
+void TForm5::setVisible(bool visible) {
+    // Centred on the desktop, at every opening (before the window is shown, so that it never
+    // appears elsewhere first).
+    if (visible && !isVisible()) qt::CentreOnDesktop(this);
+    QDialog::setVisible(visible);
+}
 
 bool TForm5::eventFilter(QObject* watched, QEvent* event) {
     if (watched == LabeledEdit2 && event->type() == QEvent::KeyPress) {

@@ -37,6 +37,8 @@ public:
     void Button1Click();         // add the transfer
     void Button2Click();         // close
 
+    void setVisible(bool visible) override;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

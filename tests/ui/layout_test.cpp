@@ -1,0 +1,600 @@
+// Each window against its layout table: every control's position, size, caption, font and hint; the
+// status bar's panel widths and the texts each panel must show whole; group frames that cross no
+// label; where the window opens; the Tab chain walked with real Tab presses; the default button and
+// what Enter does.
+#include <gtest/gtest.h>
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QTest>
+
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/model/Table.h"
+#include "platform/Encoding.h"
+#include "qt/GroupBox.h"
+#include "qt/Widgets.h"
+#include "support/Payees.h"
+#include "support/qt/AppFixture.h"
+#include "ui/Unit1.h"
+#include "ui/Unit2.h"
+#include "ui/Unit3.h"
+#include "ui/Unit4.h"
+#include "ui/Unit5.h"
+
+namespace orvik {
+namespace {
+
+using test::AppFixture;
+using test::TypeText;
+using test::WhenModal;
+
+const QString kFace = QStringLiteral("ＭＳ Ｐゴシック");
+
+// One row of a window's layout table.
+struct Control {
+    const char* name;
+    QWidget* widget;
+    QRect geometry;   // within the parent; a zero size checks the position only
+    QString caption;  // a button's or group's text, a label's text or a labelled box's label
+    int textPixels;   // the control's own font height
+    int labelPixels;  // a labelled box's label font height (0: no label)
+    QString hint;     // the tooltip ("" when the control shows none)
+    int tabStop;      // place in the Tab chain from 1; 0: Tab never stops there
+};
+
+QString Caption(QWidget* widget) {
+    if (auto* edit = qobject_cast<qt::LabeledEdit*>(widget)) return edit->EditLabel()->text();
+    if (auto* button = qobject_cast<QAbstractButton*>(widget)) return button->text();
+    if (auto* group = qobject_cast<QGroupBox*>(widget)) return group->title();
+    if (auto* label = qobject_cast<QLabel*>(widget)) return label->text();
+    return {};
+}
+
+QStringList Items(const QComboBox* box) {
+    QStringList items;
+    for (int i = 0; i < box->count(); ++i) items << box->itemText(i);
+    return items;
+}
+
+void ExpectFont(const QFont& font, int pixels) {
+    EXPECT_EQ(font.family().toStdString(), kFace.toStdString());
+    EXPECT_EQ(QFontInfo(font).family().toStdString(), "IPAPGothic");
+    EXPECT_EQ(font.pixelSize(), pixels);
+}
+
+void ExpectControls(const std::vector<Control>& table) {
+    for (const Control& c : table) {
+        SCOPED_TRACE(c.name);
+        if (c.geometry.size().isNull())
+            EXPECT_EQ(c.widget->pos(), c.geometry.topLeft());
+        else
+            EXPECT_EQ(c.widget->geometry(), c.geometry);
+        EXPECT_EQ(Caption(c.widget).toStdString(), c.caption.toStdString());
+        ExpectFont(c.widget->font(), c.textPixels);
+        if (c.labelPixels > 0) {
+            auto* edit = qobject_cast<qt::LabeledEdit*>(c.widget);
+            ASSERT_NE(edit, nullptr);
+            ExpectFont(edit->EditLabel()->font(), c.labelPixels);
+        }
+        EXPECT_EQ(c.widget->toolTip().toStdString(), c.hint.toStdString());
+    }
+}
+
+// One panel of a status bar: its width and the texts it must show whole.
+struct PanelRow {
+    int width;
+    std::vector<QString> texts;
+};
+
+void ExpectPanels(const qt::StatusBar* bar, const std::vector<PanelRow>& panels) {
+    ASSERT_EQ(bar->PanelCount(), static_cast<int>(panels.size()));
+    int left = 0;
+    for (int i = 0; i < bar->PanelCount(); ++i) {
+        SCOPED_TRACE("panel " + std::to_string(i));
+        const QLabel* panel = bar->Panel(i);
+        EXPECT_EQ(panel->x(), left);
+        EXPECT_EQ(panel->width(), panels[i].width);
+        left += panels[i].width;
+        ExpectFont(panel->font(), 12);
+        const QRect inside = panel->contentsRect();
+        for (const QString& text : panels[i].texts) {
+            const QRect drawn = QFontMetrics(panel->font()).boundingRect(text);
+            EXPECT_LE(inside.left() + drawn.right(), inside.right()) << text.toStdString();
+            EXPECT_LE(drawn.height(), inside.height()) << text.toStdString();
+        }
+    }
+}
+
+// No label inside the group is crossed by the frame's lines or covered by its title.
+void ExpectFrameCrossesNoLabel(QGroupBox* box) {
+    SCOPED_TRACE(box->title().toStdString());
+    auto* group = qobject_cast<qt::GroupBox*>(box);
+    ASSERT_NE(group, nullptr);
+    const QRect frame = group->FrameRect();
+    const QRect title = group->TitleRect();
+    const auto labels = group->findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
+    ASSERT_FALSE(labels.isEmpty());
+    for (const QLabel* label : labels) {
+        SCOPED_TRACE(label->text().toStdString());
+        const QRect r = label->geometry();
+        EXPECT_GT(r.top(), frame.top());
+        EXPECT_LT(r.bottom(), frame.bottom() - 1);
+        EXPECT_GT(r.left(), frame.left() + 1);
+        EXPECT_LT(r.right(), frame.right() - 1);
+        EXPECT_FALSE(r.intersects(title));
+    }
+}
+
+// The window opens centred on the desktop, and at the same place when opened again.
+void ExpectCentredEveryTime(QWidget* window) {
+    const QRect desktop = QGuiApplication::primaryScreen()->availableGeometry();
+    window->show();
+    QApplication::processEvents();
+    const QRect first = window->geometry();
+    // (A window wider or higher than the desktop keeps its frame's left or top edge on it.)
+    if (first.width() <= desktop.width())
+        EXPECT_LE(std::abs(first.center().x() - desktop.center().x()), 1);
+    else
+        EXPECT_GE(window->frameGeometry().left(), desktop.left());
+    if (first.height() <= desktop.height())
+        EXPECT_LE(std::abs(first.center().y() - desktop.center().y()), 1);
+    else
+        EXPECT_GE(window->frameGeometry().top(), desktop.top());
+    window->hide();
+    QApplication::processEvents();
+    window->show();
+    QApplication::processEvents();
+    EXPECT_EQ(window->geometry(), first);
+    window->hide();
+    QApplication::processEvents();
+}
+
+// The controls of the Tab chain in order, from the table.
+std::vector<std::string> TabChain(const std::vector<Control>& table) {
+    std::map<int, std::string> byPlace;
+    for (const Control& c : table)
+        if (c.tabStop > 0) byPlace[c.tabStop] = c.name;
+    std::vector<std::string> chain;
+    for (const auto& [place, name] : byPlace) chain.push_back(name);
+    return chain;
+}
+
+// The table's name of the control that has the focus (or holds the focused part, as a date picker).
+std::string Focused(QWidget* window, const std::vector<Control>& table) {
+    QWidget* focus = window->focusWidget();
+    if (!focus) return "(none)";
+    const Control* owner = nullptr;
+    for (const Control& c : table) {
+        if (c.widget == focus) return c.name;
+        // The innermost control that holds the focused part.
+        if (c.widget->isAncestorOf(focus) && (!owner || owner->widget->isAncestorOf(c.widget))) owner = &c;
+    }
+    return owner ? owner->name : std::string("(") + focus->metaObject()->className() + ")";
+}
+
+// Puts the focus on the chain's first control and presses Tab once per stop: the focus must visit
+// the chain in order and come back to the first.
+void ExpectTabChain(QWidget* window, const std::vector<Control>& table) {
+    const std::vector<std::string> chain = TabChain(table);
+    ASSERT_FALSE(chain.empty());
+    for (const Control& c : table)
+        if (c.name == chain.front()) c.widget->setFocus(Qt::OtherFocusReason);
+    ASSERT_EQ(Focused(window, table), chain.front());
+    std::vector<std::string> walked;
+    for (std::size_t i = 0; i < chain.size(); ++i) {
+        QTest::keyClick(window->focusWidget(), Qt::Key_Tab);
+        walked.push_back(Focused(window, table));
+    }
+    std::vector<std::string> expected(chain.begin() + 1, chain.end());
+    expected.push_back(chain.front());
+    EXPECT_EQ(walked, expected);
+}
+
+class Layout : public AppFixture {
+protected:
+    void AddPayee(const char* name, const char* kind = "銀行", const char* type = "普通") {
+        test::AppendPayee(state, {name, "ﾌﾘｶﾞﾅ", "ひばり銀行", kind, "駅前支店", type, "2000003"});
+    }
+};
+
+TEST_F(Layout, MainWindow) {
+    TForm1& f = Form1();
+    const QString gridHint = QStringLiteral("相手先をダブルクリックすると削除する事が出来ます。");
+    const std::vector<Control> table = {
+        {"Label1", f.Label1, {8, 5, 48, 16}, "依頼日", 16, 0, "", 0},
+        {"DateTimePicker1", f.DateTimePicker1, {64, 2, 105, 23}, "", 15, 0, "依頼日を指定します", 1},
+        {"Label2", f.Label2, {176, 5, 48, 16}, "実行日", 16, 0, "", 0},
+        {"DateTimePicker2", f.DateTimePicker2, {232, 2, 105, 23}, "", 15, 0, "実行日を指定します", 2},
+        {"Button1", f.Button1, {360, 2, 89, 23}, "振込先追加", 15, 0, "振込み先を追加します。", 3},
+        {"GroupBox1", f.GroupBox1, {8, 24, 441, 417}, "振込先一覧", 13, 0, gridHint, 0},
+        {"StringGrid1", f.StringGrid1, {4, 16, 429, 393}, "", 16, 0, gridHint, 4},
+        {"LabeledEdit1", f.LabeledEdit1, {328, 448, 121, 24}, "合計", 16, 16, "", 0},
+        {"StatusBar1", f.StatusBar1, {0, 477, 457, 19}, "", 12, 0, "", 0},
+    };
+    EXPECT_TRUE(f.windowTitle().startsWith(QStringLiteral("ヌベラ Ver1.01 ")));
+    EXPECT_EQ(f.centralWidget()->size(), QSize(457, 496));
+    ExpectControls(table);
+    QStringList menus;
+    for (QAction* menu : f.menuBar()->actions()) {
+        menus << menu->text();
+        for (QAction* item : menu->menu()->actions()) menus << item->text() + " " + item->shortcut().toString();
+    }
+    EXPECT_EQ(menus,
+              (QStringList{"ファイル(&F)", "開く(&O) Ctrl+O", "保存(&S) Ctrl+S", "全銀データ作成(&Z) ", " ",
+                           "印刷(&P) Ctrl+P", " ", "終了(&X) Ctrl+X", "マスター(&M)", "振込元マスター(&F2) F2",
+                           "振込先マスター(&F3) F3", "ヘルプ(&H)", "ヘルプ(&H) Ctrl+H", "バージョン(&V) Ctrl+V"}));
+    // The count panel holds "振込数=" with one digit only: 50 pixels are too narrow for more.
+    ExpectPanels(f.StatusBar1, {{190,
+                                 {"ようこそヌベラへ!!", "ファイルを開く", "振込元フォーム", "振込先フォーム",
+                                  "バージョン表示", "ヘルプ", "振込先を追加", "振込み先", "印刷"}},
+                                {190,
+                                 {"振込先マスターを選択して下さい。", "編集ができます。",
+                                  "会社名をダブルクリックして下さい", "削除ができます。"}},
+                                {50, {}}});
+    const QRect desktop = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_LE(std::abs(f.geometry().center().x() - desktop.center().x()), 1);
+
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    ExpectTabChain(&f, table);
+
+    // Enter presses the add button wherever the focus is: with no payee it refuses, with payees it
+    // opens the recipient master in its add mode.
+    EXPECT_TRUE(f.Button1->isDefault());
+    const struct {
+        const char* focus;
+        QWidget* widget;
+        bool payees;
+    } cases[] = {{"StringGrid1", f.StringGrid1, false},
+                 {"DateTimePicker2", f.DateTimePicker2, false},
+                 {"StringGrid1", f.StringGrid1, true},
+                 {"DateTimePicker1", f.DateTimePicker1, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.focus) + (c.payees ? " with payees" : " empty"));
+        if (c.payees && state.MasterCount == 0) AddPayee("青空印刷株式会社");
+        dialogs.messages.clear();
+        bool addMode = false;
+        WhenModal(
+            &Form3(),
+            [&] {
+                addMode = Form3().CheckBox1->isChecked();
+                Form3().reject();
+            },
+            300);
+        c.widget->setFocus();
+        QTest::keyClick(f.focusWidget(), Qt::Key_Return);
+        if (c.payees) {
+            EXPECT_TRUE(addMode);
+            EXPECT_TRUE(dialogs.messages.empty());
+        } else {
+            // Let the guard above give up before the next case.
+            QTest::qWait(350);
+            EXPECT_FALSE(addMode);
+            ASSERT_EQ(dialogs.messages.size(), 1u);
+            EXPECT_EQ(dialogs.LastMessage().text, "追加するデータが有りません");
+        }
+    }
+}
+
+TEST_F(Layout, SenderMasterDialog) {
+    TForm2& f = Form2();
+    const QString above = QStringLiteral("\\30,000以上の振込手数料を半角数字で入力します");
+    const QString below = QStringLiteral("\\30,000未満の振込手数料を半角数字で入力します");
+    const QString boundary = QStringLiteral("振込手数料の境");
+    const std::vector<Control> table = {
+        {"LabeledEdit1", f.LabeledEdit1, {72, 8, 251, 23}, "会 社 名", 15, 16, "会社名を全角(MAX14)で入力します", 1},
+        {"LabeledEdit2",
+         f.LabeledEdit2,
+         {72, 32, 251, 23},
+         "フリガナ",
+         15,
+         16,
+         "フリガナを半角カタカナで入力します",
+         2},
+        {"LabeledEdit3", f.LabeledEdit3, {72, 56, 251, 23}, "住     所", 15, 16, "住所を全角(MAX15)で入力します", 3},
+        {"LabeledEdit4", f.LabeledEdit4, {96, 80, 64, 23}, "電 話 番 号", 15, 16, "市外局番を半角数字で入力します", 4},
+        {"LabeledEdit15", f.LabeledEdit15, {176, 80, 64, 23}, "-", 15, 15, "市内局番を半角数字で入力します", 5},
+        {"LabeledEdit19", f.LabeledEdit19, {256, 80, 64, 23}, "-", 15, 15, "電話番号を半角数字で入力します", 6},
+        {"GroupBox1", f.GroupBox1, {8, 104, 313, 110}, "手数料一覧", 12, 0, "", 0},
+        {"Label1", f.Label1, {48, 16, 0, 0}, "境以上の手数料", 12, 0, "", 0},
+        {"Label2", f.Label2, {155, 16, 0, 0}, "境の金額", 12, 0, "", 0},
+        {"Label3", f.Label3, {224, 16, 0, 0}, "境未満の手数料", 12, 0, "", 0},
+        {"LabeledEdit5", f.LabeledEdit5, {56, 32, 71, 23}, "自店宛", 15, 15, "自店宛" + above, 7},
+        {"LabeledEdit6", f.LabeledEdit6, {144, 32, 71, 23}, ">", 15, 15, boundary, 8},
+        {"LabeledEdit7", f.LabeledEdit7, {232, 32, 71, 23}, ">", 15, 15, "自店宛" + below, 9},
+        {"LabeledEdit8", f.LabeledEdit8, {56, 56, 71, 23}, "他店宛", 15, 15, "他店宛" + above, 10},
+        {"LabeledEdit9", f.LabeledEdit9, {144, 56, 71, 23}, ">", 15, 15, boundary, 11},
+        {"LabeledEdit10", f.LabeledEdit10, {232, 56, 71, 23}, ">", 15, 15, "他店宛" + below, 12},
+        {"LabeledEdit11", f.LabeledEdit11, {56, 80, 71, 23}, "他行宛", 15, 15, "他行宛" + above, 13},
+        {"LabeledEdit12", f.LabeledEdit12, {144, 80, 71, 23}, ">", 15, 15, boundary, 14},
+        {"LabeledEdit13", f.LabeledEdit13, {232, 80, 71, 23}, ">", 15, 15, "他行宛" + below, 15},
+        {"GroupBox2", f.GroupBox2, {8, 216, 311, 95}, "自社口座登録", 12, 0, "", 0},
+        {"LabeledEdit14",
+         f.LabeledEdit14,
+         {64, 16, 153, 23},
+         "銀行名",
+         15,
+         16,
+         "自社銀行名を全角(MAX7)で入力します",
+         16},
+        {"ComboBox1", f.ComboBox1, {224, 16, 73, 23}, "", 15, 0, "プルダウンメニューで選択して下さい", 17},
+        {"LabeledEdit16", f.LabeledEdit16, {232, 40, 71, 23}, "支店名", 15, 16, "支店名を入力します", 18},
+        {"LabeledEdit17", f.LabeledEdit17, {72, 64, 57, 23}, "口座種類", 15, 16, "口座の種類です(変更できません)", 19},
+        {"LabeledEdit18", f.LabeledEdit18, {200, 64, 103, 23}, "口座番号", 15, 16, "口座番号を入力します", 20},
+        {"GroupBox3", f.GroupBox3, {8, 312, 313, 97}, "動作環境", 12, 0, "", 0},
+        {"Label4", f.Label4, {120, 8, 0, 0}, "この欄はマイナスの入力が可能です", 12, 0, "", 0},
+        {"LabeledEdit20",
+         f.LabeledEdit20,
+         {136, 24, 49, 23},
+         "年の加算値",
+         15,
+         16,
+         "年号に変換する加算値を半角数字２桁で入力して下さい、１２で西暦から平成になります。",
+         21},
+        {"LabeledEdit21",
+         f.LabeledEdit21,
+         {136, 48, 49, 23},
+         "印字位置調整Ｘ軸",
+         15,
+         16,
+         "印字位置調整Ｘ軸を半角数字２桁で入力して下さい、数字分右へ移動します。",
+         22},
+        {"LabeledEdit22",
+         f.LabeledEdit22,
+         {136, 72, 49, 23},
+         "印字位置調整Ｙ軸",
+         15,
+         16,
+         "印字位置調整Ｙ軸を半角数字２桁で入力して下さい、数字分下へ移動します。",
+         23},
+        {"Label5", f.Label5, {192, 32, 0, 0}, "整数(-99～99)", 13, 0, "", 0},
+        {"Label6", f.Label6, {192, 56, 0, 0}, "mm(-10.00～10.00)", 13, 0, "", 0},
+        {"Label7", f.Label7, {192, 80, 0, 0}, "mm(-10.00～10.00)", 13, 0, "", 0},
+    };
+    EXPECT_EQ(f.windowTitle(), QStringLiteral("振込元マスター"));
+    EXPECT_EQ(f.size(), QSize(331, 433));
+    ExpectFont(f.font(), 12);
+    ExpectControls(table);
+    ExpectPanels(f.StatusBar1, {{331, {"電話番号,手数料,口座番号は半角数字のみ入力して下さい。"}}});
+    EXPECT_EQ(f.StatusBar1->PanelText(0), QStringLiteral("電話番号,手数料,口座番号は半角数字のみ入力して下さい。"));
+    for (QGroupBox* group : {f.GroupBox1, f.GroupBox2, f.GroupBox3}) ExpectFrameCrossesNoLabel(group);
+    ExpectCentredEveryTime(&f);
+
+    // The dialog has no button: Enter in a box neither closes it nor changes a setting.
+    bool stillOpen = false;
+    const std::string before = f.LabeledEdit1->Cp932Text();
+    WhenModal(&f, [&] {
+        ExpectTabChain(&f, table);
+        for (QWidget* box : {static_cast<QWidget*>(f.LabeledEdit1), static_cast<QWidget*>(f.LabeledEdit22)}) {
+            box->setFocus();
+            QTest::keyClick(f.focusWidget(), Qt::Key_Return);
+        }
+        stillOpen = f.isVisible();
+        f.reject();
+    });
+    f.exec();
+    EXPECT_TRUE(stillOpen);
+    EXPECT_EQ(f.LabeledEdit1->Cp932Text(), before);
+    EXPECT_TRUE(dialogs.messages.empty());
+}
+
+TEST_F(Layout, RecipientMasterWindow) {
+    TForm3& f = Form3();
+    const std::vector<Control> table = {
+        {"StringGrid1", f.StringGrid1, {8, 8, 865, 519}, "", 16, 0, "振込先の編集追加が出来ます", 1},
+        {"StatusBar1", f.StatusBar1, {0, 531, 890, 19}, "", 12, 0, "", 0},
+    };
+    EXPECT_EQ(f.windowTitle(), QStringLiteral("振込先マスター"));
+    EXPECT_EQ(f.size(), QSize(890, 550));
+    EXPECT_EQ(f.minimumWidth(), 225);
+    EXPECT_EQ(f.maximumWidth(), 890);
+    ExpectControls(table);
+    // The count panel holds "登録数=" with one digit only: 50 pixels are too narrow for more.
+    ExpectPanels(f.StatusBar1,
+                 {{250, {}},
+                  {100, {"会社名", "フリガナ", "振込先行名", "行種類", "支店名", "口座種類", "口座番号"}},
+                  {200, {}},
+                  {200,
+                   {"ダブルクリックで振込先に追加できます。", "データが有りません。", "修正及び追加は出来ません。",
+                    "ダブルクリックで編集できます。", "ダブルクリックで追加できます。"}},
+                  {50, {}}});
+    EXPECT_FALSE(f.CheckBox1->isVisible());
+    ExpectCentredEveryTime(&f);
+
+    // The grid is the only stop; Enter there opens nothing and keeps the window open.
+    AddPayee("青空印刷株式会社");
+    bool stillOpen = false;
+    bool opened = false;
+    WhenModal(&f, [&] {
+        EXPECT_EQ(Focused(&f, table), "StringGrid1");
+        ExpectTabChain(&f, table);
+        WhenModal(
+            &Form4(),
+            [&] {
+                opened = true;
+                Form4().reject();
+            },
+            300);
+        f.StringGrid1->SetCurrentCell(0, 1);
+        QTest::keyClick(f.focusWidget(), Qt::Key_Return);
+        QTest::qWait(400);
+        stillOpen = f.isVisible();
+        f.reject();
+    });
+    f.exec();
+    EXPECT_TRUE(stillOpen);
+    EXPECT_FALSE(opened);
+}
+
+TEST_F(Layout, RegistrationDialog) {
+    TForm4& f = Form4();
+    const QString listHint = QStringLiteral("プルダウンメニューで選択して下さい");
+    const std::vector<Control> table = {
+        {"LabeledEdit1", f.LabeledEdit1, {64, 8, 261, 23}, "会社名", 15, 16, "振込先名を入力します", 1},
+        {"LabeledEdit2", f.LabeledEdit2, {64, 32, 261, 23}, "フリガナ", 15, 16, "フリガナを入力します", 2},
+        {"LabeledEdit3", f.LabeledEdit3, {64, 56, 113, 23}, "振込先", 15, 16, "振込先銀行名を入力します", 3},
+        {"ComboBox1", f.ComboBox1, {184, 56, 73, 23}, "", 15, 0, listHint, 4},
+        {"LabeledEdit4", f.LabeledEdit4, {64, 80, 113, 23}, "支店名", 15, 16, "振込先支店名を入力します", 5},
+        {"ComboBox2", f.ComboBox2, {72, 112, 73, 23}, "", 15, 0, listHint, 6},
+        {"LabeledEdit5", f.LabeledEdit5, {160, 112, 83, 23}, "口座番号", 15, 16, "振込先号座番号を入力します", 7},
+        {"Button2", f.Button2, {264, 60, 61, 24}, "修正登録", 12, 0, "現在の振込先を修正します", 8},
+        {"Button1", f.Button1, {264, 90, 61, 24}, "新規登録", 12, 0, "新規に登録します", 9},
+        {"Button3", f.Button3, {264, 122, 61, 24}, "削除", 12, 0, "削除します", 0},
+        {"StatusBar1", f.StatusBar1, {0, 152, 332, 19}, "", 12, 0, "", 0},
+    };
+    EXPECT_EQ(f.windowTitle(), QStringLiteral("振込先登録"));
+    EXPECT_EQ(f.size(), QSize(332, 171));
+    ExpectFont(f.font(), 12);
+    ExpectControls(table);
+    EXPECT_EQ(Items(f.ComboBox1), (QStringList{"銀行", "信金", "信組", "農協", "その他"}));
+    EXPECT_EQ(Items(f.ComboBox2), (QStringList{"普通", "当座", "貯蓄", "その他"}));
+    ExpectPanels(f.StatusBar1, {{332, {"口座番号は半角数字で入力して下さい。"}}});
+    EXPECT_EQ(f.StatusBar1->PanelText(0), QStringLiteral("口座番号は半角数字で入力して下さい。"));
+    // Label of the account number stands far left, before the account type list.
+    EXPECT_LT(f.LabeledEdit5->EditLabel()->geometry().right(), f.ComboBox2->x());
+    ExpectCentredEveryTime(&f);
+    EXPECT_TRUE(f.Button1->isDefault());
+    EXPECT_FALSE(f.Button2->isDefault());
+    EXPECT_FALSE(f.Button3->isDefault());
+
+    AddPayee("青空印刷株式会社");
+    AddPayee("株式会社丸三工務店", "信組", "当座");
+    AddPayee("みどり農園", "農協", "貯蓄");
+    Form3().show();
+    QApplication::processEvents();
+
+    // Enter on an opened payee: in a box or a list it presses 新規登録 (a payee with a new name is
+    // added, the opened one stays); on a focused button it presses that button.
+    const struct {
+        int row;               // row opened by the double-click
+        const char* focus;     // where Enter is pressed
+        const char* name;      // typed over the company name ("": left as loaded)
+        const char* furigana;  // typed over the furigana ("": left as loaded)
+        int count;             // payees afterwards
+        int changedRow;        // row that must hold the dialog's texts afterwards
+    } cases[] = {
+        {1, "LabeledEdit1", "はやぶさ運輸", "", 4, 4},
+        {2, "LabeledEdit5", "ひかり電機", "", 5, 5},
+        {3, "ComboBox2", "つばめ書房", "", 6, 6},
+        {7, "LabeledEdit1", "かもめ製菓", "ｶﾓﾒ", 7, 7},
+        {1, "Button2", "", "ｱｵｿﾞﾗ", 7, 1},
+        {2, "Button1", "こまどり商会", "", 8, 8},
+    };
+    bool tabWalked = false;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("row ") + std::to_string(c.row) + ", Enter in " + c.focus);
+        const std::string openedRow = state.RecipientMaster.RowCommaText(c.row);
+        const int countBefore = state.MasterCount;
+        bool closed = false;
+        WhenModal(&f, [&] {
+            if (!tabWalked) {
+                tabWalked = true;
+                ExpectTabChain(&f, table);
+            }
+            if (*c.name) {
+                f.LabeledEdit1->selectAll();
+                TypeText(f.LabeledEdit1, QString::fromUtf8(c.name));
+            }
+            if (*c.furigana) {
+                f.LabeledEdit2->selectAll();
+                TypeText(f.LabeledEdit2, QString::fromUtf8(c.furigana));
+            }
+            for (const Control& control : table)
+                if (control.name == std::string(c.focus)) control.widget->setFocus();
+            QTest::keyClick(f.focusWidget(), Qt::Key_Return);
+            closed = !f.isVisible();
+            if (!closed) f.reject();
+        });
+        state.SelectedRow = c.row;
+        Form3().OpenRegistration();
+        EXPECT_TRUE(closed);
+        EXPECT_EQ(state.MasterCount, c.count);
+        EXPECT_EQ(state.RecipientMaster.Cell(CompanyName, c.changedRow), Sjis(*c.name ? c.name : "青空印刷株式会社"));
+        if (c.changedRow != c.row && c.row <= countBefore) {
+            // The opened payee is untouched; the new one has its other fields.
+            EXPECT_EQ(state.RecipientMaster.RowCommaText(c.row), openedRow);
+            EXPECT_EQ(state.RecipientMaster.Cell(BranchName, c.changedRow),
+                      state.RecipientMaster.Cell(BranchName, c.row));
+        }
+        if (*c.furigana) EXPECT_EQ(state.RecipientMaster.Cell(Furigana, c.changedRow), Sjis(c.furigana));
+    }
+    EXPECT_TRUE(dialogs.messages.empty());
+    Form3().hide();
+}
+
+TEST_F(Layout, TransferEntryDialog) {
+    TForm5& f = Form5();
+    const std::vector<Control> table = {
+        {"LabeledEdit1", f.LabeledEdit1, {64, 8, 201, 23}, "会社名", 15, 12, "振込先名です(変更できません)", 1},
+        {"LabeledEdit2", f.LabeledEdit2, {160, 32, 105, 24}, "金額", 16, 12, "金額を半角数字のみで入力します", 2},
+        {"ComboBox1", f.ComboBox1, {16, 32, 105, 23}, "", 15, 0, "手数料の扱いを選択します", 0},
+        {"GroupBox1", f.GroupBox1, {16, 56, 193, 57}, "振込み内容", 12, 0, "", 0},
+        {"LabeledEdit3", f.LabeledEdit3, {8, 29, 113, 24}, "振込み金額", 15, 12, "振込み金額です(変更できません)", 3},
+        {"LabeledEdit4", f.LabeledEdit4, {136, 29, 49, 24}, "手数料", 15, 12, "振込み手数料です(変更できません)", 4},
+        {"Button1", f.Button1, {216, 64, 51, 25}, "追加", 12, 0, "振込先に追加します", 5},
+        {"Button2", f.Button2, {216, 96, 51, 25}, "閉じる", 12, 0, "", 6},
+        {"StatusBar1", f.StatusBar1, {0, 122, 282, 19}, "", 12, 0, "", 0},
+    };
+    EXPECT_EQ(f.windowTitle(), QStringLiteral("振込先追加"));
+    EXPECT_EQ(f.size(), QSize(282, 141));
+    ExpectFont(f.font(), 12);
+    ExpectControls(table);
+    EXPECT_EQ(Items(f.ComboBox1), (QStringList{"受取人負担", "依頼人負担", "負担無し"}));
+    // The class panel is 10 pixels wide: too narrow for its text.
+    ExpectPanels(f.StatusBar1,
+                 {{130, {"[ENT}で計算します。"}}, {100, {"次の追加先 = 1", "次の追加先 = 100"}}, {10, {}}});
+    ExpectFrameCrossesNoLabel(f.GroupBox1);
+    ExpectCentredEveryTime(&f);
+    EXPECT_TRUE(f.Button1->isDefault());
+
+    // Enter in the amount box: with no amount the conversion message, with one the result (the add
+    // button then takes the focus), and Enter again adds the transfer.
+    test::AppendPayee(state,
+                      {.name = "青空印刷株式会社", .institution = "ひばり銀行", .kind = "銀行", .branch = "駅前支店"});
+    state.SelectedRow = 1;
+    bool stillOpen = true;
+    std::vector<std::string> steps;
+    WhenModal(&f, [&] {
+        // Add disabled: it is no stop yet.
+        std::vector<Control> withoutAdd;
+        for (const Control& c : table)
+            if (c.widget != f.Button1) withoutAdd.push_back(c);
+        ExpectTabChain(&f, withoutAdd);
+        EXPECT_EQ(f.StatusBar1->PanelText(1), QStringLiteral("次の追加先 = 1"));
+        f.LabeledEdit2->setFocus();
+        QTest::keyClick(f.focusWidget(), Qt::Key_Return);
+        steps.push_back("empty: " + std::to_string(dialogs.messages.size()) + " message, add " +
+                        (f.Button1->isEnabled() ? "on" : "off"));
+        QTest::keyClicks(f.LabeledEdit2, "10000");
+        QTest::keyClick(f.focusWidget(), Qt::Key_Return);
+        steps.push_back("amount: " + f.LabeledEdit3->text().toStdString() + " " + f.LabeledEdit4->text().toStdString() +
+                        ", focus " + Focused(&f, table));
+        ExpectTabChain(&f, table);
+        f.Button1->setFocus();
+        QTest::keyClick(f.focusWidget(), Qt::Key_Return);
+        stillOpen = f.isVisible();
+        if (stillOpen) f.reject();
+    });
+    f.OpenTransferEntry();
+    EXPECT_EQ(steps, (std::vector<std::string>{"empty: 1 message, add off", "amount: \\9,580 \\420, focus Button1"}));
+    EXPECT_FALSE(stillOpen);
+    EXPECT_EQ(state.TransferCount, 1);
+    ASSERT_FALSE(dialogs.messages.empty());
+    EXPECT_EQ(dialogs.messages.front().text, "EConvertError\n'' は整数ではありません");
+}
+
+}  // namespace
+}  // namespace orvik
