@@ -49,6 +49,8 @@ public:
     QAction* Open1 = nullptr;
     QAction* Save1 = nullptr;
     QAction* Print1 = nullptr;
+    QAction* Preview1 = nullptr;  // "印刷プレビュー(&V)"
+    QAction* Align1 = nullptr;    // "位置合わせ印刷(&A)"
     QAction* Exit1 = nullptr;
     QMenu* ool1 = nullptr;  // "マスター(&M)"
     QAction* N4 = nullptr;
@@ -67,6 +69,8 @@ public:
     void Open1Click();
     void Save1Click();
     void Print1Click();
+    void Preview1Click();
+    void Align1Click();
     void Exit1Click();
     void N4Click();
     void N3Click();
