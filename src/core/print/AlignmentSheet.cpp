@@ -51,9 +51,10 @@ void DrawRulers(Printer& printer, const PrintGeometry& g) {
         Line(printer, g, kLeftRulerMm - RulerTickMm(m), m, kLeftRulerMm, m);
     }
     SetPrintFont(printer, kRulerNumberSize, 0, DeviceWidth(kRulerNumberWidthMm, g.MmPerDotX));
-    for (int m = 10; m < static_cast<int>(kSheetWidthMm); m += 10)
+    // Numbers from 20: at 10 they would stand on the other ruler.
+    for (int m = 20; m < static_cast<int>(kSheetWidthMm); m += 10)
         Text(printer, g, m + 0.3L, kTopRulerMm + 0.5L, std::to_string(m));
-    for (int m = 10; m < static_cast<int>(kSheetHeightMm); m += 10)
+    for (int m = 20; m < static_cast<int>(kSheetHeightMm); m += 10)
         Text(printer, g, kLeftRulerMm + 0.5L, m - 1.0L, std::to_string(m));
 }
 
@@ -63,8 +64,10 @@ void DrawMarks(Printer& printer, const PrintGeometry& g) {
         Line(printer, g, mark.xMm, mark.yMm - kCrossArmMm, mark.xMm, mark.yMm + kCrossArmMm);
     }
     SetPrintFont(printer, kLabelSize, 0, DeviceWidth(kLabelWidthMm, g.MmPerDotX));
-    for (const AlignmentMark& mark : AlignmentMarks())
-        Text(printer, g, mark.xMm + kLabelOffsetMm, mark.yMm + kLabelOffsetMm, Sjis(AlignmentLabel(mark)));
+    for (const AlignmentMark& mark : AlignmentMarks()) {
+        Text(printer, g, mark.xMm + kLabelOffsetMm, mark.yMm + kLabelOffsetMm, Sjis(mark.name));
+        Text(printer, g, mark.xMm + kLabelOffsetMm, mark.yMm + kLabelOffsetMm + kLabelLineMm, AlignmentPlaceText(mark));
+    }
 }
 
 }  // namespace
@@ -79,9 +82,7 @@ std::vector<AlignmentMark> AlignmentMarks() {
     return marks;
 }
 
-std::string AlignmentLabel(const AlignmentMark& mark) {
-    return mark.name + " " + MmText(mark.xMm) + "," + MmText(mark.yMm);
-}
+std::string AlignmentPlaceText(const AlignmentMark& mark) { return MmText(mark.xMm) + "," + MmText(mark.yMm); }
 
 long double RulerTickMm(long double m) {
     const long long halves = std::llround(m * 2);
@@ -110,7 +111,7 @@ void PrintAlignmentSheet(const AppState& state, Printer& printer) {
         DrawMarks(printer, marks);
         SetPrintFont(printer, 10, 0, DeviceWidth(1.75L, sheet.MmPerDotX));
         Text(printer, sheet, kNoteXMm, kNoteYMm,
-             Sjis("位置合わせシート  十字の中心が各項目の文字の左上、数字はその位置 (mm)"));
+             Sjis("位置合わせシート  十字の中心が各項目の文字の左上、その下の数字は本来の位置 (横,縦 mm)"));
         Text(printer, sheet, kNoteXMm, kNoteYMm + 5, AdjustmentNote(state));
         printer.EndDoc();
     } catch (...) {

@@ -5,7 +5,7 @@
 //
 // - At the top-left point of every text item of the form (header, a transfer row in slot 1 and one
 //   in slot 6, footer, totals) a small cross and the item's Japanese name, through the same
-//   geometry and adjustments as the print run.
+//   geometry and adjustments as the print run, with the item's place under the name.
 // - Millimetre rulers along the top and left edges with a 0.5 mm scale, through the same geometry
 //   without the adjustments: a ruler's tick m stands m millimetres from the sheet's edge, so a
 //   form box read at r on a ruler needs the adjustment r minus the item's place (printed beside
@@ -32,12 +32,14 @@ struct AlignmentMark {
 // The marks in printing order: header, row in slot 1, row in slot 6, footer, totals.
 std::vector<AlignmentMark> AlignmentMarks();
 
-// The label beside a mark: its name and its place, e.g. "口座番号 54,114.2" (UTF-8).
-std::string AlignmentLabel(const AlignmentMark& mark);
+// The second line beside a mark, under its name: its place on the sheet in millimetres across and
+// down, e.g. "54,82.5".
+std::string AlignmentPlaceText(const AlignmentMark& mark);
 
 // The sheet's dimensions (mm).
 inline constexpr long double kCrossArmMm = 2.0L;     // each arm of a cross, from its centre
 inline constexpr long double kLabelOffsetMm = 0.5L;  // a label's top-left corner, right of and below its cross
+inline constexpr long double kLabelLineMm = 2.8L;    // the place's line, under the name
 inline constexpr int kLabelSize = 7;                 // points
 inline constexpr long double kLabelWidthMm = 1.25L;  // a half-width character of a label
 inline constexpr int kRulerNumberSize = 6;           // points

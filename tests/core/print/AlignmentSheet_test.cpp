@@ -40,9 +40,9 @@ TEST(AlignmentSheetTest, MarksEveryTextItemOfTheFormWithTwoRows) {
     EXPECT_EQ(find("G2", 0).name, "合計金額");
     EXPECT_NEAR(static_cast<double>(find("R5", 6).yMm), 82.5 + 5 * 31.7, 1e-9);
     EXPECT_EQ(find("R5", 6).xMm, 54);
-    EXPECT_EQ(AlignmentLabel(find("R5", 1)), "口座番号 54,82.5");
-    EXPECT_EQ(AlignmentLabel(find("R5", 6)), "口座番号 54,241");
-    EXPECT_EQ(AlignmentLabel(find("H8", 0)), "振込指定日 108,31.5");
+    EXPECT_EQ(AlignmentPlaceText(find("R5", 1)), "54,82.5");
+    EXPECT_EQ(AlignmentPlaceText(find("R5", 6)), "54,241");
+    EXPECT_EQ(AlignmentPlaceText(find("H8", 0)), "108,31.5");
 }
 
 TEST(AlignmentSheetTest, RulerTicksMarkHalfMillimetres) {
@@ -94,13 +94,18 @@ TEST_P(SheetTest, CrossesAndNamesStandAtTheirPlacesMovedByTheAdjustments) {
         auto X = [&](double mm) { return Device(mm, c.dpi, c.offset); };
         EXPECT_TRUE(hasLine(X(x - 2), X(y), X(x + 2), X(y)));
         EXPECT_TRUE(hasLine(X(x), X(y - 2), X(x), X(y + 2)));
-        const test::DrawnText* label = nullptr;
-        for (const auto& t : printer.texts)
-            if (Cp932ToUtf8(t.text) == AlignmentLabel(mark) && std::abs(t.x - X(x + 0.5)) <= 1) label = &t;
+        // The name, and the place under it.
+        auto at = [&](const std::string& utf8, double xMm, double yMm) {
+            for (const auto& t : printer.texts)
+                if (Cp932ToUtf8(t.text) == utf8 && std::abs(t.x - X(xMm)) <= 1 && std::abs(t.y - X(yMm)) <= 1)
+                    return &t;
+            return static_cast<const test::DrawnText*>(nullptr);
+        };
+        const test::DrawnText* label = at(mark.name, x + 0.5, y + 0.5);
         ASSERT_NE(label, nullptr);
-        EXPECT_NEAR(label->y, X(y + 0.5), 1);
         EXPECT_EQ(label->size, 7);
         EXPECT_NEAR(label->width, 1.25 / 25.4 * c.dpi, 0.5);
+        EXPECT_NE(at(AlignmentPlaceText(mark), x + 0.5, y + 3.3), nullptr);
     }
     // The rulers measure the sheet: no adjustment. The top ruler's ticks stand on its base line at
     // 12 mm; the left ruler's on its base line at 12 mm.
