@@ -9,12 +9,16 @@
 // (ctest shows them as skipped); in CI (CI=true) that is a failure, so there they really run.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinterInfo>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <cmath>
 #include <cstdio>
@@ -25,8 +29,11 @@
 #include "core/print/PrintRun.h"
 #include "qt/QtDialogs.h"
 #include "qt/QtPrinter.h"
+#include "qt/Widgets.h"
 #include "support/qt/PdfText.h"
 #include "support/qt/PrivateCups.h"
+#include "ui/Unit1.h"
+#include "ui/Windows.h"
 
 namespace orvik {
 namespace {
@@ -231,6 +238,65 @@ TEST_F(CupsQueues, PrintDialogStartsFromTheLastDestination) {
     ASSERT_NE(dialogs.PrintDialog(), nullptr);
     EXPECT_EQ(seenPrinter, QStringLiteral("orvik1200"));
     EXPECT_EQ(dialogs.PrinterDevice().Device().printerName(), QStringLiteral("orvik1200"));
+}
+
+// From the running program: Ctrl+P, Enter prints to the default queue, and its pages match the PDF
+// file output of the same request to within 0.2 mm per text.
+TEST_F(CupsQueues, CtrlPEnterFromTheMainWindowMatchesThePdfFile) {
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(dir.path());
+    QFile::copy(QStringLiteral(ORVIK_DATA_DIR "/orvik.ini"), dir.filePath("orvik.ini"));
+    {
+        qt::QtDialogs dialogs("orvik");
+        Windows windows(state, dialogs);
+        test::BuildRequest(state, 7);
+        TForm1& form = windows.Form1();
+        form.show();
+        form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+
+        QString question;
+        int step = 0;
+        QTimer timer;
+        timer.setInterval(10);
+        QObject::connect(&timer, &QTimer::timeout, [&] {
+            QWidget* top = QApplication::activeModalWidget();
+            if (step == 0 && qobject_cast<QPrintDialog*>(top) && top->isVisible()) {
+                ++step;
+                QTest::keyClick(top, Qt::Key_Return);
+            } else if (step == 1 && qobject_cast<QMessageBox*>(top) && top->isVisible()) {
+                ++step;
+                auto* box = qobject_cast<QMessageBox*>(top);
+                question = box->text();
+                for (QAbstractButton* button : box->buttons())
+                    if (button->text() == QStringLiteral("いいえ(&N)")) button->click();
+            }
+        });
+        timer.start();
+        cups->ClearOutput("orvik300");
+        QTest::keyClick(form.StringGrid1, Qt::Key_P, Qt::ControlModifier);
+        timer.stop();
+        EXPECT_EQ(step, 2);
+        EXPECT_EQ(question, QStringLiteral("今回印刷したデータを保存しますか？"));
+        ASSERT_TRUE(cups->WaitForOutput("orvik300")) << cups->Error().toStdString();
+    }
+    QDir::setCurrent(previous);
+
+    QtPrinter pdfPrinter;
+    pdfPrinter.SetPdfOutput(dir.filePath("file.pdf"));
+    PrintTransferForms(state, pdfPrinter);
+    const test::PdfPages file = test::ReadPdfWords(dir.filePath("file.pdf"));
+    const test::PdfPages queue = test::ReadPdfWords(cups->OutputFile("orvik300"));
+    ASSERT_EQ(queue.size(), 2u);
+    const auto expected = test::FormTexts(state, 600, 0, 0);
+    test::ExpectTextsInPdf(queue, expected, 600, 0.2);
+    for (const test::FormText& e : expected) {
+        const test::PdfWord* a = test::FindTextStart(queue, e, 600);
+        const test::PdfWord* b = test::FindTextStart(file, e, 600);
+        if (a == nullptr || b == nullptr) continue;
+        EXPECT_NEAR(a->x0, b->x0, 0.2) << e.id;
+        EXPECT_NEAR(a->y0, b->y0, 0.2) << e.id;
+    }
 }
 
 }  // namespace

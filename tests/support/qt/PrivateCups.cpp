@@ -111,7 +111,8 @@ bool PrivateCups::Start() {
                               ? qEnvironmentVariable("ORVIK_CUPSD")
                               : QStandardPaths::findExecutable(QStringLiteral("cupsd"), {"/usr/sbin", "/sbin"});
     if (cupsd.isEmpty() || !QFileInfo(cupsd).isExecutable()) {
-        error_ = QStringLiteral("cupsd is not installed (Debian package cups)");
+        error_ = QStringLiteral("no cupsd program (") + (cupsd.isEmpty() ? QStringLiteral("cupsd") : cupsd) +
+                 QStringLiteral("; Debian package cups)");
         return false;
     }
     if (!dir_.isValid()) {
