@@ -13,8 +13,9 @@
 // One resolution for every destination: the form's character widths and extras are device units
 // made for 600 units per inch, and on Linux neither a CUPS queue (Qt sends it a page description
 // that the queue rasterises later) nor a PDF file has device units of its own. So the printer
-// reports kFormResolution across and down for CUPS queues and PDF files alike (a mended fault of
-// Part 5.1, whose widths would otherwise depend on the printer). SetDeviceMode, which every run
+// reports kFormResolution across and down for CUPS queues and PDF files alike, so that the widths
+// never depend on the printer (on a 300-dot printer the amounts would run over the fee and off the
+// sheet). The core keeps its arithmetic for any resolution. SetDeviceMode, which every run
 // calls first (SetUpPrinter), applies the whole page set-up afresh from the chosen destination:
 // resolution, paper and orientation, the destination's own printable area as the margins (that is
 // what PHYSICALOFFSETX/Y report), no scaling and no fit-to-page.
