@@ -8,6 +8,9 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$root/.ci/setup"
 # clang and its runtimes build the fuzz targets.
 ORVIK_PACKAGES+=(clang libclang-rt-14-dev clang-format)
+# The queue tests start their own CUPS scheduler (cupsd, lpadmin, the CUPS filters); the system's
+# CUPS service is left alone.
+ORVIK_PACKAGES+=(cups printer-driver-cups-pdf)
 
 orvik_ensure_packages
 

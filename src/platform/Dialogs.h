@@ -3,6 +3,7 @@
 // this interface: the Qt implementation (qt/QtDialogs) shows real boxes, the scripted
 // fake of the tests (tests/support/FakeDialogs) records each request and answers from a script.
 // Texts are UTF-8.
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -38,9 +39,14 @@ public:
     // The chosen file's path, or nullopt when cancelled.
     virtual std::optional<std::string> OpenFileDialog(const FileDialogRequest& request) = 0;
     virtual std::optional<std::string> SaveFileDialog(const FileDialogRequest& request) = 0;
-    // Shows the print dialog; the chosen printer, or nullptr when cancelled. The printer stays
-    // owned by the Dialogs object and keeps its settings for later runs.
+    // Shows the print dialog, starting from the last destination chosen in this run of the
+    // program (the first time: the system's default printer); the chosen printer, or nullptr when
+    // cancelled. The printer stays owned by the Dialogs object until the next print dialog.
     virtual Printer* PrintDialog() = 0;
+    // Shows the pages `drawPages` draws on the printer of the current destination (the last one
+    // chosen), page by page. Printing from there runs `drawPages` on the printer for real and
+    // gives true; closing gives false, nothing printed. Errors of `drawPages` propagate.
+    virtual bool PrintPreview(const std::function<void(Printer&)>& drawPages) = 0;
     virtual void Beep() = 0;
     // Opens a help file (bare name: found relative to the current folder) at its contents.
     virtual void ShowHelp(const std::string& helpFile) = 0;

@@ -41,6 +41,8 @@ public:
     virtual void SetCharExtra(int extraDevice) = 0;
     // Draws CP932 text with its top-left corner at the device point (x, y).
     virtual void TextOut(int x, int y, const std::string& cp932Text) = 0;
+    // Draws a hairline (about 0.1 mm wide) from the device point (x1, y1) to (x2, y2).
+    virtual void DrawLine(int x1, int y1, int x2, int y2) = 0;
 };
 
 }  // namespace orvik

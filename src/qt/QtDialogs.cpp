@@ -1,11 +1,18 @@
 #include "qt/QtDialogs.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinterInfo>
 #include <QPushButton>
+#include <exception>
 
 #include "qt/HelpViewer.h"
 #include "qt/QtPrinter.h"
@@ -53,6 +60,34 @@ std::optional<std::string> RunFileDialog(const FileDialogRequest& request, QFile
     if (files.isEmpty()) return std::nullopt;
     return PathBytes(files.front());
 }
+
+// Qt's print dialog selects the printer of its QPrinter, or the default printer, even when the
+// QPrinter writes a PDF file: this one selects its "Print to File (PDF)" entry and the file name
+// when the last destination was a file. The entry and the file field exist once the dialog is
+// shown.
+class DestinationDialog : public QPrintDialog {
+public:
+    DestinationDialog(QPrinter* printer, QWidget* parent, std::optional<QString> file)
+        : QPrintDialog(printer, parent), file_(std::move(file)) {}
+
+    void setVisible(bool visible) override {
+        QPrintDialog::setVisible(visible);
+        if (!visible || !file_) return;
+        auto* printers = findChild<QComboBox*>(QStringLiteral("printers"));
+        auto* fileName = findChild<QLineEdit*>(QStringLiteral("filename"));
+        if (printers && fileName && printers->count() > 0) {
+            const int fileEntry = printers->count() - 1;  // it comes after the printers
+            if (!QPrinterInfo::availablePrinterNames().contains(printers->itemText(fileEntry))) {
+                printers->setCurrentIndex(fileEntry);
+                fileName->setText(*file_);
+            }
+        }
+        file_.reset();
+    }
+
+private:
+    std::optional<QString> file_;
+};
 
 }  // namespace
 
@@ -134,15 +169,78 @@ std::optional<std::string> QtDialogs::SaveFileDialog(const FileDialogRequest& re
 }
 
 QtPrinter& QtDialogs::PrinterDevice() {
-    if (!printer_) printer_ = std::make_unique<QtPrinter>();
+    if (!printer_) FreshPrinter();
     return *printer_;
 }
 
+QtPrinter& QtDialogs::FreshPrinter() {
+    printer_ = std::make_unique<QtPrinter>();
+    if (last_) {
+        if (last_->toFile)
+            printer_->SetPdfOutput(last_->fileName);
+        else
+            printer_->SetPrinterName(last_->printerName);
+    }
+    return *printer_;
+}
+
+void QtDialogs::Remember(QtPrinter& printer) {
+    const QPrinter& device = printer.Device();
+    Destination destination;
+    destination.toFile = device.outputFormat() == QPrinter::PdfFormat;
+    if (destination.toFile)
+        destination.fileName = device.outputFileName();
+    else
+        destination.printerName = device.printerName();
+    last_ = destination;
+}
+
 Printer* QtDialogs::PrintDialog() {
-    QtPrinter& printer = PrinterDevice();
-    QPrintDialog dialog(&printer.Device(), OwnerWindow());
+    QtPrinter& printer = FreshPrinter();
+    std::optional<QString> file;
+    if (last_ && last_->toFile) file = last_->fileName;
+    DestinationDialog dialog(&printer.Device(), OwnerWindow(), file);
     if (dialog.exec() != QDialog::Accepted) return nullptr;
+    Remember(printer);
     return &printer;
+}
+
+bool QtDialogs::PrintPreview(const std::function<void(Printer&)>& drawPages) {
+    QtPrinter& printer = FreshPrinter();
+    QPrintPreviewDialog dialog(&printer.Device(), OwnerWindow());
+    dialog.setWindowTitle(U("印刷プレビュー"));
+    std::exception_ptr error;
+    // Qt asks for the pages whenever the preview needs them, and once more onto the printer when
+    // the user prints from the preview.
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&](QPrinter*) {
+        if (error) return;
+        try {
+            drawPages(printer);
+        } catch (...) {
+            error = std::current_exception();
+        }
+    });
+    // Printing from the preview goes through the same print dialog as Print (Qt's own would select
+    // the default printer over the last PDF file).
+    auto* preview = dialog.findChild<QPrintPreviewWidget*>();
+    const QString printText = QCoreApplication::translate("QPrintPreviewDialog", "Print");
+    for (QAction* action : dialog.findChildren<QAction*>()) {
+        if (preview == nullptr || action->text() != printText) continue;
+        QObject::disconnect(action, &QAction::triggered, nullptr, nullptr);
+        QObject::connect(action, &QAction::triggered, &dialog, [&dialog, &printer, preview] {
+            std::optional<QString> file;
+            if (printer.Device().outputFormat() == QPrinter::PdfFormat) file = printer.Device().outputFileName();
+            DestinationDialog printDialog(&printer.Device(), &dialog, file);
+            if (printDialog.exec() != QDialog::Accepted) return;
+            preview->print();
+            dialog.accept();
+        });
+    }
+    dialog.resize(820, 960);
+    const bool printed = dialog.exec() == QDialog::Accepted;
+    if (error) std::rethrow_exception(error);
+    if (printed) Remember(printer);
+    return printed;
 }
 
 void QtDialogs::Beep() { QApplication::beep(); }

@@ -20,14 +20,34 @@ public:
     std::optional<std::string> OpenFileDialog(const FileDialogRequest& request) override;
     std::optional<std::string> SaveFileDialog(const FileDialogRequest& request) override;
     Printer* PrintDialog() override;
+    bool PrintPreview(const std::function<void(Printer&)>& drawPages) override;
     void Beep() override;
     void ShowHelp(const std::string& helpFile) override;
 
-    // The printer the print dialog sets up; it keeps its settings for the whole run.
+    // The printer of the last print dialog or preview (made for the last destination when none
+    // was shown yet).
     QtPrinter& PrinterDevice();
+
+    // A destination chosen in a print dialog: a CUPS queue, or a PDF file.
+    struct Destination {
+        bool toFile = false;
+        QString printerName;
+        QString fileName;
+    };
+    // The last destination chosen in this run of the program; nullopt before the first.
+    const std::optional<Destination>& LastDestination() const { return last_; }
+
+protected:
+    // A new printer for the last destination (the system's default printer before the first):
+    // every print dialog and preview starts from it, so nothing else of an earlier run carries
+    // over.
+    QtPrinter& FreshPrinter();
+    // Remembers the printer's destination for the next dialog.
+    void Remember(QtPrinter& printer);
 
 private:
     std::unique_ptr<QtPrinter> printer_;
+    std::optional<Destination> last_;
     std::unique_ptr<HelpViewer> help_;
 };
 

@@ -5,6 +5,7 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
+#include <QPen>
 #include <QPrintEngine>
 #include <QStringList>
 #include <QTransform>
@@ -50,11 +51,19 @@ void KeepPageUnscaled(QPrinter& printer) {
 QtPrinter::QtPrinter() : printer_(QPrinter::HighResolution) {
     RegisterFontSubstitutions();
     face_ = kFixedGothic;
+    printer_.setResolution(kFormResolution);
 }
 
 void QtPrinter::SetPdfOutput(const QString& path) {
     printer_.setOutputFormat(QPrinter::PdfFormat);
     printer_.setOutputFileName(path);
+}
+
+void QtPrinter::SetPrinterName(const QString& name) {
+    // An output file name left from a PDF run would make the queue's job a file.
+    printer_.setOutputFileName(QString());
+    printer_.setOutputFormat(QPrinter::NativeFormat);
+    printer_.setPrinterName(name);
 }
 
 std::optional<DeviceMode> QtPrinter::GetDeviceMode() {
@@ -66,17 +75,21 @@ std::optional<DeviceMode> QtPrinter::GetDeviceMode() {
 }
 
 void QtPrinter::SetDeviceMode(const DeviceMode& mode) {
+    // The one place where a run's page set-up is made, from the destination chosen now: nothing
+    // of an earlier run, or of another destination, carries over.
+    printer_.setFullPage(false);
+    printer_.setResolution(kFormResolution);
     // Paper and orientation as one layout: an orientation set apart from the size is lost on CUPS.
-    // The printer may answer with its own margins for the paper; those are the printable area
-    // that PHYSICALOFFSETX/Y then report.
     QPageLayout layout = printer_.pageLayout();
     layout.setPageSize(QPageSize(QPageSize::id(mode.paperSize)));
     layout.setOrientation(mode.orientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
     printer_.setPageLayout(layout);
-    // Character widths and extras are device units, made for the 600-dpi office printers the forms
-    // are printed on. Qt writes PDF files at 1200 dpi, which would print every text at half its
-    // width; a PDF is made at 600 dpi so that it shows the form as the paper will have it.
-    if (printer_.outputFormat() == QPrinter::PdfFormat) printer_.setResolution(600);
+    // The margins are the destination's own printable area (a CUPS queue's hardware margins, none
+    // for a PDF file), not margins left from an earlier destination or Qt's default.
+    layout = printer_.pageLayout();
+    layout.setMargins(layout.minimumMargins());
+    printer_.setPageLayout(layout);
+    KeepPageUnscaled(printer_);
 }
 
 int QtPrinter::GetDeviceCaps(DeviceCap cap) {
@@ -141,11 +154,15 @@ void QtPrinter::SetCharExtra(int extraDevice) { extra_ = extraDevice; }
 
 void QtPrinter::TextOut(int x, int y, const std::string& cp932Text) {
     if (!printing_) throw PrinterError(kNotPrintingMessage);
-    pages_.back().push_back({x, y, cp932Text, face_, size_, width_, extra_});
+    pages_.back().texts.push_back({x, y, cp932Text, face_, size_, width_, extra_});
+}
+
+void QtPrinter::DrawLine(int x1, int y1, int x2, int y2) {
+    if (!printing_) throw PrinterError(kNotPrintingMessage);
+    pages_.back().lines.emplace_back(x1, y1, x2, y2);
 }
 
 void QtPrinter::Paint() {
-    KeepPageUnscaled(printer_);
     const bool toPdf = printer_.outputFormat() == QPrinter::PdfFormat;
     const QString pdfPath = printer_.outputFileName();
 
@@ -154,11 +171,27 @@ void QtPrinter::Paint() {
         if (toPdf) throw PrinterError(CannotCreateMessage(pdfPath.toStdString()));
         throw PrinterError("印刷を開始できません");
     }
+    painted_.clear();
+    const int resolution = printer_.resolution();
+    const QPageLayout layout = printer_.pageLayout();
+    const QRect paper = layout.fullRectPixels(resolution).translated(-layout.paintRectPixels(resolution).topLeft());
+    // A hairline of about 0.1 mm.
+    QPen pen(Qt::black);
+    pen.setWidthF(0.1 / 25.4 * resolution);
+    pen.setCapStyle(Qt::FlatCap);
     bool ok = true;
     for (std::size_t i = 0; i < pages_.size() && ok; ++i) {
         if (i > 0) ok = printer_.newPage();
         if (!ok) break;
-        for (const Text& text : pages_[i]) DrawText(painter, text);
+        PaintedPage& record = painted_.emplace_back();
+        record.resolution = resolution;
+        record.paperRect = paper;
+        painter.setPen(pen);
+        for (const QLine& line : pages_[i].lines) {
+            painter.drawLine(line);
+            record.lines.emplace_back(line);
+        }
+        for (const Text& text : pages_[i].texts) DrawText(painter, text, record);
     }
     ok = painter.end() && ok;
     if (!ok) {
@@ -167,7 +200,7 @@ void QtPrinter::Paint() {
     }
 }
 
-void QtPrinter::DrawText(QPainter& painter, const Text& text) {
+void QtPrinter::DrawText(QPainter& painter, const Text& text, PaintedPage& record) {
     // Character height: the em of size points at the vertical resolution, to the nearest unit.
     const int em = static_cast<int>(std::lround(static_cast<double>(text.size) * printer_.logicalDpiY() / 72.0));
     if (em <= 0) return;
@@ -188,8 +221,10 @@ void QtPrinter::DrawText(QPainter& painter, const Text& text) {
         const qreal natural = metrics.horizontalAdvance(glyph);
         const qreal cell = text.width > 0 ? static_cast<qreal>(text.width) * static_cast<qreal>(length) : natural;
         if (!glyph.trimmed().isEmpty() && natural > 0) {
-            painter.setWorldTransform(QTransform(cell / natural, 0, 0, 1, text.x + pos, text.y + ascent));
+            const QTransform transform(cell / natural, 0, 0, 1, text.x + pos, text.y + ascent);
+            painter.setWorldTransform(transform);
             painter.drawText(QPointF(0, 0), glyph);
+            record.glyphs.push_back({glyph, font.family(), em, transform});
         }
         pos += cell + text.extra;
     }

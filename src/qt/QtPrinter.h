@@ -9,14 +9,46 @@
 // The pages of a document are kept until EndDoc and only then painted onto the QPrinter, so that
 // Abort really abandons a job: Qt cannot take back a CUPS job once the painter has begun (its
 // print engines ignore abort()), and a PDF file would be left half written.
+//
+// One resolution for every destination: the form's character widths and extras are device units
+// made for 600 units per inch, and on Linux neither a CUPS queue (Qt sends it a page description
+// that the queue rasterises later) nor a PDF file has device units of its own. So the printer
+// reports kFormResolution across and down for CUPS queues and PDF files alike, so that the widths
+// never depend on the printer (on a 300-dot printer the amounts would run over the fee and off the
+// sheet). The core keeps its arithmetic for any resolution. SetDeviceMode, which every run
+// calls first (SetUpPrinter), applies the whole page set-up afresh from the chosen destination:
+// resolution, paper and orientation, the destination's own printable area as the margins (that is
+// what PHYSICALOFFSETX/Y report), no scaling and no fit-to-page.
+#include <QLineF>
 #include <QPrinter>
+#include <QRect>
 #include <QString>
+#include <QTransform>
 #include <string>
 #include <vector>
 
 #include "platform/Printer.h"
 
 namespace orvik::qt {
+
+// Device units per inch, across and down, of every destination.
+inline constexpr int kFormResolution = 600;
+
+// What the last EndDoc painted, page by page, in device units of the page's paint area: every
+// glyph with the painter's transform it was drawn with, every line. The same run painted into the
+// print preview and into a PDF file gives the same pages.
+struct PaintedGlyph {
+    QString glyph;
+    QString family;
+    int pixelSize;
+    QTransform transform;
+};
+struct PaintedPage {
+    int resolution = 0;
+    QRect paperRect;  // the sheet in device units, relative to the painter's origin
+    std::vector<PaintedGlyph> glyphs;
+    std::vector<QLineF> lines;
+};
 
 class QtPrinter : public Printer {
 public:
@@ -26,6 +58,10 @@ public:
     QPrinter& Device() { return printer_; }
     // Prints to a PDF file instead of a printer.
     void SetPdfOutput(const QString& path);
+    // Prints to the CUPS queue of that name.
+    void SetPrinterName(const QString& name);
+
+    const std::vector<PaintedPage>& Painted() const { return painted_; }
 
     std::optional<DeviceMode> GetDeviceMode() override;
     void SetDeviceMode(const DeviceMode& mode) override;
@@ -38,6 +74,7 @@ public:
     void SetFont(const std::string& utf8Face, int sizePoints, int widthDevice) override;
     void SetCharExtra(int extraDevice) override;
     void TextOut(int x, int y, const std::string& cp932Text) override;
+    void DrawLine(int x1, int y1, int x2, int y2) override;
 
 private:
     struct Text {
@@ -49,14 +86,18 @@ private:
         int width;
         int extra;
     };
-    using Page = std::vector<Text>;
+    struct Page {
+        std::vector<Text> texts;
+        std::vector<QLine> lines;
+    };
 
     void Paint();
-    void DrawText(class QPainter& painter, const Text& text);
+    void DrawText(class QPainter& painter, const Text& text, PaintedPage& record);
 
     QPrinter printer_;
     bool printing_ = false;
     std::vector<Page> pages_;
+    std::vector<PaintedPage> painted_;
     QString face_;
     int size_ = 10;
     int width_ = 0;

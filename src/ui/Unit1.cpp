@@ -163,6 +163,8 @@ void TForm1::BuildMenus() {
     Zengin1 = addItem(F1, "全銀データ作成(&Z)", QKeySequence(), &TForm1::Zengin1Click);
     F1->addSeparator();
     Print1 = addItem(F1, "印刷(&P)", QKeySequence(Qt::CTRL | Qt::Key_P), &TForm1::Print1Click);
+    Preview1 = addItem(F1, "印刷プレビュー(&V)", QKeySequence(), &TForm1::Preview1Click);
+    Align1 = addItem(F1, "位置合わせ印刷(&A)", QKeySequence(), &TForm1::Align1Click);
     F1->addSeparator();
     Exit1 = addItem(F1, "終了(&X)", QKeySequence(Qt::CTRL | Qt::Key_X), &TForm1::Exit1Click);
     swallowKey(QKeySequence(Qt::CTRL | Qt::Key_F));
@@ -227,6 +229,18 @@ void TForm1::Zengin1Click() { OpenZenginExport(state_, dialogs_, this); }
 void TForm1::Print1Click() {
     qt::RunCommand(dialogs_, [this] {
         RunPrintJob(state_, dialogs_, [this](const std::string& text) { SetStatus(0, qt::U(text)); });
+    });
+}
+
+void TForm1::Preview1Click() {
+    qt::RunCommand(dialogs_, [this] {
+        RunPrintPreview(state_, dialogs_, [this](const std::string& text) { SetStatus(0, qt::U(text)); });
+    });
+}
+
+void TForm1::Align1Click() {
+    qt::RunCommand(dialogs_, [this] {
+        RunAlignmentSheet(state_, dialogs_, [this](const std::string& text) { SetStatus(0, qt::U(text)); });
     });
 }
 

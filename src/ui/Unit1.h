@@ -50,6 +50,8 @@ public:
     QAction* Save1 = nullptr;
     QAction* Zengin1 = nullptr;  // "全銀データ作成(&Z)"
     QAction* Print1 = nullptr;
+    QAction* Preview1 = nullptr;  // "印刷プレビュー(&V)"
+    QAction* Align1 = nullptr;    // "位置合わせ印刷(&A)"
     QAction* Exit1 = nullptr;
     QMenu* ool1 = nullptr;  // "マスター(&M)"
     QAction* N4 = nullptr;
@@ -69,6 +71,8 @@ public:
     void Save1Click();
     void Zengin1Click();  // the Zengin export window
     void Print1Click();
+    void Preview1Click();
+    void Align1Click();
     void Exit1Click();
     void N4Click();
     void N3Click();

@@ -1,13 +1,16 @@
 // The Qt printer writing real PDF pages: every text of a sample run must stand on the paper at
 // its millimetre position (checked with pdftotext -bbox), with the character advances and heights
-// the device numbers ask for; an abandoned job leaves no file.
+// the device numbers ask for; an abandoned job leaves no file. The alignment sheet's marks stand
+// at their places moved by the adjustments.
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <cmath>
 
 #include "core/AppState.h"
+#include "core/print/AlignmentSheet.h"
 #include "core/print/PrintFixture.h"
 #include "core/print/PrintGeometry.h"
 #include "core/print/PrintRun.h"
@@ -24,7 +27,7 @@ struct PdfCase {
     const char* adjustX;
     const char* adjustY;
     double x, y;
-    QMarginsF marginsMm;  // the printable area the printer reports
+    QMarginsF marginsMm;  // margins left on the printer before the run: a PDF file has none
 };
 
 class PdfTest : public testing::TestWithParam<PdfCase> {
@@ -47,6 +50,11 @@ TEST_P(PdfTest, EveryTextStandsAtItsMillimetrePosition) {
     printer.Device().setPageMargins(c.marginsMm, QPageLayout::Millimeter);
     PrintTransferForms(state, printer);
     const int dpi = printer.GetDeviceCaps(DeviceCap::LogPixelsY);
+    EXPECT_EQ(dpi, 600);
+    EXPECT_EQ(printer.GetDeviceCaps(DeviceCap::LogPixelsX), 600);
+    // The run's page set-up is made afresh: a PDF file's printable area is the whole sheet.
+    EXPECT_EQ(printer.GetDeviceCaps(DeviceCap::PhysicalOffsetX), 0);
+    EXPECT_EQ(printer.GetDeviceCaps(DeviceCap::PhysicalOffsetY), 0);
 
     const auto pages = test::ReadPdfWords(pdf);
     ASSERT_EQ(2u, pages.size());
@@ -58,6 +66,83 @@ TEST_P(PdfTest, EveryTextStandsAtItsMillimetrePosition) {
 INSTANTIATE_TEST_SUITE_P(Adjustments, PdfTest,
                          testing::Values(PdfCase{"0", "0", 0, 0, {3.5, 3.5, 3.5, 3.5}},
                                          PdfCase{"1.5", "-2", 1.5, -2, {10, 5, 7, 12}}));
+
+// The printer layer reports 600 units per inch across and down for a PDF file, before and after
+// the run's set-up, whatever resolution the QPrinter had (issue 15; the queues are in
+// print_cups_test).
+TEST(QtPrinterTest, PdfFileReportsSixHundredUnitsPerInch) {
+    QtPrinter printer;
+    printer.SetPdfOutput(QDir::temp().filePath("unused.pdf"));
+    EXPECT_EQ(600, printer.GetDeviceCaps(DeviceCap::LogPixelsX));
+    EXPECT_EQ(600, printer.GetDeviceCaps(DeviceCap::LogPixelsY));
+    printer.Device().setResolution(1200);
+    SetUpPrinter(printer);
+    EXPECT_EQ(600, printer.GetDeviceCaps(DeviceCap::LogPixelsX));
+    EXPECT_EQ(600, printer.GetDeviceCaps(DeviceCap::LogPixelsY));
+}
+
+struct SheetCase {
+    const char* adjustX;
+    const char* adjustY;
+    double x, y;
+};
+
+class AlignmentPdfTest : public testing::TestWithParam<SheetCase> {
+protected:
+    QTemporaryDir dir;
+};
+
+TEST_P(AlignmentPdfTest, MarksStandAtTheirPlacesMovedByTheAdjustments) {
+    const SheetCase& c = GetParam();
+    AppState state;
+    test::SetSender(state);
+    state.Sender.StoreSetting(PrintAdjustX, c.adjustX);
+    state.Sender.StoreSetting(PrintAdjustY, c.adjustY);
+    const QString pdf = dir.filePath("sheet.pdf");
+    QtPrinter printer;
+    printer.SetPdfOutput(pdf);
+    PrintAlignmentSheet(state, printer);
+
+    const auto pages = test::ReadPdfWords(pdf);
+    ASSERT_EQ(pages.size(), 1u);
+    const auto& words = pages[0];
+    auto nearest = [&](const std::string& text, double x, double y) -> const test::PdfWord* {
+        const test::PdfWord* found = nullptr;
+        double best = 1e9;
+        for (const auto& w : words) {
+            const double d = std::hypot(w.x0 - x, w.y0 - y);
+            if (w.text == text && d < best) best = d, found = &w;
+        }
+        return found;
+    };
+    for (const AlignmentMark& mark : AlignmentMarks()) {
+        SCOPED_TRACE(mark.id + " " + mark.name);
+        // The label's name, its top-left corner 0.5 mm right of and below the cross.
+        const double x = static_cast<double>(mark.xMm) + c.x + 0.5, y = static_cast<double>(mark.yMm) + c.y + 0.5;
+        const test::PdfWord* word = nearest(mark.name, x, y);
+        ASSERT_NE(word, nullptr);
+        EXPECT_NEAR(word->x0, x, 0.1);
+        EXPECT_NEAR(word->y0, y, 0.1);
+        EXPECT_NEAR(word->y1 - word->y0, 7 * 25.4 / 72, 0.1);
+    }
+    // The rulers measure the sheet itself: "100" at 100.3 mm on the top ruler, 99 mm down on the left.
+    const test::PdfWord* top = nearest("100", 100.3, 12.5);
+    ASSERT_NE(top, nullptr);
+    EXPECT_NEAR(top->x0, 100.3, 0.1);
+    EXPECT_NEAR(top->y0, 12.5, 0.1);
+    const test::PdfWord* left = nearest("100", 12.5, 99);
+    ASSERT_NE(left, nullptr);
+    EXPECT_NEAR(left->x0, 12.5, 0.1);
+    EXPECT_NEAR(left->y0, 99, 0.1);
+    // The adjustments in force, bottom left.
+    std::string note;
+    for (const auto& w : words)
+        if (std::abs(w.y0 - 288) < 0.5) note += (note.empty() ? "" : " ") + w.text;
+    EXPECT_EQ(note, std::string("印字位置調整 横 ") + c.adjustX + " mm 縦 " + c.adjustY + " mm");
+}
+
+INSTANTIATE_TEST_SUITE_P(Adjustments, AlignmentPdfTest,
+                         testing::Values(SheetCase{"0", "0", 0, 0}, SheetCase{"1.5", "-2", 1.5, -2}));
 
 TEST(QtPrinterTest, SetUpMakesA4Portrait) {
     QtPrinter printer;

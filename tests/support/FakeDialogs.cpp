@@ -35,4 +35,13 @@ Printer* FakeDialogs::PrintDialog() {
     return printer_;
 }
 
+bool FakeDialogs::PrintPreview(const std::function<void(Printer&)>& drawPages) {
+    ++previews;
+    events.push_back("preview");
+    if (previewPrinter_) drawPages(*previewPrinter_);
+    if (!printFromPreview || printer_ == nullptr) return false;
+    drawPages(*printer_);
+    return true;
+}
+
 }  // namespace orvik::test

@@ -19,6 +19,9 @@ public:
     std::optional<std::string> OpenFileDialog(const FileDialogRequest& request) override;
     std::optional<std::string> SaveFileDialog(const FileDialogRequest& request) override;
     Printer* PrintDialog() override;
+    // Draws the pages on the preview printer (if set), then, when printFromPreview is set, on the
+    // print dialog's printer, and answers printFromPreview.
+    bool PrintPreview(const std::function<void(Printer&)>& drawPages) override;
     void Beep() override {
         ++beeps;
         events.push_back("beep");
@@ -32,14 +35,17 @@ public:
     void AnswerNext(MsgAnswer answer) { answers.push_back(answer); }
     void ChooseFileNext(std::optional<std::string> path) { fileNames.push_back(std::move(path)); }
     void SetPrinter(Printer* printer) { printer_ = printer; }
+    void SetPreviewPrinter(Printer* printer) { previewPrinter_ = printer; }
+    bool printFromPreview = false;
 
     // Records.
     std::vector<MessageRequest> messages;
     std::vector<FileDialogRequest> openRequests;
     std::vector<FileDialogRequest> saveRequests;
     std::vector<std::string> helpRequests;
-    std::vector<std::string> events;  // "message:<text>", "open", "save", "print", "beep", "help:<f>"
+    std::vector<std::string> events;  // "message:<text>", "open", "save", "print", "preview", "beep", "help:<f>"
     int printDialogs = 0;
+    int previews = 0;
     int beeps = 0;
 
     std::deque<MsgAnswer> answers;
@@ -49,6 +55,7 @@ public:
 
 private:
     Printer* printer_ = nullptr;
+    Printer* previewPrinter_ = nullptr;
 };
 
 }  // namespace orvik::test

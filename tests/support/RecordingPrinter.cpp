@@ -100,4 +100,10 @@ void RecordingPrinter::TextOut(int x, int y, const std::string& cp932Text) {
     texts.push_back({pages - 1, x, y, cp932Text, face_, size_, width_, extra_});
 }
 
+void RecordingPrinter::DrawLine(int x1, int y1, int x2, int y2) {
+    Record("DrawLine", "DrawLine " + std::to_string(x1) + " " + std::to_string(y1) + " " + std::to_string(x2) + " " +
+                           std::to_string(y2));
+    lines.push_back({pages - 1, x1, y1, x2, y2});
+}
+
 }  // namespace orvik::test

@@ -21,6 +21,12 @@ struct DrawnText {
     int extra = 0;
 };
 
+// One line drawn, in device units.
+struct DrawnLine {
+    int page = 0;
+    int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+};
+
 class RecordingPrinter : public Printer {
 public:
     RecordingPrinter() = default;
@@ -36,6 +42,7 @@ public:
     void SetFont(const std::string& utf8Face, int sizePoints, int widthDevice) override;
     void SetCharExtra(int extraDevice) override;
     void TextOut(int x, int y, const std::string& cp932Text) override;
+    void DrawLine(int x1, int y1, int x2, int y2) override;
 
     // Capabilities answered (device units).
     int logPixelsX = 600;
@@ -55,6 +62,8 @@ public:
     std::vector<std::string> calls;
     // The texts drawn, with the canvas state of each.
     std::vector<DrawnText> texts;
+    // The lines drawn.
+    std::vector<DrawnLine> lines;
 
     std::string title;
     bool docBegun = false;

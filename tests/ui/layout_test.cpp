@@ -232,10 +232,10 @@ TEST_F(Layout, MainWindow) {
         menus << menu->text();
         for (QAction* item : menu->menu()->actions()) menus << item->text() + " " + item->shortcut().toString();
     }
-    EXPECT_EQ(menus,
-              (QStringList{"ファイル(&F)", "開く(&O) Ctrl+O", "保存(&S) Ctrl+S", "全銀データ作成(&Z) ", " ",
-                           "印刷(&P) Ctrl+P", " ", "終了(&X) Ctrl+X", "マスター(&M)", "振込元マスター(&F2) F2",
-                           "振込先マスター(&F3) F3", "ヘルプ(&H)", "ヘルプ(&H) Ctrl+H", "バージョン(&V) Ctrl+V"}));
+    EXPECT_EQ(menus, (QStringList{"ファイル(&F)", "開く(&O) Ctrl+O", "保存(&S) Ctrl+S", "全銀データ作成(&Z) ", " ",
+                                  "印刷(&P) Ctrl+P", "印刷プレビュー(&V) ", "位置合わせ印刷(&A) ", " ",
+                                  "終了(&X) Ctrl+X", "マスター(&M)", "振込元マスター(&F2) F2", "振込先マスター(&F3) F3",
+                                  "ヘルプ(&H)", "ヘルプ(&H) Ctrl+H", "バージョン(&V) Ctrl+V"}));
     // The count panel holds "振込数=" with one digit only: 50 pixels are too narrow for more.
     ExpectPanels(f.StatusBar1, {{190,
                                  {"ようこそヌベラへ!!", "ファイルを開く", "振込元フォーム", "振込先フォーム",

@@ -218,5 +218,28 @@ TEST_F(MainWindow, PrintWithAnEmptyListWarns) {
     EXPECT_EQ(dialogs.printDialogs, 0);
 }
 
+TEST_F(MainWindow, FileMenuHasPreviewAndAlignmentBesidePrint) {
+    QStringList captions;
+    for (QAction* action : Form1().F1->actions()) captions << action->text();
+    EXPECT_EQ(captions, (QStringList{"開く(&O)", "保存(&S)", "全銀データ作成(&Z)", "", "印刷(&P)", "印刷プレビュー(&V)",
+                                     "位置合わせ印刷(&A)", "", "終了(&X)"}));
+    EXPECT_EQ(Form1().Print1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
+    EXPECT_TRUE(Form1().Preview1->shortcut().isEmpty());
+    EXPECT_TRUE(Form1().Align1->shortcut().isEmpty());
+}
+
+TEST_F(MainWindow, PreviewWithAnEmptyListWarns) {
+    Form1().Preview1->trigger();
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.LastMessage().text, "振込先が有りません");
+    EXPECT_EQ(dialogs.previews, 0);
+}
+
+TEST_F(MainWindow, AlignmentSheetAsksForThePrinter) {
+    Form1().Align1->trigger();
+    EXPECT_EQ(dialogs.events, (std::vector<std::string>{"print"}));
+    EXPECT_EQ(Panel(0), QStringLiteral("位置合わせ印刷"));
+}
+
 }  // namespace
 }  // namespace orvik

@@ -45,10 +45,10 @@ std::int64_t WholeYen(float value) {
 
 namespace {
 
-// One text of the form at its millimetre position (no displacement).
-void Put(Printer& printer, const PrintGeometry& geometry, long double xMm, long double yMm, const std::string& text,
+// One text of the form at its item's millimetre position (moved down by the displacement).
+void Put(Printer& printer, const PrintGeometry& geometry, const FormItem& item, const std::string& text,
          long double displacementMm = 0.0L) {
-    printer.TextOut(ToDeviceX(geometry, xMm), ToDeviceY(geometry, yMm, displacementMm), text);
+    printer.TextOut(ToDeviceX(geometry, item.xMm), ToDeviceY(geometry, item.yMm, displacementMm), text);
 }
 
 }  // namespace
@@ -57,77 +57,75 @@ void DrawPageHeader(Printer& printer, const PrintGeometry& geometry, const AppSt
     const Settings& sender = state.Sender;
 
     SetPrintFont(printer, 14, 0, kNameFontWidth);
-    Put(printer, geometry, 20, 20, sender.Field(SenderAddress));      // H1
-    Put(printer, geometry, 20, 26, sender.Field(SenderCompanyName));  // H2
+    Put(printer, geometry, kHeaderItems[0], sender.Field(SenderAddress));      // H1
+    Put(printer, geometry, kHeaderItems[1], sender.Field(SenderCompanyName));  // H2
 
     SetPrintFont(printer, 12, 8, kFieldFontWidth);
-    Put(printer, geometry, 38, 33.5L, sender.Field(PhoneArea));    // H3
-    Put(printer, geometry, 56, 33.5L, sender.Field(PhoneLocal));   // H4
-    Put(printer, geometry, 77, 33.5L, sender.Field(PhoneNumber));  // H5
+    Put(printer, geometry, kHeaderItems[2], sender.Field(PhoneArea));    // H3
+    Put(printer, geometry, kHeaderItems[3], sender.Field(PhoneLocal));   // H4
+    Put(printer, geometry, kHeaderItems[4], sender.Field(PhoneNumber));  // H5
 
     SetPrintFont(printer, 14, kKanaCharExtra, kKanaFontWidth);
-    Put(printer, geometry, 18, 42, sender.Field(SenderFurigana));  // H6
+    Put(printer, geometry, kHeaderItems[5], sender.Field(SenderFurigana));  // H6
 
     SetPrintFont(printer, 14, 85, kFieldFontWidth);
     const std::string& yearOffset = sender.Field(YearOffset);
-    Put(printer, geometry, 108, 21, EraDateText(state.RequestDate, yearOffset));       // H7
-    Put(printer, geometry, 108, 31.5L, EraDateText(state.ExecutionDate, yearOffset));  // H8
+    Put(printer, geometry, kHeaderItems[6], EraDateText(state.RequestDate, yearOffset));    // H7
+    Put(printer, geometry, kHeaderItems[7], EraDateText(state.ExecutionDate, yearOffset));  // H8
 }
 
 void DrawTransferRow(Printer& printer, const PrintGeometry& geometry, const AppState& state, int slot, int transfer) {
     const long double displacement = static_cast<long double>(slot - 1) * kRowPitch;
     const Table& master = state.RecipientMaster;
     const int row = state.Transfers.MasterRow(transfer);
-    auto put = [&](long double xMm, long double yMm, const std::string& text) {
-        Put(printer, geometry, xMm, yMm, text, displacement);
-    };
+    auto put = [&](const FormItem& item, const std::string& text) { Put(printer, geometry, item, text, displacement); };
 
     SetPrintFont(printer, 14, 70, kNameFontWidth);
-    put(18, 71.5L, master.Cell(InstitutionName, row));  // R1
+    put(kRowItems[0], master.Cell(InstitutionName, row));  // R1
 
     SetPrintFont(printer, 12, 30, kFieldFontWidth);
-    if (auto kind = KindIndex(master.Cell(InstitutionKind, row))) put(76.5L, 72, MarkerText(*kind));  // R2
+    if (auto kind = KindIndex(master.Cell(InstitutionKind, row))) put(kRowItems[1], MarkerText(*kind));  // R2
 
     SetPrintFont(printer, 14, 72, kNameFontWidth);
-    put(110, 71.5L, master.Cell(BranchName, row));  // R3
+    put(kRowItems[2], master.Cell(BranchName, row));  // R3
 
     SetPrintFont(printer, 12, 30, kFieldFontWidth);
-    if (auto type = TypeIndex(master.Cell(AccountType, row))) put(22, 82.5L, MarkerText(*type));  // R4
+    if (auto type = TypeIndex(master.Cell(AccountType, row))) put(kRowItems[3], MarkerText(*type));  // R4
 
     SetPrintFont(printer, 14, 82, kFieldFontWidth);
-    put(54, 82.5L, master.Cell(AccountNumber, row));  // R5
+    put(kRowItems[4], master.Cell(AccountNumber, row));  // R5
 
     SetPrintFont(printer, 14, 85, kFieldFontWidth);
-    put(108, 82.5L, PadLeft(WholeYen(state.Transfers.Amount(transfer)), 10));  // R6
-    put(180, 82.5L, PadLeft(WholeYen(state.Transfers.Fee(transfer)), 4));      // R7
+    put(kRowItems[5], PadLeft(WholeYen(state.Transfers.Amount(transfer)), 10));  // R6
+    put(kRowItems[6], PadLeft(WholeYen(state.Transfers.Fee(transfer)), 4));      // R7
 
     SetPrintFont(printer, 14, 0, kNameFontWidth);
-    put(18, 92, master.Cell(CompanyName, row));  // R8
+    put(kRowItems[7], master.Cell(CompanyName, row));  // R8
 
     SetPrintFont(printer, 14, kKanaCharExtra, kKanaFontWidth);
-    put(83.5L, 92.5L, master.Cell(Furigana, row));  // R9
+    put(kRowItems[8], master.Cell(Furigana, row));  // R9
 }
 
 void DrawPageFooter(Printer& printer, const PrintGeometry& geometry, int pageCount, int pageIndex, int rowsOnPage,
                     std::int64_t pageAmountTotal, std::int64_t pageFeeTotal) {
     SetPrintFont(printer, 12, 0, kFieldFontWidth);
-    Put(printer, geometry, 67, 264, std::to_string(pageCount));      // F1
-    Put(printer, geometry, 78, 264, std::to_string(pageIndex + 1));  // F2
-    Put(printer, geometry, 91, 262, std::to_string(rowsOnPage));     // F3
+    Put(printer, geometry, kFooterItems[0], std::to_string(pageCount));      // F1
+    Put(printer, geometry, kFooterItems[1], std::to_string(pageIndex + 1));  // F2
+    Put(printer, geometry, kFooterItems[2], std::to_string(rowsOnPage));     // F3
 
     SetPrintFont(printer, 14, 85, kFieldFontWidth);
-    Put(printer, geometry, 108, 262, PadLeft(pageAmountTotal, 10));  // F4
-    Put(printer, geometry, 174, 262, PadLeft(pageFeeTotal, 5));      // F5
+    Put(printer, geometry, kFooterItems[3], PadLeft(pageAmountTotal, 10));  // F4
+    Put(printer, geometry, kFooterItems[4], PadLeft(pageFeeTotal, 5));      // F5
 }
 
 void DrawGrandTotals(Printer& printer, const PrintGeometry& geometry, int transferCount, std::int64_t grandAmountTotal,
                      std::int64_t grandFeeTotal) {
     SetPrintFont(printer, 12, 0, kFieldFontWidth);
-    Put(printer, geometry, 91, 276, std::to_string(transferCount));  // G1
+    Put(printer, geometry, kTotalItems[0], std::to_string(transferCount));  // G1
 
     SetPrintFont(printer, 14, 85, kFieldFontWidth);
-    Put(printer, geometry, 108, 276, PadLeft(grandAmountTotal, 10));  // G2
-    Put(printer, geometry, 168, 276, PadLeft(grandFeeTotal, 6));      // G3
+    Put(printer, geometry, kTotalItems[1], PadLeft(grandAmountTotal, 10));  // G2
+    Put(printer, geometry, kTotalItems[2], PadLeft(grandFeeTotal, 6));      // G3
 }
 
 }  // namespace orvik

@@ -13,6 +13,32 @@ namespace orvik {
 class Printer;
 struct AppState;
 
+// A text item of the form: its id in the layout, its Japanese name (UTF-8, as the alignment sheet
+// shows it) and the millimetre place of its top-left corner on the sheet; a row item's place is
+// that of slot 1, slot n is (n - 1) x kRowPitch lower.
+struct FormItem {
+    const char* id;
+    const char* name;
+    long double xMm;
+    long double yMm;
+};
+
+inline constexpr FormItem kHeaderItems[] = {{"H1", "依頼人住所", 20, 20},  {"H2", "依頼人名", 20, 26},
+                                            {"H3", "市外局番", 38, 33.5L}, {"H4", "局番", 56, 33.5L},
+                                            {"H5", "電話番号", 77, 33.5L}, {"H6", "依頼人フリガナ", 18, 42},
+                                            {"H7", "依頼日", 108, 21},     {"H8", "振込指定日", 108, 31.5L}};
+inline constexpr FormItem kRowItems[] = {
+    {"R1", "振込先銀行名", 18, 71.5L}, {"R2", "金融機関種類", 76.5L, 72}, {"R3", "支店名", 110, 71.5L},
+    {"R4", "預金種目", 22, 82.5L},     {"R5", "口座番号", 54, 82.5L},     {"R6", "金額", 108, 82.5L},
+    {"R7", "手数料", 180, 82.5L},      {"R8", "受取人名", 18, 92},        {"R9", "受取人フリガナ", 83.5L, 92.5L}};
+inline constexpr FormItem kFooterItems[] = {{"F1", "総枚数", 67, 264},
+                                            {"F2", "枚目", 78, 264},
+                                            {"F3", "件数", 91, 262},
+                                            {"F4", "ページ金額計", 108, 262},
+                                            {"F5", "ページ手数料計", 174, 262}};
+inline constexpr FormItem kTotalItems[] = {
+    {"G1", "合計件数", 91, 276}, {"G2", "合計金額", 108, 276}, {"G3", "合計手数料", 168, 276}};
+
 // "yyyymmdd" of the date read as a number, plus YearOffset x 10000, written in decimal without
 // its first two characters: 15 March 2005 with YearOffset "12" gives "170315". A YearOffset text
 // that is not an integer throws ConvertError ("'%s' は整数ではありません").

@@ -1,10 +1,12 @@
 #include "core/print/PrintRun.h"
 
 #include "core/AppState.h"
+#include "core/print/AlignmentSheet.h"
 #include "core/print/FormLayout.h"
 #include "core/print/PrintGeometry.h"
 #include "core/print/PrintedRecord.h"
 #include "platform/Dialogs.h"
+#include "platform/Errors.h"
 #include "platform/Printer.h"
 
 namespace orvik {
@@ -63,6 +65,30 @@ void PrintPages(const AppState& state, Printer& printer, const PrintGeometry& ge
     }
 }
 
+// A printer that draws nothing: runs the print run's arithmetic and checks without a device.
+class DryRunPrinter : public Printer {
+public:
+    std::optional<DeviceMode> GetDeviceMode() override { return std::nullopt; }
+    void SetDeviceMode(const DeviceMode&) override {}
+    int GetDeviceCaps(DeviceCap cap) override {
+        return cap == DeviceCap::LogPixelsX || cap == DeviceCap::LogPixelsY ? 600 : 0;
+    }
+    void SetTitle(const std::string&) override {}
+    void BeginDoc() override {}
+    void NewPage() override {}
+    void EndDoc() override {}
+    void Abort() override {}
+    void SetFont(const std::string&, int, int) override {}
+    void SetCharExtra(int) override {}
+    void TextOut(int, int, const std::string&) override {}
+    void DrawLine(int, int, int, int) override {}
+};
+
+void AskToSaveRecord(AppState& state, Dialogs& dialogs) {
+    if (dialogs.Information("今回印刷したデータを保存しますか？", MsgButtons::YesNo, MsgAnswer::Yes) == MsgAnswer::Yes)
+        WritePrintedRecord(state.Transfers, state.RequestDate);
+}
+
 }  // namespace
 
 void PrintTransferForms(const AppState& state, Printer& printer) {
@@ -98,9 +124,34 @@ void RunPrintJob(AppState& state, Dialogs& dialogs,
     if (printer == nullptr) return;
 
     PrintTransferForms(state, *printer);
+    AskToSaveRecord(state, dialogs);
+}
 
-    if (dialogs.Information("今回印刷したデータを保存しますか？", MsgButtons::YesNo, MsgAnswer::Yes) == MsgAnswer::Yes)
-        WritePrintedRecord(state.Transfers, state.RequestDate);
+void RunPrintPreview(AppState& state, Dialogs& dialogs,
+                     const std::function<void(const std::string& utf8Text)>& setMainPanel0) {
+    if (state.TransferCount == 0) {
+        dialogs.Warning("振込先が有りません");
+        return;
+    }
+    if (setMainPanel0) setMainPanel0("印刷プレビュー");
+
+    // Every error of the run comes now, as Print would give it, not half-way through a preview.
+    DryRunPrinter dryRun;
+    PrintTransferForms(state, dryRun);
+
+    if (!dialogs.PrintPreview([&state](Printer& printer) { PrintTransferForms(state, printer); })) return;
+    AskToSaveRecord(state, dialogs);
+}
+
+void RunAlignmentSheet(const AppState& state, Dialogs& dialogs,
+                       const std::function<void(const std::string& utf8Text)>& setMainPanel0) {
+    if (setMainPanel0) setMainPanel0("位置合わせ印刷");
+    StrToFloat(state.Sender.Field(PrintAdjustX));
+    StrToFloat(state.Sender.Field(PrintAdjustY));
+
+    Printer* printer = dialogs.PrintDialog();
+    if (printer == nullptr) return;
+    PrintAlignmentSheet(state, *printer);
 }
 
 }  // namespace orvik

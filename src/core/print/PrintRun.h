@@ -35,4 +35,16 @@ void PrintTransferForms(const AppState& state, Printer& printer);
 void RunPrintJob(AppState& state, Dialogs& dialogs,
                  const std::function<void(const std::string& utf8Text)>& setMainPanel0);
 
+// Print preview: the empty-list warning, panel 0 "印刷プレビュー", then every error the print run
+// would meet (a bad adjustment first) before anything is drawn, then the preview of the pages the
+// run sends to the current destination. Printed from the preview, the pages go out through the
+// same run and the save question follows as after Print; closed, nothing is printed or written.
+void RunPrintPreview(AppState& state, Dialogs& dialogs,
+                     const std::function<void(const std::string& utf8Text)>& setMainPanel0);
+
+// The alignment sheet: panel 0 "位置合わせ印刷", the adjustments checked, the print dialog, the
+// sheet (core/print/AlignmentSheet).
+void RunAlignmentSheet(const AppState& state, Dialogs& dialogs,
+                       const std::function<void(const std::string& utf8Text)>& setMainPanel0);
+
 }  // namespace orvik

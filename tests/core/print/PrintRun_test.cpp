@@ -318,5 +318,87 @@ TEST_F(RunTest, RecordThatCannotBeCreatedReportsTheFileErrorAndLeavesThePages) {
     EXPECT_TRUE(std::filesystem::is_empty(dir));
 }
 
+// Print preview: the same checks as Print, then the pages of the same run.
+class PreviewTest : public RunTest {
+protected:
+    void SetUp() override {
+        RunTest::SetUp();
+        dialogs.SetPreviewPrinter(&preview);
+    }
+    void Preview() {
+        RunPrintPreview(state, dialogs, [this](const std::string& text) { panel0.push_back(text); });
+    }
+    RecordingPrinter preview;
+};
+
+TEST_F(PreviewTest, EmptyListOnlyWarns) {
+    AppState empty;
+    RunPrintPreview(empty, dialogs, [this](const std::string& text) { panel0.push_back(text); });
+    EXPECT_EQ(std::vector<std::string>({"message:振込先が有りません"}), dialogs.events);
+    EXPECT_EQ(0, dialogs.previews);
+    EXPECT_TRUE(panel0.empty());
+}
+
+TEST_F(PreviewTest, BadAdjustmentGivesItsMessageBeforeAnythingIsDrawn) {
+    state.Sender.StoreSetting(PrintAdjustX, "1.0mm");
+    try {
+        Preview();
+        ADD_FAILURE() << "no error";
+    } catch (const ConvertError& e) {
+        EXPECT_EQ(std::string("'1.0mm' は浮動小数点数ではありません"), e.what());
+    }
+    EXPECT_EQ(0, dialogs.previews);
+    EXPECT_TRUE(preview.calls.empty());
+    EXPECT_TRUE(dialogs.messages.empty());
+}
+
+TEST_F(PreviewTest, BadYearOffsetStopsBeforeThePreviewToo) {
+    state.Sender.StoreSetting(YearOffset, "x");
+    EXPECT_THROW(Preview(), ConvertError);
+    EXPECT_EQ(0, dialogs.previews);
+    EXPECT_TRUE(preview.calls.empty());
+}
+
+TEST_F(PreviewTest, ShowsThePagesOfThePrintRunAndClosedPrintsAndWritesNothing) {
+    Preview();
+    EXPECT_EQ(std::vector<std::string>({"印刷プレビュー"}), panel0);
+    EXPECT_EQ(std::vector<std::string>({"preview"}), dialogs.events);
+    RecordingPrinter printed;
+    PrintTransferForms(state, printed);
+    EXPECT_EQ(printed.calls, preview.calls);
+    EXPECT_TRUE(printer.calls.empty());
+    EXPECT_TRUE(std::filesystem::is_empty(dir));
+}
+
+TEST_F(PreviewTest, PrintedFromThePreviewRunsThePrintRunAndAsksAboutTheRecord) {
+    dialogs.printFromPreview = true;
+    dialogs.AnswerNext(MsgAnswer::Yes);
+    Preview();
+    RecordingPrinter printed;
+    PrintTransferForms(state, printed);
+    EXPECT_EQ(printed.calls, printer.calls);
+    EXPECT_EQ(std::vector<std::string>({"preview", "message:今回印刷したデータを保存しますか？"}), dialogs.events);
+    EXPECT_TRUE(std::filesystem::exists(dir / "240315.csv"));
+}
+
+TEST_F(RunTest, AlignmentSheetGoesThroughThePrintDialog) {
+    RunAlignmentSheet(state, dialogs, [this](const std::string& text) { panel0.push_back(text); });
+    EXPECT_EQ(std::vector<std::string>({"位置合わせ印刷"}), panel0);
+    EXPECT_EQ(std::vector<std::string>({"print"}), dialogs.events);
+    EXPECT_EQ("EndDoc", printer.calls.back());
+    EXPECT_EQ(1, printer.pages);
+    EXPECT_TRUE(std::filesystem::is_empty(dir));
+}
+
+TEST_F(RunTest, AlignmentSheetChecksTheAdjustmentsBeforeTheDialog) {
+    state.Sender.StoreSetting(PrintAdjustY, "abc");
+    EXPECT_THROW(RunAlignmentSheet(state, dialogs, nullptr), ConvertError);
+    EXPECT_EQ(0, dialogs.printDialogs);
+    dialogs.SetPrinter(nullptr);
+    state.Sender.StoreSetting(PrintAdjustY, "0");
+    RunAlignmentSheet(state, dialogs, nullptr);
+    EXPECT_EQ(1, dialogs.printDialogs);
+}
+
 }  // namespace
 }  // namespace orvik

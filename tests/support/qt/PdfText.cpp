@@ -150,4 +150,25 @@ void ExpectTextsInPdf(const PdfPages& pages, const std::vector<FormText>& texts,
     }
 }
 
+const PdfWord* FindTextStart(const PdfPages& pages, const FormText& e, int dpi) {
+    const double mmPerDot = 25.4 / dpi;
+    const std::string& bytes = e.drawn.text;
+    double lead = 0;
+    std::size_t i = 0;
+    while (i < bytes.size() && IsBlank(bytes, i)) {
+        const std::size_t n = CharLength(bytes, i);
+        lead += (e.drawn.width * static_cast<double>(n) + e.drawn.extra) * mmPerDot;
+        i += n;
+    }
+    if (i >= bytes.size() || static_cast<std::size_t>(e.page) >= pages.size()) return nullptr;
+    const std::string firstChar = Cp932ToUtf8(bytes.substr(i, CharLength(bytes, i)));
+    const PdfWord* found = nullptr;
+    double best = 1e9;
+    for (const PdfWord& w : pages[static_cast<std::size_t>(e.page)]) {
+        const double d = std::hypot(w.x0 - (e.x + lead), w.y0 - e.y);
+        if (w.text.compare(0, firstChar.size(), firstChar) == 0 && d < best) best = d, found = &w;
+    }
+    return found;
+}
+
 }  // namespace orvik::test

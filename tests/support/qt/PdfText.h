@@ -43,4 +43,8 @@ std::vector<FormText> FormTexts(const AppState& state, int dpi, double adjustXmm
 // between characters) end; all within toleranceMm.
 void ExpectTextsInPdf(const PdfPages& pages, const std::vector<FormText>& texts, int dpi, double toleranceMm = 0.1);
 
+// Where the first visible character of the text stands in the PDF (the top-left corner of the
+// word starting with it nearest to the text's place), or nullptr when no word starts with it.
+const PdfWord* FindTextStart(const PdfPages& pages, const FormText& text, int dpi);
+
 }  // namespace orvik::test

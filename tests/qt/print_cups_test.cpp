@@ -1,0 +1,303 @@
+// The Qt printer through real CUPS queues: the tests start their own scheduler (PrivateCups: a
+// private configuration folder and socket; the system's CUPS service, queues and jobs are left
+// alone) with queues that write the PDF pages the CUPS filters make to files: default resolutions
+// of 300 and 1200 dpi, and one with 4 mm hardware margins. A 7-transfer run printed through the
+// program's Qt printer without a dialog must give, on every queue, each text's characters
+// stepping as at 600 units per inch and its first glyph within 0.2 mm of its millimetre place (a
+// queue's filters move glyphs by a little; the largest offsets from the PDF file output are
+// printed). Where the scheduler cannot be started the tests say so in one line and are skipped
+// (ctest shows them as skipped); in CI (CI=true) that is a failure, so there they really run.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinterInfo>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <cmath>
+#include <cstdio>
+
+#include "core/AppState.h"
+#include "core/print/PrintFixture.h"
+#include "core/print/PrintGeometry.h"
+#include "core/print/PrintRun.h"
+#include "qt/QtDialogs.h"
+#include "qt/QtPrinter.h"
+#include "qt/Widgets.h"
+#include "support/qt/PdfText.h"
+#include "support/qt/PrivateCups.h"
+#include "ui/Unit1.h"
+#include "ui/Windows.h"
+
+namespace orvik {
+namespace {
+
+using qt::QtPrinter;
+
+struct Queue {
+    const char* name;
+    int dpi;
+    double marginPoints;
+};
+const Queue kQueues[] = {{"orvik300", 300, 0}, {"orvik1200", 1200, 0}, {"orvikmargin", 300, 4 / 25.4 * 72}};
+
+class CupsQueues : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        cups = new test::PrivateCups;
+        bool ok = cups->Start();
+        for (const Queue& q : kQueues) ok = ok && cups->AddQueue(q.name, test::PdfQueuePpd(q.dpi, q.marginPoints));
+        if (ok) {
+            // libcups, and through it Qt, asks this scheduler only.
+            qputenv("CUPS_SERVER", cups->Socket().toLocal8Bit());
+        } else {
+            reason = new QString(cups->Error());
+            std::printf("print_cups_test: no private CUPS scheduler, the queue tests are skipped: %s\n",
+                        qPrintable(*reason));
+            std::fflush(stdout);
+        }
+    }
+    static void TearDownTestSuite() {
+        delete cups;
+        cups = nullptr;
+        delete reason;
+        reason = nullptr;
+    }
+    void SetUp() override {
+        if (reason == nullptr) return;
+        if (qEnvironmentVariable("CI") == QStringLiteral("true"))
+            FAIL() << "the queue tests must run in CI: " << reason->toStdString();
+        GTEST_SKIP() << "no private CUPS scheduler: " << reason->toStdString();
+    }
+
+    // Prints the run to the queue and reads back the pages it wrote.
+    test::PdfPages PrintToQueue(QtPrinter& printer, const char* queue) {
+        cups->ClearOutput(queue);
+        printer.SetPrinterName(QString::fromLatin1(queue));
+        PrintTransferForms(state, printer);
+        EXPECT_TRUE(cups->WaitForOutput(queue)) << cups->Error().toStdString();
+        return test::ReadPdfWords(cups->OutputFile(queue));
+    }
+
+    static test::PrivateCups* cups;
+    static QString* reason;
+    AppState state;
+    QTemporaryDir dir;
+};
+
+test::PrivateCups* CupsQueues::cups = nullptr;
+QString* CupsQueues::reason = nullptr;
+
+// The resolution the printer layer reports is the promised 600 units per inch across and down for
+// every kind of destination, whatever the destination itself says (issue 15).
+TEST_F(CupsQueues, EveryDestinationReportsSixHundredUnitsPerInch) {
+    auto expect600 = [](QtPrinter& printer, const char* what) {
+        SCOPED_TRACE(what);
+        EXPECT_EQ(printer.GetDeviceCaps(DeviceCap::LogPixelsX), 600);
+        EXPECT_EQ(printer.GetDeviceCaps(DeviceCap::LogPixelsY), 600);
+        SetUpPrinter(printer);
+        EXPECT_EQ(printer.GetDeviceCaps(DeviceCap::LogPixelsX), 600);
+        EXPECT_EQ(printer.GetDeviceCaps(DeviceCap::LogPixelsY), 600);
+    };
+    {
+        QtPrinter printer;  // the system's default printer: the first queue
+        EXPECT_EQ(printer.Device().printerName(), QStringLiteral("orvik300"));
+        expect600(printer, "default printer");
+    }
+    for (const Queue& q : kQueues) {
+        QtPrinter printer;
+        printer.SetPrinterName(q.name);
+        expect600(printer, q.name);
+        // The queue's own printable area is the canvas origin (Qt keeps it in whole points: 4 mm
+        // comes out as 92 units, 3.9 mm).
+        const int margin = static_cast<int>(q.marginPoints / 72 * 600);
+        EXPECT_NEAR(printer.GetDeviceCaps(DeviceCap::PhysicalOffsetX), margin, 3) << q.name;
+        EXPECT_NEAR(printer.GetDeviceCaps(DeviceCap::PhysicalOffsetY), margin, 3) << q.name;
+    }
+    {
+        QtPrinter printer;
+        printer.SetPdfOutput(dir.filePath("file.pdf"));
+        expect600(printer, "PDF file");
+        EXPECT_EQ(printer.GetDeviceCaps(DeviceCap::PhysicalOffsetX), 0);
+        EXPECT_EQ(printer.GetDeviceCaps(DeviceCap::PhysicalOffsetY), 0);
+    }
+}
+
+TEST_F(CupsQueues, SevenTransfersLandAtTheirPlacesOnEveryQueue) {
+    test::BuildRequest(state, 7);
+    const auto expected = test::FormTexts(state, 600, 0, 0);
+    QtPrinter pdfPrinter;
+    pdfPrinter.SetPdfOutput(dir.filePath("file.pdf"));
+    PrintTransferForms(state, pdfPrinter);
+    const test::PdfPages file = test::ReadPdfWords(dir.filePath("file.pdf"));
+    ASSERT_EQ(file.size(), 2u);
+    test::ExpectTextsInPdf(file, expected, 600, 0.1);
+
+    for (const Queue& q : kQueues) {
+        SCOPED_TRACE(q.name);
+        QtPrinter printer;
+        const test::PdfPages pages = PrintToQueue(printer, q.name);
+        ASSERT_EQ(pages.size(), 2u);
+        test::ExpectTextsInPdf(pages, expected, 600, 0.2);
+        // The largest offsets of a text's first glyph from where the PDF file has it.
+        double dx = 0, dy = 0;
+        int compared = 0;
+        for (const test::FormText& e : expected) {
+            const test::PdfWord* a = test::FindTextStart(pages, e, 600);
+            const test::PdfWord* b = test::FindTextStart(file, e, 600);
+            if (a == nullptr || b == nullptr) continue;
+            if (std::abs(a->x0 - b->x0) > std::abs(dx)) dx = a->x0 - b->x0;
+            if (std::abs(a->y0 - b->y0) > std::abs(dy)) dy = a->y0 - b->y0;
+            ++compared;
+        }
+        std::printf(
+            "queue %s (PPD %d dpi, margins %.1f mm): %d texts, largest offset from the PDF file %+.3f mm "
+            "across, %+.3f mm down\n",
+            q.name, q.dpi, q.marginPoints / 72 * 25.4, compared, dx, dy);
+        EXPECT_LE(std::abs(dx), 0.2);
+        EXPECT_LE(std::abs(dy), 0.2);
+    }
+}
+
+TEST_F(CupsQueues, APdfRunBeforeLeavesTheQueuesFormAlone) {
+    test::BuildRequest(state, 7);
+    const auto expected = test::FormTexts(state, 600, 0, 0);
+    QtPrinter printer;
+    printer.SetPdfOutput(dir.filePath("first.pdf"));
+    PrintTransferForms(state, printer);
+    EXPECT_EQ(printer.GetDeviceCaps(DeviceCap::LogPixelsX), 600);
+    for (const char* queue : {"orvik1200", "orvikmargin"}) {
+        SCOPED_TRACE(queue);
+        const test::PdfPages pages = PrintToQueue(printer, queue);
+        ASSERT_EQ(pages.size(), 2u);
+        test::ExpectTextsInPdf(pages, expected, 600, 0.2);
+    }
+    // And a PDF file after a queue.
+    printer.SetPdfOutput(dir.filePath("second.pdf"));
+    PrintTransferForms(state, printer);
+    test::ExpectTextsInPdf(test::ReadPdfWords(dir.filePath("second.pdf")), expected, 600, 0.1);
+}
+
+// The print dialog starts from the system's default printer, then from the last destination
+// chosen: a PDF file with its name, or a queue.
+TEST_F(CupsQueues, PrintDialogStartsFromTheLastDestination) {
+    qt::QtDialogs dialogs("orvik");
+    QString seenPrinter, seenFile;
+    auto answer = [&](std::function<void(QComboBox*, QLineEdit*)> choose, bool accept) {
+        QTimer::singleShot(0, [&, choose, accept] {
+            auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            auto* printers = dialog->findChild<QComboBox*>(QStringLiteral("printers"));
+            auto* file = dialog->findChild<QLineEdit*>(QStringLiteral("filename"));
+            ASSERT_TRUE(printers && file);
+            seenPrinter = printers->currentText();
+            seenFile = file->text();
+            if (choose) choose(printers, file);
+            if (accept)
+                dialog->accept();
+            else
+                dialog->reject();
+        });
+    };
+    const QString pdf = dir.filePath("chosen.pdf");
+    answer(
+        [&](QComboBox* printers, QLineEdit* file) {
+            printers->setCurrentIndex(printers->count() - 1);  // Print to File (PDF)
+            file->setText(pdf);
+        },
+        true);
+    ASSERT_NE(dialogs.PrintDialog(), nullptr);
+    EXPECT_EQ(seenPrinter, QStringLiteral("orvik300"));
+    ASSERT_TRUE(dialogs.LastDestination().has_value());
+    EXPECT_TRUE(dialogs.LastDestination()->toFile);
+    EXPECT_EQ(dialogs.LastDestination()->fileName, pdf);
+
+    // Enter again: the file, not the default printer.
+    answer(nullptr, true);
+    Printer* printer = dialogs.PrintDialog();
+    ASSERT_NE(printer, nullptr);
+    EXPECT_EQ(seenFile, pdf);
+    EXPECT_FALSE(QPrinterInfo::availablePrinterNames().contains(seenPrinter)) << seenPrinter.toStdString();
+    EXPECT_EQ(dialogs.PrinterDevice().Device().outputFormat(), QPrinter::PdfFormat);
+    EXPECT_EQ(dialogs.PrinterDevice().Device().outputFileName(), pdf);
+
+    // A queue chosen; the next dialog starts there. Cancelling keeps the last choice.
+    answer([](QComboBox* printers, QLineEdit*) { printers->setCurrentIndex(printers->findText("orvik1200")); }, true);
+    ASSERT_NE(dialogs.PrintDialog(), nullptr);
+    EXPECT_EQ(dialogs.PrinterDevice().Device().outputFormat(), QPrinter::NativeFormat);
+    answer(nullptr, false);
+    EXPECT_EQ(dialogs.PrintDialog(), nullptr);
+    EXPECT_EQ(seenPrinter, QStringLiteral("orvik1200"));
+    answer(nullptr, true);
+    ASSERT_NE(dialogs.PrintDialog(), nullptr);
+    EXPECT_EQ(seenPrinter, QStringLiteral("orvik1200"));
+    EXPECT_EQ(dialogs.PrinterDevice().Device().printerName(), QStringLiteral("orvik1200"));
+}
+
+// From the running program: Ctrl+P, Enter prints to the default queue, and its pages match the PDF
+// file output of the same request to within 0.2 mm per text.
+TEST_F(CupsQueues, CtrlPEnterFromTheMainWindowMatchesThePdfFile) {
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(dir.path());
+    QFile::copy(QStringLiteral(ORVIK_DATA_DIR "/orvik.ini"), dir.filePath("orvik.ini"));
+    {
+        qt::QtDialogs dialogs("orvik");
+        Windows windows(state, dialogs);
+        test::BuildRequest(state, 7);
+        TForm1& form = windows.Form1();
+        form.show();
+        form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+
+        QString question;
+        int step = 0;
+        QTimer timer;
+        timer.setInterval(10);
+        QObject::connect(&timer, &QTimer::timeout, [&] {
+            QWidget* top = QApplication::activeModalWidget();
+            if (step == 0 && qobject_cast<QPrintDialog*>(top) && top->isVisible()) {
+                ++step;
+                QTest::keyClick(top, Qt::Key_Return);
+            } else if (step == 1 && qobject_cast<QMessageBox*>(top) && top->isVisible()) {
+                ++step;
+                auto* box = qobject_cast<QMessageBox*>(top);
+                question = box->text();
+                for (QAbstractButton* button : box->buttons())
+                    if (button->text() == QStringLiteral("いいえ(&N)")) button->click();
+            }
+        });
+        timer.start();
+        cups->ClearOutput("orvik300");
+        QTest::keyClick(form.StringGrid1, Qt::Key_P, Qt::ControlModifier);
+        timer.stop();
+        EXPECT_EQ(step, 2);
+        EXPECT_EQ(question, QStringLiteral("今回印刷したデータを保存しますか？"));
+        ASSERT_TRUE(cups->WaitForOutput("orvik300")) << cups->Error().toStdString();
+    }
+    QDir::setCurrent(previous);
+
+    QtPrinter pdfPrinter;
+    pdfPrinter.SetPdfOutput(dir.filePath("file.pdf"));
+    PrintTransferForms(state, pdfPrinter);
+    const test::PdfPages file = test::ReadPdfWords(dir.filePath("file.pdf"));
+    const test::PdfPages queue = test::ReadPdfWords(cups->OutputFile("orvik300"));
+    ASSERT_EQ(queue.size(), 2u);
+    const auto expected = test::FormTexts(state, 600, 0, 0);
+    test::ExpectTextsInPdf(queue, expected, 600, 0.2);
+    for (const test::FormText& e : expected) {
+        const test::PdfWord* a = test::FindTextStart(queue, e, 600);
+        const test::PdfWord* b = test::FindTextStart(file, e, 600);
+        if (a == nullptr || b == nullptr) continue;
+        EXPECT_NEAR(a->x0, b->x0, 0.2) << e.id;
+        EXPECT_NEAR(a->y0, b->y0, 0.2) << e.id;
+    }
+}
+
+}  // namespace
+}  // namespace orvik
