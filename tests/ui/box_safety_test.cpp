@@ -228,9 +228,17 @@ TEST_F(BoxSafety, KindBoxStoresOnlyAPickedItem) {
     QComboBox* kind = Form2().ComboBox1;
     for (const QString& typed : {QStringLiteral("そ"), QStringLiteral("そX"), QStringLiteral("農")}) {
         SCOPED_TRACE(typed.toStdString());
+        // With the focus in the box, as a user types (completion works only there).
         Form2().show();
+        Form2().activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&Form2()));
+        kind->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        ASSERT_TRUE(kind->hasFocus()) << (QApplication::focusWidget()
+                                              ? QApplication::focusWidget()->metaObject()->className()
+                                              : "none");
         kind->lineEdit()->selectAll();
-        TypeText(kind->lineEdit(), typed);
+        TypeText(kind, typed);
         EXPECT_EQ(kind->currentText(), typed);
         EXPECT_EQ(state.Sender.Field(OwnInstitutionKind), kindBefore);
         EXPECT_FALSE(state.Sender.SettingsModified());
