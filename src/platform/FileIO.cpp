@@ -46,10 +46,6 @@ private:
     int fd_;
 };
 
-// The file a path finally names: symbolic links are followed (also one whose target does not
-// exist yet), so that a save writes the target and the link stays a link.
-std::string FinalTarget(const std::string& path);
-
 std::string FolderOf(const std::string& path) {
     const auto slash = path.find_last_of('/');
     if (slash == std::string::npos) return ".";
@@ -57,6 +53,8 @@ std::string FolderOf(const std::string& path) {
     return path.substr(0, slash);
 }
 
+// The file a path finally names: symbolic links are followed (also one whose target does not
+// exist yet), so that a save writes the target and the link stays a link.
 std::string FinalTarget(const std::string& path) {
     std::string current = path;
     for (int hop = 0; hop < 40; ++hop) {
