@@ -7,12 +7,18 @@
 
 namespace orvik {
 
-// Reads the whole file. Throws InOutError(errno) if it cannot be opened or read.
+// Reads the whole file. Throws InOutError(errno) if it cannot be opened or read; anything but a
+// plain file (a FIFO, a device, a folder) is refused at once, never waited on (EINVAL, EISDIR).
 std::string ReadWholeFile(const std::string& path);
 
 // Writes bytes to a temporary file in the same folder, flushes it to disk and renames it over
 // path, so a failed write leaves the old file whole. Throws InOutError(errno) on any failure
-// (the temporary file is removed).
+// (the temporary file is removed). The file stays the one the user set up: a symbolic link is
+// followed and stays a link; an existing file the user may not write is refused (EACCES) and left
+// alone, as is anything but a plain file (EINVAL, EISDIR); the new file takes over the old one's
+// owner, group and permissions. Where a new file cannot keep that identity (several hard links, a
+// folder the user may not write, an owner or group the user cannot give) the old file is
+// rewritten in place and flushed instead.
 void WriteFileReplacing(const std::string& path, std::string_view bytes);
 
 // Fault injection for tests: when set, called before each step ("open", "read", "create", "write",

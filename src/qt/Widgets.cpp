@@ -20,13 +20,73 @@ namespace orvik::qt {
 
 // --- Cp932Validator ---------------------------------------------------------------------------
 
-Cp932Validator::Cp932Validator(int maxBytes, QObject* parent) : QValidator(parent), maxBytes_(maxBytes) {}
+namespace {
 
-QValidator::State Cp932Validator::validate(QString& input, int&) const {
-    const int length = Cp932Length(input);
-    if (length < 0) return Invalid;
-    if (maxBytes_ > 0 && length > maxBytes_) return Invalid;
+bool IsControl(QChar ch) { return ch.unicode() < 0x20 || ch.unicode() == 0x7F; }
+
+QString WithoutControls(const QString& text) {
+    QString clean;
+    clean.reserve(text.size());
+    for (const QChar ch : text)
+        if (!IsControl(ch)) clean += ch;
+    return clean;
+}
+
+}  // namespace
+
+Cp932Validator::Cp932Validator(int maxBytes, QLineEdit* edit) : QValidator(edit), maxBytes_(maxBytes) {
+    previous_ = edit->text();
+    connect(edit, &QLineEdit::textChanged, this, [this](const QString& text) { previous_ = text; });
+    connect(edit, &QLineEdit::inputRejected, this, &Cp932Validator::Refused);
+}
+
+QValidator::State Cp932Validator::validate(QString& input, int& pos) const {
+    // The change against the text before it: what stands before and after the typed or pasted
+    // part is kept, so that deleting and cutting are never refused.
+    const qsizetype most = std::min(input.size(), previous_.size());
+    qsizetype head = 0;
+    while (head < most && input[head] == previous_[head]) ++head;
+    if (head > 0 && input[head - 1].isHighSurrogate()) --head;
+    qsizetype tail = 0;
+    while (tail < most - head && input[input.size() - 1 - tail] == previous_[previous_.size() - 1 - tail]) ++tail;
+    if (tail > 0 && input[input.size() - tail].isLowSurrogate()) --tail;
+
+    const QString before = WithoutControls(input.left(head));
+    const QString after = WithoutControls(input.right(tail));
+    const QString added = WithoutControls(input.mid(head, input.size() - head - tail));
+    const int keptBytes = Cp932Length(before + after);
+    if (keptBytes < 0 || Cp932Length(added) < 0) return Invalid;
+
+    QString fitting = added;
+    if (maxBytes_ > 0) {
+        int room = maxBytes_ - keptBytes;
+        qsizetype taken = 0;
+        while (taken < added.size()) {
+            const int bytes = Cp932Length(added.mid(taken, 1));
+            if (bytes > room) break;
+            room -= bytes;
+            ++taken;
+        }
+        if (taken < added.size()) {
+            if (taken == 0) return Invalid;  // nothing fits: refused like a typed character
+            fitting = added.left(taken);
+            emit Refused();
+        }
+    }
+    const QString result = before + fitting + after;
+    if (result != input) {
+        input = result;
+        pos = static_cast<int>(before.size() + fitting.size());
+    }
     return Acceptable;
+}
+
+void GuardComboText(QComboBox* box) {
+    if (QLineEdit* edit = box->lineEdit()) {
+        auto* validator = new Cp932Validator(0, edit);
+        edit->setValidator(validator);
+        QObject::connect(validator, &Cp932Validator::Refused, edit, [] { QApplication::beep(); });
+    }
 }
 
 // --- LabeledEdit ------------------------------------------------------------------------------
@@ -38,7 +98,7 @@ LabeledEdit::LabeledEdit(const QString& labelText, QWidget* parent, LabelPositio
       validator_(new Cp932Validator(0, this)) {
     setValidator(validator_);
     label_->setBuddy(this);
-    connect(this, &QLineEdit::inputRejected, this, [] { QApplication::beep(); });
+    connect(validator_, &Cp932Validator::Refused, this, [] { QApplication::beep(); });
     connect(this, &QLineEdit::textChanged, this, [this] {
         if (!filling_) bytes_.reset();
     });

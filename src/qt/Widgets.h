@@ -4,6 +4,7 @@
 // picker.
 #include <QAbstractTableModel>
 #include <QCalendarWidget>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,19 +21,33 @@ class Table;
 
 namespace orvik::qt {
 
-// Accepts a text only when every character has a CP932 form and, with a limit, when its CP932 byte
-// length stays within the limit (a full-width character counts two). Applies to typing and pasting.
+// Guards the text of one line edit. No control character (C0 codes, DEL) ever enters: typed ones
+// are ignored and pasted ones removed ("山田商事\n" arrives as "山田商事"). A text with a
+// character that has no CP932 form is refused. With a limit, what is typed or pasted may bring the
+// CP932 byte length (a full-width character counts two) up to the limit and no further: a paste
+// that crosses it is cut after the last whole character that fits, and typing at the limit is
+// refused; both beep (Refused). Deleting never meets the limit, so a longer text that a load put
+// into the box can always be shortened.
 class Cp932Validator : public QValidator {
     Q_OBJECT
 public:
-    explicit Cp932Validator(int maxBytes, QObject* parent = nullptr);
+    // Guards `edit` (and is owned by it).
+    Cp932Validator(int maxBytes, QLineEdit* edit);
     State validate(QString& input, int& pos) const override;
     void SetMaxBytes(int maxBytes) { maxBytes_ = maxBytes; }
     int MaxBytes() const { return maxBytes_; }
 
+signals:
+    // A typed or pasted text was refused or cut.
+    void Refused() const;
+
 private:
-    int maxBytes_;  // 0: no limit
+    int maxBytes_;      // 0: no limit
+    QString previous_;  // the edit's text before the change being validated
 };
+
+// Guards an editable combo box's text field the same way (no byte limit).
+void GuardComboText(QComboBox* box);
 
 // A line edit with its label on the left (3 pixels away, vertically centred) or above it.
 // Typing is held to CP932 and the byte limit (a refused character beeps); a programmatic fill

@@ -173,6 +173,9 @@ void TForm2::BuildControls() {
     ComboBox1 = new QComboBox(GroupBox2);
     ComboBox1->setEditable(true);
     ComboBox1->setInsertPolicy(QComboBox::NoInsert);
+    // Typed text is never completed into an item: only a pick stores a kind.
+    ComboBox1->setCompleter(nullptr);
+    qt::GuardComboText(ComboBox1);
     ComboBox1->setFont(qt::WindowFont(15));
     ComboBox1->addItems(qt::KindItems());
     ComboBox1->setToolTip(QStringLiteral("プルダウンメニューで選択して下さい"));
@@ -273,8 +276,7 @@ void TForm2::BuildControls() {
         connect(entry.box, &QLineEdit::textChanged, this,
                 [this, box = entry.box, line = entry.line] { LabeledEditChange(box, line); });
     }
-    // Typing, a pick from the list (also of the item already shown).
-    connect(ComboBox1, &QComboBox::currentTextChanged, this, [this] { ComboBox1Change(); });
+    // A pick from the list or by keys (also of the item already shown); typing picks nothing.
     connect(ComboBox1, &QComboBox::activated, this, [this] { ComboBox1Change(); });
 
     // Focus order.
@@ -313,11 +315,10 @@ void TForm2::LabeledEditChange(qt::LabeledEdit* box, int line) {
 
 void TForm2::ComboBox1Change() {
     if (filling_) return;
-    // Only one of the five items counts as a selection; other typed text is not stored.
-    const auto typed = qt::ToCp932(ComboBox1->currentText());
-    const auto index = typed ? KindIndex(*typed) : std::nullopt;
-    if (!index) return;
-    state_.Sender.StoreSetting(OwnInstitutionKind, KindText(*index));
+    // Only a picked item is stored, never text typed into the box.
+    const int index = ComboBox1->currentIndex();
+    if (index < 0 || ComboBox1->currentText() != ComboBox1->itemText(index)) return;
+    state_.Sender.StoreSetting(OwnInstitutionKind, KindText(index));
 }
 
 SenderTexts TForm2::BoxTexts() const {

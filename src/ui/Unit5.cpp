@@ -41,6 +41,7 @@ TForm5::TForm5(AppState& state, Dialogs& dialogs, Windows& windows, QWidget* par
     ComboBox1 = new QComboBox(this);
     ComboBox1->setEditable(true);
     ComboBox1->setInsertPolicy(QComboBox::NoInsert);
+    qt::GuardComboText(ComboBox1);
     ComboBox1->setFont(qt::WindowFont(15));
     ComboBox1->addItems({QStringLiteral("受取人負担"), QStringLiteral("依頼人負担"), QStringLiteral("負担無し")});
     ComboBox1->setToolTip(QStringLiteral("手数料の扱いを選択します"));

@@ -4,8 +4,10 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <filesystem>
 
 #include "platform/Errors.h"
+#include "support/ChildRun.h"
 #include "support/TempFolder.h"
 
 namespace orvik {
@@ -83,6 +85,46 @@ TEST_F(FileIOTest, ReadFailuresCarryTheSystemErrorNumber) {
     } catch (const InOutError& error) {
         EXPECT_EQ(std::string(error.what()), "I/O エラー (5)");
     }
+}
+
+// A FIFO with no writer would block the open, a device like /dev/zero would never end: both are
+// refused at once (in a child with a time limit, so a regression fails instead of hanging).
+TEST_F(FileIOTest, ReadingRefusesAnythingButAPlainFileWithoutWaiting) {
+    const std::string fifo = folder.File("orvik.ini");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0666), 0);
+    for (const std::string& path : {fifo, std::string("/dev/zero")}) {
+        SCOPED_TRACE(path);
+        const std::string result = test::RunInChild(folder.Path(), [&] {
+            try {
+                ReadWholeFile(path);
+                return std::string("no error");
+            } catch (const InOutError& error) {
+                return error.ErrorCode() == EINVAL ? std::string() : "error " + std::to_string(error.ErrorCode());
+            }
+        });
+        EXPECT_EQ(result, "");
+    }
+}
+
+// A link whose target does not exist yet: the save creates the target and the link stays.
+TEST_F(FileIOTest, WritingThroughADanglingLinkCreatesItsTarget) {
+    const std::string link = folder.File("a.orv");
+    std::filesystem::create_symlink("new.orv", link);
+    WriteFileReplacing(link, "abc");
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(ReadBytes(folder.File("new.orv")), "abc");
+}
+
+// The in-place path (here for a file with two names) keeps the old bytes when the write is refused
+// before it starts, and leaves no other file.
+TEST_F(FileIOTest, FailedInPlaceWriteKeepsTheOldFile) {
+    const std::string path = folder.File("a.orv");
+    WriteBytes(path, "old");
+    std::filesystem::create_hard_link(path, folder.File("b.orv"));
+    SetFileFaultHook([](std::string_view at, const std::string&) { return at == "write" ? ENOSPC : 0; });
+    EXPECT_THROW(WriteFileReplacing(path, "new"), InOutError);
+    EXPECT_EQ(ReadBytes(folder.File("b.orv")), "old");
+    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"a.orv", "b.orv"}));
 }
 
 TEST_F(FileIOTest, WriteIntoMissingFolderFails) {
