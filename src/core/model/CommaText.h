@@ -2,6 +2,7 @@
 // The comma-text field encoding of a table row, shared by the recipient master file, the row moves
 // and the printed-data record. All texts are CP932 bytes; a double-byte character is one character
 // in every scan, so its second byte never counts as a comma, a quote or a control character.
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,6 +12,8 @@ namespace orvik {
 // A field as written: the text itself, or, when it holds a space, a control character (1-31),
 // a double quote or a comma, the text in double quotes with every inner quote doubled.
 std::string EncodeField(std::string_view cell);
+// The same, appended to out.
+void AppendField(std::string& out, std::string_view cell);
 
 // The fields joined by ",".
 std::string JoinCommaText(const std::vector<std::string>& cells);
@@ -21,5 +24,11 @@ std::string JoinCommaText(const std::vector<std::string>& cells);
 // empty middle field and a trailing comma gives one more empty field. A quoted field with no
 // closing quote runs to the end of the line.
 std::vector<std::string> SplitCommaText(std::string_view line);
+
+// The first out.size() fields of the line, read exactly as SplitCommaText reads them, without a
+// string per field: each field is a view into the line or, for a quoted field with doubled quotes,
+// into scratch. The views stay valid while the line lives and scratch is not used again. Returns
+// the number of fields stored; the fields after out.size() are not read.
+std::size_t SplitCommaFields(std::string_view line, std::span<std::string_view> out, std::string& scratch);
 
 }  // namespace orvik

@@ -4,6 +4,7 @@
 // so a file may bring more rows than a window shows.
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,10 +20,14 @@ public:
     // Rows a grid shows (101: the title row and rows 1-100).
     int VisibleRows() const { return visibleRows_; }
     // Rows that hold storage (at least VisibleRows; more after a long file was read).
-    int StoredRows() const { return static_cast<int>(rows_.size()); }
+    int StoredRows() const { return static_cast<int>(cells_.size() / static_cast<std::size_t>(columns_)); }
 
+    // A cell's text. The reference holds until the table next grows or shrinks its rows.
     const std::string& Cell(int column, int row) const;
     void SetCell(int column, int row, std::string text);
+    // Cells 0 to width - 1 of the row become the texts, in order, and the cells past the texts
+    // become empty; cells from width on are left as they were. One change for the whole row.
+    void AssignRow(int row, std::span<const std::string_view> texts, int width);
 
     // A row is empty exactly when its column 0 is empty.
     bool RowEmpty(int row) const { return Cell(0, row).empty(); }
@@ -37,6 +42,8 @@ public:
     virtual void EmptyAllRows();
     // The row's cells as one comma text.
     std::string RowCommaText(int row) const;
+    // The same, appended to out.
+    void AppendRowCommaText(std::string& out, int row) const;
     // Reads a comma text into the row, field by field; an empty field is stored as " ".
     // Cells for which the text has no field are left as they were.
     void SetRowCommaText(int row, std::string_view commaText);
@@ -53,10 +60,14 @@ protected:
 
 private:
     void EnsureRow(int row);
+    std::string& At(int column, int row) {
+        return cells_[static_cast<std::size_t>(row) * static_cast<std::size_t>(columns_) +
+                      static_cast<std::size_t>(column)];
+    }
 
     int columns_;
     int visibleRows_;
-    std::vector<std::vector<std::string>> rows_;
+    std::vector<std::string> cells_;  // row by row, columns_ cells each
     std::function<void()> observer_;
 };
 
