@@ -158,14 +158,4 @@ std::vector<std::string> SplitCommaText(std::string_view line) {
     return fields;
 }
 
-std::size_t SplitCommaFields(std::string_view line, std::span<std::string_view> out, std::string& scratch) {
-    std::size_t count = 0;
-    if (out.empty()) return 0;
-    ScanFields(line, scratch, [&](std::string_view field) {
-        out[count++] = field;
-        return count < out.size();
-    });
-    return count;
-}
-
 }  // namespace orvik

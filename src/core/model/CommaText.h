@@ -2,7 +2,6 @@
 // The comma-text field encoding of a table row, shared by the recipient master file, the row moves
 // and the printed-data record. All texts are CP932 bytes; a double-byte character is one character
 // in every scan, so its second byte never counts as a comma, a quote or a control character.
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,11 +23,5 @@ std::string JoinCommaText(const std::vector<std::string>& cells);
 // empty middle field and a trailing comma gives one more empty field. A quoted field with no
 // closing quote runs to the end of the line.
 std::vector<std::string> SplitCommaText(std::string_view line);
-
-// The first out.size() fields of the line, read exactly as SplitCommaText reads them, without a
-// string per field: each field is a view into the line or, for a quoted field with doubled quotes,
-// into scratch. The views stay valid while the line lives and scratch is not used again. Returns
-// the number of fields stored; the fields after out.size() are not read.
-std::size_t SplitCommaFields(std::string_view line, std::span<std::string_view> out, std::string& scratch);
 
 }  // namespace orvik

@@ -13,45 +13,30 @@ const std::string& EmptyText() {
     return empty;
 }
 
-std::size_t CellCount(int columns, int rows) {
-    if (columns <= 0) throw std::invalid_argument("a table needs at least one column");
-    return static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows > 0 ? rows : 0);
-}
-
 }  // namespace
 
 Table::Table(int columns, int visibleRows)
-    : columns_(columns), visibleRows_(visibleRows), cells_(CellCount(columns, visibleRows)) {}
+    : columns_(columns),
+      visibleRows_(visibleRows),
+      rows_(static_cast<std::size_t>(visibleRows > 0 ? visibleRows : 0),
+            std::vector<std::string>(static_cast<std::size_t>(columns))) {
+    if (columns <= 0) throw std::invalid_argument("a table needs at least one column");
+}
 
 const std::string& Table::Cell(int column, int row) const {
     if (column < 0 || column >= columns_ || row < 0 || row >= StoredRows()) return EmptyText();
-    return cells_[static_cast<std::size_t>(row) * static_cast<std::size_t>(columns_) +
-                  static_cast<std::size_t>(column)];
+    return rows_[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
 }
 
 void Table::EnsureRow(int row) {
-    if (row >= StoredRows()) cells_.resize(CellCount(columns_, row + 1));
+    if (row >= StoredRows())
+        rows_.resize(static_cast<std::size_t>(row) + 1, std::vector<std::string>(static_cast<std::size_t>(columns_)));
 }
 
 void Table::SetCell(int column, int row, std::string text) {
     if (column < 0 || column >= columns_ || row < 0) throw std::out_of_range("no such cell");
     EnsureRow(row);
-    At(column, row) = std::move(text);
-    Changed();
-}
-
-void Table::AssignRow(int row, std::span<const std::string_view> texts, int width) {
-    if (row < 0) throw std::out_of_range("no such row");
-    if (width > columns_) width = columns_;
-    EnsureRow(row);
-    for (int column = 0; column < width; ++column) {
-        const auto index = static_cast<std::size_t>(column);
-        if (index < texts.size()) {
-            At(column, row).assign(texts[index]);
-        } else {
-            At(column, row).clear();
-        }
-    }
+    rows_[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)] = std::move(text);
     Changed();
 }
 
@@ -63,16 +48,17 @@ int Table::FirstEmptyRow() const {
 
 void Table::EmptyRow(int row) {
     if (row < 0 || row >= StoredRows()) return;
-    for (int column = 0; column < columns_; ++column) At(column, row).clear();
+    for (auto& cell : rows_[static_cast<std::size_t>(row)]) cell.clear();
     Changed();
 }
 
 void Table::EmptyAllRows() {
     // Rows past the visible ones exist only for a long file; they go with the data.
-    const std::size_t kept = CellCount(columns_, visibleRows_ > 1 ? visibleRows_ : 1);
-    cells_.resize(kept);
-    if (cells_.capacity() > 2 * kept) cells_.shrink_to_fit();
-    for (std::size_t cell = static_cast<std::size_t>(columns_); cell < cells_.size(); ++cell) cells_[cell].clear();
+    rows_.resize(static_cast<std::size_t>(visibleRows_ > 1 ? visibleRows_ : 1),
+                 std::vector<std::string>(static_cast<std::size_t>(columns_)));
+    for (std::size_t row = 1; row < rows_.size(); ++row) {
+        for (auto& cell : rows_[row]) cell.clear();
+    }
     Changed();
 }
 
@@ -93,10 +79,9 @@ void Table::SetRowCommaText(int row, std::string_view commaText) {
     if (row < 0) throw std::out_of_range("no such row");
     auto fields = SplitCommaText(commaText);
     EnsureRow(row);
-    const std::size_t count = fields.size() < static_cast<std::size_t>(columns_) ? fields.size() : columns_;
-    for (std::size_t i = 0; i < count; ++i) {
-        At(static_cast<int>(i), row) = fields[i].empty() ? std::string(" ") : std::move(fields[i]);
-    }
+    auto& cells = rows_[static_cast<std::size_t>(row)];
+    const std::size_t count = fields.size() < cells.size() ? fields.size() : cells.size();
+    for (std::size_t i = 0; i < count; ++i) cells[i] = fields[i].empty() ? std::string(" ") : std::move(fields[i]);
     Changed();
 }
 

@@ -4,7 +4,6 @@
 // so a file may bring more rows than a window shows.
 #include <cstdint>
 #include <functional>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,14 +19,10 @@ public:
     // Rows a grid shows (101: the title row and rows 1-100).
     int VisibleRows() const { return visibleRows_; }
     // Rows that hold storage (at least VisibleRows; more after a long file was read).
-    int StoredRows() const { return static_cast<int>(cells_.size() / static_cast<std::size_t>(columns_)); }
+    int StoredRows() const { return static_cast<int>(rows_.size()); }
 
-    // A cell's text. The reference holds until the table next grows or shrinks its rows.
     const std::string& Cell(int column, int row) const;
     void SetCell(int column, int row, std::string text);
-    // Cells 0 to width - 1 of the row become the texts, in order, and the cells past the texts
-    // become empty; cells from width on are left as they were. One change for the whole row.
-    void AssignRow(int row, std::span<const std::string_view> texts, int width);
 
     // A row is empty exactly when its column 0 is empty.
     bool RowEmpty(int row) const { return Cell(0, row).empty(); }
@@ -60,14 +55,10 @@ protected:
 
 private:
     void EnsureRow(int row);
-    std::string& At(int column, int row) {
-        return cells_[static_cast<std::size_t>(row) * static_cast<std::size_t>(columns_) +
-                      static_cast<std::size_t>(column)];
-    }
 
     int columns_;
     int visibleRows_;
-    std::vector<std::string> cells_;  // row by row, columns_ cells each
+    std::vector<std::vector<std::string>> rows_;
     std::function<void()> observer_;
 };
 

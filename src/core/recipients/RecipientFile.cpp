@@ -1,8 +1,6 @@
 #include "core/recipients/RecipientFile.h"
 
-#include <array>
-#include <cstring>
-#include <span>
+#include <vector>
 
 #include "core/model/CommaText.h"
 #include "core/model/Table.h"
@@ -18,37 +16,37 @@ constexpr int kFieldsPerLine = 7;
 }  // namespace
 
 std::int32_t ReadRecipientLines(std::string_view bytes, Table& recipientMaster) {
-    const char* data = bytes.data();
     const std::size_t n = bytes.size();
     const int columns = recipientMaster.ColumnCount() < kFieldsPerLine ? recipientMaster.ColumnCount() : kFieldsPerLine;
-    std::array<std::string_view, kFieldsPerLine> fields;
-    std::string withoutCr;  // a line that held a stray CR, without it
-    std::string scratch;    // fields whose doubled quotes were undone
     std::int32_t count = 0;
     std::size_t pos = 0;
+    std::string line;
     for (;;) {
         // Blanks, control characters and line ends before a line; a Ctrl-Z there ends the file.
-        while (pos < n && static_cast<unsigned char>(data[pos]) <= 32 && data[pos] != kCtrlZ) ++pos;
-        if (pos >= n || data[pos] == kCtrlZ) break;
+        while (pos < n && static_cast<unsigned char>(bytes[pos]) <= 32 && bytes[pos] != kCtrlZ) ++pos;
+        if (pos >= n || bytes[pos] == kCtrlZ) break;
 
         // The line up to LF. CR and LF never occur as the second byte of a double-byte character,
         // so a line end is found byte by byte; a CR that is not part of the line end is dropped.
-        const auto* lineFeed = static_cast<const char*>(std::memchr(data + pos, '\n', n - pos));
-        const std::size_t stop = lineFeed != nullptr ? static_cast<std::size_t>(lineFeed - data) : n;
-        std::string_view line(data + pos, stop - pos);
-        pos = lineFeed != nullptr ? stop + 1 : n;
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        if (line.find('\r') != std::string_view::npos) {
-            withoutCr.clear();
-            for (char byte : line)
-                if (byte != '\r') withoutCr += byte;
-            line = withoutCr;
+        const std::size_t lineEnd = bytes.find('\n', pos);
+        const std::size_t stop = lineEnd == std::string_view::npos ? n : lineEnd;
+        line.clear();
+        const std::string_view text = bytes.substr(pos, stop - pos);
+        for (std::size_t i = 0; i < text.size();) {
+            const std::size_t cr = text.find('\r', i);
+            const std::size_t pieceEnd = cr == std::string_view::npos ? text.size() : cr;
+            line.append(text, i, pieceEnd - i);
+            i = pieceEnd + 1;
         }
+        pos = lineEnd == std::string_view::npos ? n : lineEnd + 1;
 
-        const std::size_t got =
-            SplitCommaFields(line, std::span(fields.data(), static_cast<std::size_t>(columns)), scratch);
+        std::vector<std::string> fields = SplitCommaText(line);
         ++count;
-        recipientMaster.AssignRow(count, std::span<const std::string_view>(fields.data(), got), columns);
+        for (int column = 0; column < columns; ++column) {
+            recipientMaster.SetCell(
+                column, count,
+                static_cast<std::size_t>(column) < fields.size() ? std::move(fields[column]) : std::string());
+        }
     }
     return count;
 }
