@@ -14,7 +14,7 @@ if [ "${CI:-}" = true ] || [ -n "${ORVIK_FUZZ_SECONDS:-}" ]; then
     [ "${ORVIK_FUZZ_SECONDS:-60}" != 0 ] && fuzz=1
 fi
 # clang and its runtimes build the libFuzzer targets.
-[ $fuzz = 1 ] && ORVIK_PACKAGES+=(clang libclang-rt-14-dev)
+if [ $fuzz = 1 ]; then ORVIK_PACKAGES+=(clang libclang-rt-14-dev); fi
 
 orvik_ensure_packages
 
