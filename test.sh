@@ -20,8 +20,9 @@ orvik_ensure_packages
 
 # The tree follows .clang-format; an unformatted file fails the run before anything is built.
 echo "== format"
-find "$root/src" "$root/tests" "$root/bench" "$root/fuzz" -name '*.cpp' -o -name '*.h' |
-    xargs clang-format --dry-run --Werror
+# (bench/build*, where bench/run.sh builds, holds generated sources.)
+find "$root/src" "$root/tests" "$root/bench" "$root/fuzz" -path "$root/bench/build*" -prune -o \
+    \( -name '*.cpp' -o -name '*.h' \) -print | xargs clang-format --dry-run --Werror
 orvik_configure "$root"
 cmake --build "$root/build" --parallel "$(orvik_jobs)"
 
