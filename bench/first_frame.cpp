@@ -109,7 +109,9 @@ int main(int argc, char** argv) {
     const bool good = ended && WIFEXITED(status) && WEXITSTATUS(status) == 0 && shownNs > start;
     if (!good) {
         std::fprintf(stderr, "first_frame: %s %s, %s; its output:\n%s\n", argv[2],
-                     ended ? "ended before reporting its first frame" : "showed no first frame in time",
+                     !ended            ? "showed no first frame in time"
+                     : shownNs > start ? "reported its first frame but failed"
+                                       : "ended before reporting its first frame",
                      Describe(status).c_str(), ReadAll(output).c_str());
     } else {
         std::printf("%.3f %lld\n", static_cast<double>(shownNs - start) / 1e6, peakKib);
