@@ -7,28 +7,49 @@ bench="$root/bench"
 build="$bench/build"
 runs=${RUNS:-7}
 source "$root/.ci/setup"
-ORVIK_PACKAGES+=(xdotool time python3)
+ORVIK_PACKAGES+=(python3)
 orvik_ensure_packages
-
-cmake -S "$bench" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" --parallel "$(orvik_jobs)" >/dev/null
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+
+# Runs one step with a time limit (seconds) and prints its output. A step that fails or runs out of
+# time ends the benchmark with its exit status and its output (its errors have gone to stderr).
+limited() {
+    local seconds=$1 status=0 out
+    shift
+    out=$(mktemp -p "$work")
+    timeout -k 5 "$seconds" "$@" >"$out" || status=$?
+    if [ $status -ne 0 ]; then
+        if [ $status -eq 124 ] || [ $status -eq 137 ]; then
+            echo "bench: no result within ${seconds}s from: $*" >&2
+        else
+            echo "bench: exit status $status from: $*" >&2
+        fi
+        echo "bench: its output:" >&2
+        cat "$out" >&2
+        return $status
+    fi
+    cat "$out"
+}
+
+limited 1800 cmake -S "$bench" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+limited 1800 cmake --build "$build" --parallel "$(orvik_jobs)" >/dev/null
+
 cp "$root/data/orvik.ini" "$root/data/sample.orv" "$work/"
 export XDG_RUNTIME_DIR="$work/runtime"
 mkdir -p -m 700 "$XDG_RUNTIME_DIR"
 
-# 1. Start-up to the main window shown, and peak memory, against a bare Qt 6 window.
-read -r orvik_ms orvik_kib < <(cd "$work" && xvfb-run -a -s "-screen 0 1280x1024x24" \
-    "$bench/startup.sh" orvik "$runs" "$build/orvik/src/orvik")
-read -r bare_ms bare_kib < <(xvfb-run -a -s "-screen 0 1280x1024x24" \
-    "$bench/startup.sh" bare_window "$runs" "$build/bare_window")
+# 1. Start-up to the main window's first frame, and peak memory, against a bare Qt 6 window: both
+#    report the moment their first frame is drawn, and are started in turn on one X server.
+startup=$(cd "$work" && limited 900 xvfb-run -a -s "-screen 0 1280x1024x24" \
+    "$bench/startup.sh" "$runs" "$build/first_frame" "$build/orvik/src/orvik" "$build/bare_window")
+read -r orvik_ms orvik_kib bare_ms bare_kib <<<"$startup"
 
 # 2. Opening a 100,000-line recipient master file, against Python's csv module and iconv.
 big="$work/big.orv"
-open_ms=$("$build/bench_open" "$big" 100000 "$runs")
-py_ms=$(python3 - "$big" "$runs" <<'PY'
+open_ms=$(limited 300 "$build/bench_open" "$big" 100000 "$runs")
+py_ms=$(limited 300 python3 - "$big" "$runs" <<'PY'
 import csv, sys, time, statistics
 path, runs = sys.argv[1], int(sys.argv[2])
 times = []
@@ -41,17 +62,18 @@ assert len(rows) == 100000, len(rows)
 print(f"{statistics.median(times):.2f}")
 PY
 )
-iconv_ms=$(for _ in $(seq "$runs"); do
-    s=$(date +%s%N); iconv -f CP932 -t UTF-8 "$big" >/dev/null; e=$(date +%s%N)
+iconv_ms=$(limited 300 bash -c 'for _ in $(seq "$2"); do
+    s=$(date +%s%N); iconv -f CP932 -t UTF-8 "$1" >/dev/null; e=$(date +%s%N)
     echo $(( (e - s) / 1000 ))
-done | sort -n | awk '{a[NR]=$1} END {printf "%.2f\n", a[int((NR+1)/2)] / 1000}')
+done' iconv_runs "$big" "$runs" | sort -n | awk '{a[NR]=$1} END {printf "%.2f\n", a[int((NR+1)/2)] / 1000}')
 
 # 3. A 100-transfer print run (17 pages) to PDF, against plain QPainter text drawing.
-read -r print_ms plain_ms < <(QT_QPA_PLATFORM=offscreen "$build/bench_print" "$root/data" "$work" "$runs")
+printed=$(QT_QPA_PLATFORM=offscreen limited 600 "$build/bench_print" "$root/data" "$work" "$runs")
+read -r print_ms plain_ms <<<"$printed"
 
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "-" }'; }
-printf '%-46s %12s %12s %8s\n' "measure (median of $runs)" "orvik" "yardstick" "ratio"
-printf '%-46s %12s %12s %8s\n' "start-up to main window shown (ms) vs bare Qt" "$orvik_ms" "$bare_ms" "$(ratio "$orvik_ms" "$bare_ms")"
+printf '%-46s %12s %12s %8s\n' "measure ($runs runs; start-up: fastest)" "orvik" "yardstick" "ratio"
+printf '%-46s %12s %12s %8s\n' "start-up to first frame (ms) vs bare Qt" "$orvik_ms" "$bare_ms" "$(ratio "$orvik_ms" "$bare_ms")"
 printf '%-46s %12s %12s %8s\n' "peak memory at start (KiB) vs bare Qt" "$orvik_kib" "$bare_kib" "$(ratio "$orvik_kib" "$bare_kib")"
 printf '%-46s %12s %12s %8s\n' "open 100,000-line .orv (ms) vs Python csv" "$open_ms" "$py_ms" "$(ratio "$open_ms" "$py_ms")"
 printf '%-46s %12s %12s %8s\n' "open 100,000-line .orv (ms) vs iconv" "$open_ms" "$iconv_ms" "$(ratio "$open_ms" "$iconv_ms")"

@@ -11,6 +11,8 @@ namespace orvik {
 // A field as written: the text itself, or, when it holds a space, a control character (1-31),
 // a double quote or a comma, the text in double quotes with every inner quote doubled.
 std::string EncodeField(std::string_view cell);
+// The same, appended to out.
+void AppendField(std::string& out, std::string_view cell);
 
 // The fields joined by ",".
 std::string JoinCommaText(const std::vector<std::string>& cells);

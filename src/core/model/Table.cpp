@@ -63,10 +63,16 @@ void Table::EmptyAllRows() {
 }
 
 std::string Table::RowCommaText(int row) const {
-    std::vector<std::string> cells;
-    cells.reserve(static_cast<std::size_t>(columns_));
-    for (int column = 0; column < columns_; ++column) cells.push_back(Cell(column, row));
-    return JoinCommaText(cells);
+    std::string text;
+    AppendRowCommaText(text, row);
+    return text;
+}
+
+void Table::AppendRowCommaText(std::string& out, int row) const {
+    for (int column = 0; column < columns_; ++column) {
+        if (column > 0) out += ',';
+        AppendField(out, Cell(column, row));
+    }
 }
 
 void Table::SetRowCommaText(int row, std::string_view commaText) {

@@ -37,6 +37,8 @@ public:
     virtual void EmptyAllRows();
     // The row's cells as one comma text.
     std::string RowCommaText(int row) const;
+    // The same, appended to out.
+    void AppendRowCommaText(std::string& out, int row) const;
     // Reads a comma text into the row, field by field; an empty field is stored as " ".
     // Cells for which the text has no field are left as they were.
     void SetRowCommaText(int row, std::string_view commaText);

@@ -52,9 +52,18 @@ std::int32_t ReadRecipientLines(std::string_view bytes, Table& recipientMaster) 
 }
 
 std::string WriteRecipientLines(const Table& recipientMaster, std::int32_t count) {
-    std::string bytes;
+    // Room for the cells, a separator or a quote pair per cell and the line ends: one allocation for
+    // the usual file.
+    std::size_t size = 0;
     for (std::int32_t row = 1; row <= count; ++row) {
-        bytes += recipientMaster.RowCommaText(row);
+        for (int column = 0; column < recipientMaster.ColumnCount(); ++column)
+            size += recipientMaster.Cell(column, row).size() + 1;
+        size += 2;
+    }
+    std::string bytes;
+    bytes.reserve(size);
+    for (std::int32_t row = 1; row <= count; ++row) {
+        recipientMaster.AppendRowCommaText(bytes, row);
         bytes += "\r\n";
     }
     return bytes;
