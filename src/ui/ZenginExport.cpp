@@ -82,6 +82,11 @@ ZenginExport::ZenginExport(AppState& state, Dialogs& dialogs, const ZenginCodes&
     FillBanks();
 }
 
+ZenginExport::~ZenginExport() {
+    delete Grid;
+    Grid = nullptr;
+}
+
 void ZenginExport::BuildControls() {
     RequesterCode = new qt::LabeledEdit(qt::U("依頼人コード"), this);
     RequesterCode->SetMaxBytes(10);

@@ -32,6 +32,8 @@ public:
     // settingsPath: the remembered-codes file (a bare name is in the current folder).
     ZenginExport(AppState& state, Dialogs& dialogs, const ZenginCodes& codes, std::string settingsPath = "zengin.ini",
                  QWidget* parent = nullptr);
+    // The grid is a view of rows_: it goes before the table does.
+    ~ZenginExport() override;
 
     // Controls.
     qt::LabeledEdit* RequesterCode = nullptr;  // "依頼人コード", 10 digits
