@@ -1,13 +1,7 @@
 // The program: one copy at a time, the five windows created once in order, the event loop until
 // the main window closes. Nothing is saved at exit.
-#include <sys/resource.h>
-
 #include <QApplication>
-#include <QTimer>
-#include <QWindow>
-#include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <exception>
 #include <memory>
 
@@ -15,6 +9,7 @@
 #include "platform/Errors.h"
 #include "platform/SingleInstance.h"
 #include "qt/ErrorReport.h"
+#include "qt/FirstFrameReport.h"
 #include "qt/Fonts.h"
 #include "qt/QtDialogs.h"
 #include "qt/QtText.h"
@@ -38,39 +33,6 @@ public:
         }
         return false;
     }
-};
-
-// For the start-up benchmark (bench/first_frame.cpp): with ORVIK_FIRST_FRAME naming a file, the
-// program writes "<CLOCK_MONOTONIC ns> <peak memory KiB>" there once the main window's first frame
-// is drawn, and ends. Without the variable nothing of this runs.
-class FirstFrameReport : public QObject {
-public:
-    FirstFrameReport(QWidget& window, const char* path) : window_(window), path_(path) {}
-
-    bool eventFilter(QObject* object, QEvent* event) override {
-        if (event->type() == QEvent::Expose && object == window_.windowHandle() &&
-            window_.windowHandle()->isExposed()) {
-            qApp->removeEventFilter(this);
-            // Queued: runs once the expose has been handled, that is once the frame is drawn.
-            QTimer::singleShot(0, this, [this] {
-                timespec now{};
-                clock_gettime(CLOCK_MONOTONIC, &now);
-                rusage usage{};
-                getrusage(RUSAGE_SELF, &usage);
-                if (FILE* file = std::fopen(path_, "w")) {
-                    std::fprintf(file, "%lld %ld\n", static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec,
-                                 usage.ru_maxrss);
-                    std::fclose(file);
-                }
-                QCoreApplication::exit(0);
-            });
-        }
-        return false;
-    }
-
-private:
-    QWidget& window_;
-    const char* path_;
 };
 
 }  // namespace
@@ -97,7 +59,7 @@ int main(int argc, char** argv) {
     if (!created) return 1;
 
     const char* firstFrame = std::getenv("ORVIK_FIRST_FRAME");
-    FirstFrameReport report(windows->Form1(), firstFrame);
+    orvik::qt::FirstFrameReport report(windows->Form1(), firstFrame);
     if (firstFrame) app.installEventFilter(&report);
     windows->Form1().show();
     const int result = app.exec();
