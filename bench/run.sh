@@ -40,11 +40,13 @@ cp "$root/data/orvik.ini" "$root/data/sample.orv" "$work/"
 export XDG_RUNTIME_DIR="$work/runtime"
 mkdir -p -m 700 "$XDG_RUNTIME_DIR"
 
-# 1. Start-up to the main window's first frame, and peak memory, against a bare Qt 6 window: both
-#    report the moment their first frame is drawn, and are started in turn on one X server.
+# 1. Start-up to the main window's first frame, and peak memory, against a bare Qt 6 window, and
+#    against the same window showing one line of Japanese text: each reports the moment its first
+#    frame is drawn, and they are started in turn on one X server.
 startup=$(cd "$work" && limited 900 xvfb-run -a -s "-screen 0 1280x1024x24" \
-    "$bench/startup.sh" "$runs" "$build/first_frame" "$build/orvik/src/orvik" "$build/bare_window")
-read -r orvik_ms orvik_kib bare_ms bare_kib <<<"$startup"
+    "$bench/startup.sh" "$runs" "$build/first_frame" "$build/orvik/src/orvik" "$build/bare_window" \
+    "$build/bare_text_window")
+read -r orvik_ms orvik_kib bare_ms bare_kib text_ms text_kib <<<"$startup"
 
 # 2. Opening a 100,000-line recipient master file, against Python's csv module and iconv.
 big="$work/big.orv"
@@ -75,6 +77,8 @@ ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else
 printf '%-46s %12s %12s %8s\n' "measure ($runs runs; start-up: fastest)" "orvik" "yardstick" "ratio"
 printf '%-46s %12s %12s %8s\n' "start-up to first frame (ms) vs bare Qt" "$orvik_ms" "$bare_ms" "$(ratio "$orvik_ms" "$bare_ms")"
 printf '%-46s %12s %12s %8s\n' "peak memory at start (KiB) vs bare Qt" "$orvik_kib" "$bare_kib" "$(ratio "$orvik_kib" "$bare_kib")"
+printf '%-46s %12s %12s %8s\n' "start-up (ms) vs bare Qt with Japanese text" "$orvik_ms" "$text_ms" "$(ratio "$orvik_ms" "$text_ms")"
+printf '%-46s %12s %12s %8s\n' "peak memory (KiB) vs bare Qt with Japanese" "$orvik_kib" "$text_kib" "$(ratio "$orvik_kib" "$text_kib")"
 printf '%-46s %12s %12s %8s\n' "open 100,000-line .orv (ms) vs Python csv" "$open_ms" "$py_ms" "$(ratio "$open_ms" "$py_ms")"
 printf '%-46s %12s %12s %8s\n' "open 100,000-line .orv (ms) vs iconv" "$open_ms" "$iconv_ms" "$(ratio "$open_ms" "$iconv_ms")"
 printf '%-46s %12s %12s %8s\n' "100-transfer print run to PDF (ms) vs QPainter" "$print_ms" "$plain_ms" "$(ratio "$print_ms" "$plain_ms")"

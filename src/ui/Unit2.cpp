@@ -41,7 +41,8 @@ QGroupBox* MakeGroup(QWidget* parent, const char* title, int x, int y, int width
 
 }  // namespace
 
-TForm2::TForm2(AppState& state, Dialogs& dialogs, QWidget* parent) : QDialog(parent), state_(state), dialogs_(dialogs) {
+TForm2::TForm2(AppState& state, Dialogs& dialogs, QWidget* parent, AtCreation atCreation)
+    : QDialog(parent), state_(state), dialogs_(dialogs), atCreation_(atCreation) {
     setWindowTitle(QStringLiteral("振込元マスター"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::CustomizeWindowHint);
@@ -288,11 +289,15 @@ void TForm2::BuildControls() {
     LabeledEdit1->setFocus();
 }
 
-void TForm2::FormCreate() {
-    qt::RunCommand(dialogs_, [this] {
-        state_.Sender.LoadSettings();
-        state_.Sender.ClearModified();
+void LoadSenderSettings(AppState& state, Dialogs& dialogs) {
+    qt::RunCommand(dialogs, [&state] {
+        state.Sender.LoadSettings();
+        state.Sender.ClearModified();
     });
+}
+
+void TForm2::FormCreate() {
+    if (atCreation_ == AtCreation::LoadSettings) LoadSenderSettings(state_, dialogs_);
     FillBoxes();
 }
 

@@ -16,10 +16,18 @@ namespace orvik {
 struct AppState;
 class Dialogs;
 
+// The start-up step of the sender master: reads the settings file into the settings buffer (the
+// error box when it cannot be read) and marks the buffer unchanged.
+void LoadSenderSettings(AppState& state, Dialogs& dialogs);
+
 class TForm2 : public QDialog {
     Q_OBJECT
 public:
-    TForm2(AppState& state, Dialogs& dialogs, QWidget* parent = nullptr);
+    // LoadSettings: the dialog's creation reads the settings file first. SettingsLoaded: the file was read
+    // at start, and the boxes show the settings buffer as it is.
+    enum class AtCreation { LoadSettings, SettingsLoaded };
+    TForm2(AppState& state, Dialogs& dialogs, QWidget* parent = nullptr,
+           AtCreation atCreation = AtCreation::LoadSettings);
 
     // Company data.
     qt::LabeledEdit* LabeledEdit1;   // 会社名, line 0
@@ -96,6 +104,7 @@ private:
     Dialogs& dialogs_;
     std::array<BoxLine, 22> boxLines_{};
     bool filling_ = false;
+    AtCreation atCreation_;
 };
 
 }  // namespace orvik

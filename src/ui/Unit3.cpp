@@ -29,6 +29,10 @@ constexpr int kGridBottomGap = 4;  // between the grid and the status bar
 constexpr int kStatusBarHeight = 19;
 }  // namespace
 
+void WriteMasterTitles(AppState& state) {
+    state.RecipientMaster.SetRowCommaText(0, Sjis("会社名,フリガナ,振込先行名,行種類,支店名,口座種類,口座番号"));
+}
+
 TForm3::TForm3(AppState& state, Dialogs& dialogs, Windows& windows, QWidget* parent)
     : QDialog(parent), state_(state), dialogs_(dialogs), windows_(windows) {
     setWindowTitle(QStringLiteral("振込先マスター"));
@@ -39,9 +43,6 @@ TForm3::TForm3(AppState& state, Dialogs& dialogs, Windows& windows, QWidget* par
     setMinimumSize(225, 550);
     setMaximumSize(890, QWIDGETSIZE_MAX);
     resize(890, 550);
-
-    // The title row; the grid shows it as its header.
-    state_.RecipientMaster.SetRowCommaText(0, Sjis("会社名,フリガナ,振込先行名,行種類,支店名,口座種類,口座番号"));
 
     StringGrid1 = new qt::StringGrid(state_.RecipientMaster, {206, 209, 110, 62, 110, 67, 73}, this);
     StringGrid1->setFont(qt::WindowFont(16));

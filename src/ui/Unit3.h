@@ -13,6 +13,9 @@ struct AppState;
 class Dialogs;
 class Windows;
 
+// The start-up step of the recipient master: its title row, which the grid shows as its header.
+void WriteMasterTitles(AppState& state);
+
 class TForm3 : public QDialog {
     Q_OBJECT
 public:

@@ -1,8 +1,11 @@
 #pragma once
-// The five windows of a run, created once in start-up order: TForm1, then TForm2 (which loads the
-// settings file), TForm3 (which writes its grid titles), TForm4 and TForm5; each window's creation
-// step runs before the next window exists. They are destroyed in the reverse order. The windows reach
-// one another through this object, by the other window's methods, at event time.
+// The five windows of a run. Start-up runs in order: the main window TForm1 is created, then the
+// settings file is read (its error box comes before the main window is shown), then the recipient
+// master's grid titles are written. The other four windows are created when first reached for, each
+// once, and show the state as it is then; the registration and transfer entry dialogs are children
+// of the recipient master window, which is created first when needed. They are destroyed in the
+// reverse order of creation. The windows reach one another through this object, by the other
+// window's methods, at event time.
 #include <memory>
 
 namespace orvik {
@@ -23,12 +26,14 @@ public:
     Windows& operator=(const Windows&) = delete;
 
     TForm1& Form1() { return *form1_; }
-    TForm2& Form2() { return *form2_; }
-    TForm3& Form3() { return *form3_; }
-    TForm4& Form4() { return *form4_; }
-    TForm5& Form5() { return *form5_; }
+    TForm2& Form2();
+    TForm3& Form3();
+    TForm4& Form4();
+    TForm5& Form5();
 
 private:
+    AppState& state_;
+    Dialogs& dialogs_;
     std::unique_ptr<TForm1> form1_;
     std::unique_ptr<TForm2> form2_;
     std::unique_ptr<TForm3> form3_;

@@ -183,6 +183,24 @@ const Pick kPicks[] = {
     {12, "85000", NoFee, "他行宛", "\\85,000", "\\85,000", "\\0"},
 };
 
+// The settings file is read once, at start, and the grid titles are written then; the sender
+// dialog, created when first opened, shows what was read at start, not the file as it is now.
+TEST_F(Journey, StartUpReadsTheSettingsOnceAndTheDialogsShowWhatWasRead) {
+    EXPECT_EQ(state.Sender.Field(SenderCompanyName), Sjis("株式会社青葉工業"));
+    EXPECT_EQ(state.RecipientMaster.RowCommaText(0),
+              Sjis("会社名,フリガナ,振込先行名,行種類,支店名,口座種類,口座番号"));
+
+    test::WriteBytes(Path("orvik.ini"), Sjis("別の会社\r\n"));
+
+    TForm2& sender = windows_->Form2();
+    EXPECT_EQ(sender.LabeledEdit1->text(), QStringLiteral("株式会社青葉工業"));
+    EXPECT_EQ(state.Sender.Field(SenderCompanyName), Sjis("株式会社青葉工業"));
+    EXPECT_EQ(&windows_->Form2(), &sender);
+    EXPECT_EQ(windows_->Form3().StringGrid1->model()->headerData(0, Qt::Horizontal).toString(),
+              QStringLiteral("会社名"));
+    EXPECT_TRUE(boxes.seen.empty());
+}
+
 TEST_F(Journey, OpenAddDeletePrintKeepTheRecordAndSave) {
     TForm1& main = windows_->Form1();
     TForm3& master = windows_->Form3();
