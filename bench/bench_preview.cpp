@@ -53,6 +53,14 @@ private:
     Clock::time_point end_;
 };
 
+// The offscreen platform warns at every dialog that it cannot pass size hints on; nothing else is
+// dropped.
+QtMessageHandler standardHandler = nullptr;
+void QuietSizeHints(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (message.contains(QStringLiteral("propagateSizeHints"))) return;
+    standardHandler(type, context, message);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -61,6 +69,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     QApplication app(argc, argv);
+    standardHandler = qInstallMessageHandler(QuietSizeHints);
     orvik::qt::RegisterFontSubstitutions();
     const std::string data = argv[1];
     const QString out = QString::fromLocal8Bit(argv[2]);
