@@ -73,6 +73,14 @@ done' iconv_runs "$big" "$runs" | sort -n | awk '{a[NR]=$1} END {printf "%.2f\n"
 printed=$(QT_QPA_PLATFORM=offscreen limited 600 "$build/bench_print" "$root/data" "$work" "$runs")
 read -r print_ms plain_ms <<<"$printed"
 
+# 4. The print preview of the same request, from asking for it until its first page is painted,
+#    against the print run of step 3.
+preview_ms=$(QT_QPA_PLATFORM=offscreen limited 600 "$build/bench_preview" "$root/data" "$work" "$runs")
+
+# 5. The Zengin export of the same 100 transfers (request, checks, records, file written), against
+#    the print run of step 3.
+zengin_ms=$(limited 300 "$build/bench_zengin" "$root/data" "$work" "$runs")
+
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "-" }'; }
 printf '%-46s %12s %12s %8s\n' "measure ($runs runs; start-up: fastest)" "orvik" "yardstick" "ratio"
 printf '%-46s %12s %12s %8s\n' "start-up to first frame (ms) vs bare Qt" "$orvik_ms" "$bare_ms" "$(ratio "$orvik_ms" "$bare_ms")"
@@ -82,3 +90,5 @@ printf '%-46s %12s %12s %8s\n' "peak memory (KiB) vs bare Qt with Japanese" "$or
 printf '%-46s %12s %12s %8s\n' "open 100,000-line .orv (ms) vs Python csv" "$open_ms" "$py_ms" "$(ratio "$open_ms" "$py_ms")"
 printf '%-46s %12s %12s %8s\n' "open 100,000-line .orv (ms) vs iconv" "$open_ms" "$iconv_ms" "$(ratio "$open_ms" "$iconv_ms")"
 printf '%-46s %12s %12s %8s\n' "100-transfer print run to PDF (ms) vs QPainter" "$print_ms" "$plain_ms" "$(ratio "$print_ms" "$plain_ms")"
+printf '%-46s %12s %12s %8s\n' "print preview, first page (ms) vs print run" "$preview_ms" "$print_ms" "$(ratio "$preview_ms" "$print_ms")"
+printf '%-46s %12s %12s %8s\n' "Zengin export, 100 transfers (ms) vs print run" "$zengin_ms" "$print_ms" "$(ratio "$zengin_ms" "$print_ms")"

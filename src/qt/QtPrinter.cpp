@@ -4,10 +4,13 @@
 #include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPageSize>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPen>
 #include <QPrintEngine>
 #include <QStringList>
+#include <QTextLayout>
+#include <QTextOption>
 #include <QTransform>
 #include <cmath>
 
@@ -179,6 +182,10 @@ void QtPrinter::Paint() {
     QPen pen(Qt::black);
     pen.setWidthF(0.1 / 25.4 * resolution);
     pen.setCapStyle(Qt::FlatCap);
+    // The PDF engine (PDF files and CUPS queues) takes the shaped glyphs as they are. The print
+    // preview records each page as a picture, which keeps text but would turn bare glyphs into
+    // outlines: it gets the characters as text.
+    const bool glyphRuns = painter.paintEngine()->type() == QPaintEngine::Pdf;
     bool ok = true;
     for (std::size_t i = 0; i < pages_.size() && ok; ++i) {
         if (i > 0) ok = printer_.newPage();
@@ -191,7 +198,7 @@ void QtPrinter::Paint() {
             painter.drawLine(line);
             record.lines.emplace_back(line);
         }
-        for (const Text& text : pages_[i].texts) DrawText(painter, text, record);
+        for (const Text& text : pages_[i].texts) DrawText(painter, text, glyphRuns, record);
     }
     ok = painter.end() && ok;
     if (!ok) {
@@ -200,31 +207,78 @@ void QtPrinter::Paint() {
     }
 }
 
-void QtPrinter::DrawText(QPainter& painter, const Text& text, PaintedPage& record) {
-    // Character height: the em of size points at the vertical resolution, to the nearest unit.
-    const int em = static_cast<int>(std::lround(static_cast<double>(text.size) * printer_.logicalDpiY() / 72.0));
-    if (em <= 0) return;
-    QFont font(text.face);
+QtPrinter::Face::Face(const QString& faceName, int emPixels, const QPaintDevice* device)
+    : name(faceName), em(emPixels), font(faceName), metrics(font) {
     font.setPixelSize(em);
     font.setKerning(false);
     font.setHintingPreference(QFont::PreferNoHinting);
-    painter.setFont(font);
-    const QFontMetricsF metrics(font, &printer_);
-    const qreal ascent = metrics.ascent();
+    family = font.family();
+    metrics = QFontMetricsF(font, device);
+    ascent = metrics.ascent();
+}
+
+QtPrinter::Face& QtPrinter::FaceAt(const QString& name, int em) {
+    for (const auto& face : faces_)
+        if (face->em == em && face->name == name) return *face;
+    return *faces_.emplace_back(std::make_unique<Face>(name, em, &printer_));
+}
+
+const QtPrinter::Glyph& QtPrinter::GlyphOf(Face& face, std::string_view cp932Char) {
+    std::uint16_t code = static_cast<unsigned char>(cp932Char[0]);
+    if (cp932Char.size() > 1) code = static_cast<std::uint16_t>(code << 8 | static_cast<unsigned char>(cp932Char[1]));
+    const auto known = face.glyphs.find(code);
+    if (known != face.glyphs.end()) return known->second;
+
+    Glyph glyph;
+    glyph.text = FromCp932(cp932Char);
+    if (glyph.text.trimmed().isEmpty()) {
+        glyph.natural = face.metrics.horizontalAdvance(glyph.text);
+    } else {
+        // Shaped as QPainter::drawText shapes it for this device; the line's advance is the
+        // font's own advance of the character, and the glyphs get their baseline at y 0.
+        QTextLayout layout(glyph.text, face.font, &printer_);
+        QTextOption option;
+        option.setTextDirection(Qt::LeftToRight);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        const QTextLine line = layout.createLine();
+        layout.endLayout();
+        glyph.natural = line.horizontalAdvance();
+        glyph.drawn = glyph.natural > 0;
+        const QPointF baseline(line.x(), line.y() + line.ascent());
+        for (QGlyphRun run : layout.glyphRuns()) {
+            QList<QPointF> positions = run.positions();
+            for (QPointF& position : positions) position -= baseline;
+            run.setPositions(positions);
+            if (glyph.drawn) glyph.runs.push_back(run);
+        }
+    }
+    return face.glyphs.emplace(code, std::move(glyph)).first->second;
+}
+
+void QtPrinter::DrawText(QPainter& painter, const Text& text, bool glyphRuns, PaintedPage& record) {
+    // Character height: the em of size points at the vertical resolution, to the nearest unit.
+    const int em = static_cast<int>(std::lround(static_cast<double>(text.size) * printer_.logicalDpiY() / 72.0));
+    if (em <= 0) return;
+    Face& face = FaceAt(text.face, em);
+    if (!glyphRuns) painter.setFont(face.font);
 
     qreal pos = 0;
-    const std::string& bytes = text.cp932;
+    const std::string_view bytes = text.cp932;
     for (std::size_t i = 0; i < bytes.size();) {
         const std::size_t length = CharLength(bytes, i);
-        const QString glyph = FromCp932(std::string_view(bytes).substr(i, length));
+        const Glyph& glyph = GlyphOf(face, bytes.substr(i, length));
         i += length;
-        const qreal natural = metrics.horizontalAdvance(glyph);
-        const qreal cell = text.width > 0 ? static_cast<qreal>(text.width) * static_cast<qreal>(length) : natural;
-        if (!glyph.trimmed().isEmpty() && natural > 0) {
-            const QTransform transform(cell / natural, 0, 0, 1, text.x + pos, text.y + ascent);
+        const qreal cell = text.width > 0 ? static_cast<qreal>(text.width) * static_cast<qreal>(length) : glyph.natural;
+        if (glyph.drawn) {
+            const QTransform transform(cell / glyph.natural, 0, 0, 1, text.x + pos, text.y + face.ascent);
             painter.setWorldTransform(transform);
-            painter.drawText(QPointF(0, 0), glyph);
-            record.glyphs.push_back({glyph, font.family(), em, transform});
+            if (glyphRuns) {
+                for (const QGlyphRun& run : glyph.runs) painter.drawGlyphRun(QPointF(0, 0), run);
+            } else {
+                painter.drawText(QPointF(0, 0), glyph.text);
+            }
+            record.glyphs.push_back({glyph.text, face.family, em, transform});
         }
         pos += cell + text.extra;
     }

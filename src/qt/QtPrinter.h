@@ -19,12 +19,18 @@
 // calls first (SetUpPrinter), applies the whole page set-up afresh from the chosen destination:
 // resolution, paper and orientation, the destination's own printable area as the margins (that is
 // what PHYSICALOFFSETX/Y report), no scaling and no fit-to-page.
+#include <QFont>
+#include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QLineF>
 #include <QPrinter>
 #include <QRect>
 #include <QString>
 #include <QTransform>
+#include <cstdint>
+#include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/Printer.h"
@@ -91,13 +97,36 @@ private:
         std::vector<QLine> lines;
     };
 
+    // A character of one face at one size as the font shapes it: made the first time the printer
+    // meets it, then drawn again and again without new fonts, text or shaping.
+    struct Glyph {
+        QString text;                 // the character as Unicode
+        std::vector<QGlyphRun> runs;  // its glyphs with the baseline at y 0; none when not drawn
+        qreal natural = 0;            // the font's own advance
+        bool drawn = false;           // not blank, with an advance of its own
+    };
+    // A face at one character height (pixels of the device), with its characters so far.
+    struct Face {
+        Face(const QString& name, int em, const QPaintDevice* device);
+        QString name;
+        int em;
+        QFont font;
+        QString family;
+        QFontMetricsF metrics;
+        qreal ascent;
+        std::unordered_map<std::uint16_t, Glyph> glyphs;  // by the character's CP932 code
+    };
+
     void Paint();
-    void DrawText(class QPainter& painter, const Text& text, PaintedPage& record);
+    void DrawText(class QPainter& painter, const Text& text, bool glyphRuns, PaintedPage& record);
+    Face& FaceAt(const QString& name, int em);
+    const Glyph& GlyphOf(Face& face, std::string_view cp932Char);
 
     QPrinter printer_;
     bool printing_ = false;
     std::vector<Page> pages_;
     std::vector<PaintedPage> painted_;
+    std::vector<std::unique_ptr<Face>> faces_;
     QString face_;
     int size_ = 10;
     int width_ = 0;

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <cmath>
+#include <tuple>
 
 #include "core/AppState.h"
 #include "core/print/AlignmentSheet.h"
@@ -143,6 +144,56 @@ TEST_P(AlignmentPdfTest, MarksStandAtTheirPlacesMovedByTheAdjustments) {
 
 INSTANTIATE_TEST_SUITE_P(Adjustments, AlignmentPdfTest,
                          testing::Values(SheetCase{"0", "0", 0, 0}, SheetCase{"1.5", "-2", 1.5, -2}));
+
+// A printer keeps each character it has shaped for its next jobs (the preview asks for the pages
+// again on one printer): a second job, with other amounts and more pages, draws exactly what a
+// fresh printer draws, glyph for glyph and word for word in the PDF file.
+TEST(QtPrinterTest, PrintingAgainDrawsWhatAFreshPrinterDraws) {
+    QTemporaryDir dir;
+    AppState first, second;
+    test::BuildRequest(first, 7);
+    test::BuildRequest(second, 13);
+    for (int row = 1; row <= second.TransferCount; ++row) second.Transfers.SetAmount(row, 98765.0f + 1111.0f * row);
+
+    QtPrinter reused;
+    reused.SetPdfOutput(dir.filePath("first.pdf"));
+    PrintTransferForms(first, reused);
+    reused.SetPdfOutput(dir.filePath("again.pdf"));
+    PrintTransferForms(second, reused);
+    QtPrinter fresh;
+    fresh.SetPdfOutput(dir.filePath("fresh.pdf"));
+    PrintTransferForms(second, fresh);
+
+    const auto& a = reused.Painted();
+    const auto& b = fresh.Painted();
+    ASSERT_EQ(a.size(), 3u);
+    ASSERT_EQ(a.size(), b.size());
+    for (std::size_t p = 0; p < a.size(); ++p) {
+        ASSERT_EQ(a[p].glyphs.size(), b[p].glyphs.size()) << "page " << p + 1;
+        for (std::size_t i = 0; i < a[p].glyphs.size(); ++i) {
+            const auto& x = a[p].glyphs[i];
+            const auto& y = b[p].glyphs[i];
+            EXPECT_EQ(x.glyph, y.glyph) << "page " << p + 1 << " glyph " << i;
+            EXPECT_EQ(x.family, y.family);
+            EXPECT_EQ(x.pixelSize, y.pixelSize);
+            EXPECT_EQ(x.transform, y.transform) << x.glyph.toStdString();
+        }
+        EXPECT_EQ(a[p].lines, b[p].lines);
+    }
+
+    const auto again = test::ReadPdfWords(dir.filePath("again.pdf"));
+    const auto expected = test::ReadPdfWords(dir.filePath("fresh.pdf"));
+    ASSERT_EQ(again.size(), expected.size());
+    for (std::size_t p = 0; p < again.size(); ++p) {
+        ASSERT_EQ(again[p].size(), expected[p].size()) << "page " << p + 1;
+        for (std::size_t i = 0; i < again[p].size(); ++i) {
+            const test::PdfWord& x = again[p][i];
+            const test::PdfWord& y = expected[p][i];
+            EXPECT_EQ(x.text, y.text) << "page " << p + 1;
+            EXPECT_EQ(std::tie(x.x0, x.y0, x.x1, x.y1), std::tie(y.x0, y.y0, y.x1, y.y1)) << x.text;
+        }
+    }
+}
 
 TEST(QtPrinterTest, SetUpMakesA4Portrait) {
     QtPrinter printer;

@@ -1,0 +1,50 @@
+#pragma once
+// What the print, preview and Zengin benchmarks share: the 100-transfer request over the shipped
+// sender master and payees, and the timing helpers.
+#include <algorithm>
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "core/AppState.h"
+#include "core/model/Money.h"
+#include "core/recipients/RecipientFile.h"
+
+namespace orvik::bench {
+
+inline double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+template <class F>
+double TimeMs(F&& f) {
+    const auto start = std::chrono::steady_clock::now();
+    f();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The shipped sender master (orvik.ini) and payees (sample.orv) of DATA_DIR, 100 transfers over
+// the payees in turn, requested and executed on 2026-12-14.
+inline void BuildRequest(const std::string& dataDir, AppState& state) {
+    Settings sender(dataDir + "/orvik.ini");
+    sender.LoadSettings();
+    state.Sender = sender;
+    LoadRecipientFile(dataDir + "/sample.orv", state.RecipientMaster, state.MasterCount);
+    for (int i = 1; i <= 100; ++i) {
+        const int row = (i - 1) % state.MasterCount + 1;
+        const float amount = static_cast<float>(10000 + 137 * i);
+        const float fee = i % 2 ? 420.0f : 630.0f;
+        state.Transfers.SetCell(0, i, state.RecipientMaster.Cell(0, row) + std::to_string(i));
+        state.Transfers.SetCell(1, i, CurrencyText(amount));
+        state.Transfers.SetCell(2, i, CurrencyText(fee));
+        state.Transfers.SetAmount(i, amount);
+        state.Transfers.SetFee(i, fee);
+        state.Transfers.SetMasterRow(i, row);
+    }
+    state.TransferCount = 100;
+    state.RequestDate = state.ExecutionDate =
+        std::chrono::year_month_day{std::chrono::year{2026}, std::chrono::month{12}, std::chrono::day{14}};
+}
+
+}  // namespace orvik::bench
