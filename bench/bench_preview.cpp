@@ -70,7 +70,7 @@ int main(int argc, char** argv) {
     }
     QApplication app(argc, argv);
     standardHandler = qInstallMessageHandler(QuietSizeHints);
-    orvik::qt::RegisterFontSubstitutions();
+    orvik::qt::MapDesignFaces();
     const std::string data = argv[1];
     const QString out = QString::fromLocal8Bit(argv[2]);
     const int runs = argc > 3 ? std::atoi(argv[3]) : 5;

@@ -24,7 +24,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     QApplication app(argc, argv);
-    orvik::qt::RegisterFontSubstitutions();
+    orvik::qt::MapDesignFaces();
     const std::string data = argv[1];
     const QString out = QString::fromLocal8Bit(argv[2]);
     const int runs = argc > 3 ? std::atoi(argv[3]) : 5;

@@ -1,16 +1,25 @@
 #include "qt/Fonts.h"
 
+#include <qpa/qplatformfontdatabase.h>
+#include <QFontDatabase>
+
 namespace orvik::qt {
 
-void RegisterFontSubstitutions() {
-    if (QFont::substitute(kFixedGothic) != QStringLiteral("IPAGothic"))
-        QFont::insertSubstitution(kFixedGothic, QStringLiteral("IPAGothic"));
-    if (QFont::substitute(kProportionalGothic) != QStringLiteral("IPAPGothic"))
-        QFont::insertSubstitution(kProportionalGothic, QStringLiteral("IPAPGothic"));
+void MapDesignFaces() {
+    const struct {
+        const QString& design;
+        QString ipa;
+    } faces[] = {{kFixedGothic, QStringLiteral("IPAGothic")}, {kProportionalGothic, QStringLiteral("IPAPGothic")}};
+    for (const auto& face : faces) {
+        if (QFontDatabase::hasFamily(face.design)) continue;
+        if (QFontDatabase::hasFamily(face.ipa)) QPlatformFontDatabase::registerAliasToFontFamily(face.ipa, face.design);
+        if (!QFontDatabase::hasFamily(face.design) && QFont::substitute(face.design) != face.ipa)
+            QFont::insertSubstitution(face.design, face.ipa);
+    }
 }
 
 QFont WindowFont(int pixelHeight) {
-    RegisterFontSubstitutions();
+    MapDesignFaces();
     QFont font(kProportionalGothic);
     font.setPixelSize(pixelHeight);
     return font;

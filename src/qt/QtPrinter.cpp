@@ -52,7 +52,7 @@ void KeepPageUnscaled(QPrinter& printer) {
 }  // namespace
 
 QtPrinter::QtPrinter() : printer_(QPrinter::HighResolution) {
-    RegisterFontSubstitutions();
+    MapDesignFaces();
     face_ = kFixedGothic;
     printer_.setResolution(kFormResolution);
 }

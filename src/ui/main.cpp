@@ -46,7 +46,7 @@ int main(int argc, char** argv) {
     const std::string title = orvik::ProgramTitle(argc > 0 ? argv[0] : "orvik");
     QApplication::setApplicationName(orvik::qt::U(title));
     orvik::qt::InstallJapaneseTranslations(app);
-    orvik::qt::RegisterFontSubstitutions();
+    orvik::qt::MapDesignFaces();
     QApplication::setFont(orvik::qt::WindowFont(12));
 
     orvik::qt::QtDialogs dialogs(title);
