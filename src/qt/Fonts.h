@@ -9,7 +9,8 @@ namespace orvik::qt {
 // Qt's font database, so that a font asking for them is matched at once. Where the database lacks
 // the IPA face, a font substitution maps the name instead: a substitution alone would also work, but
 // Qt then asks fontconfig for a fallback list for every script of every font, a sixth of the work of
-// starting the program. Safe to call again; it redoes only what a rebuilt database has lost.
+// starting the program. Done once a run, after the application object exists; later calls do
+// nothing.
 void MapDesignFaces();
 
 // The proportional Gothic window face at a character height in pixels.
