@@ -210,14 +210,8 @@ void TableModel::Flush() {
 
 StringGrid::StringGrid(Table& table, const std::vector<int>& columnWidths, QWidget* parent)
     : QTableView(parent), model_(new TableModel(table, this)) {
-    setModel(model_);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setSelectionBehavior(QAbstractItemView::SelectItems);
-    setSelectionMode(QAbstractItemView::SingleSelection);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    setWordWrap(false);
-    setTabKeyNavigation(false);
+    // The headers are set up before the model arrives: sections made under these settings need no
+    // measuring of the 100 rows' contents.
     verticalHeader()->hide();
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setMinimumSectionSize(22);
@@ -227,6 +221,14 @@ StringGrid::StringGrid(Table& table, const std::vector<int>& columnWidths, QWidg
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setFixedHeight(22);
     horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    setModel(model_);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setWordWrap(false);
+    setTabKeyNavigation(false);
     for (int c = 0; c < static_cast<int>(columnWidths.size()); ++c) setColumnWidth(c, columnWidths[c]);
     connect(horizontalHeader(), &QHeaderView::sectionDoubleClicked, this, [this] { emit DoubleClicked(); });
     ClearCurrentCell();
