@@ -1,11 +1,13 @@
 #!/bin/bash
 # Builds the benchmarks in Release and prints one table of figures, each beside its yardstick.
-#   bench/run.sh            (RUNS=7 by default; set RUNS to change)
+#   bench/run.sh            (RUNS=7 by default; set RUNS to change; the start-up line starts each
+#                            program STARTUP_RUNS times, 21 by default, and takes the fastest)
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 bench="$root/bench"
 build="$bench/build"
 runs=${RUNS:-7}
+startup_runs=${STARTUP_RUNS:-21}
 source "$root/.ci/setup"
 ORVIK_PACKAGES+=(python3)
 orvik_ensure_packages
@@ -44,7 +46,7 @@ mkdir -p -m 700 "$XDG_RUNTIME_DIR"
 #    against the same window showing one line of Japanese text: each reports the moment its first
 #    frame is drawn, and they are started in turn on one X server.
 startup=$(cd "$work" && limited 900 xvfb-run -a -s "-screen 0 1280x1024x24" \
-    "$bench/startup.sh" "$runs" "$build/first_frame" "$build/orvik/src/orvik" "$build/bare_window" \
+    "$bench/startup.sh" "$startup_runs" "$build/first_frame" "$build/orvik/src/orvik" "$build/bare_window" \
     "$build/bare_text_window")
 read -r orvik_ms orvik_kib bare_ms bare_kib text_ms text_kib <<<"$startup"
 
@@ -82,7 +84,7 @@ preview_ms=$(QT_QPA_PLATFORM=offscreen limited 600 "$build/bench_preview" "$root
 zengin_ms=$(limited 300 "$build/bench_zengin" "$root/data" "$work" "$runs")
 
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "-" }'; }
-printf '%-46s %12s %12s %8s\n' "measure ($runs runs; start-up: fastest)" "orvik" "yardstick" "ratio"
+printf '%-46s %12s %12s %8s\n' "measure ($runs runs; start-up: fastest of $startup_runs)" "orvik" "yardstick" "ratio"
 printf '%-46s %12s %12s %8s\n' "start-up to first frame (ms) vs bare Qt" "$orvik_ms" "$bare_ms" "$(ratio "$orvik_ms" "$bare_ms")"
 printf '%-46s %12s %12s %8s\n' "peak memory at start (KiB) vs bare Qt" "$orvik_kib" "$bare_kib" "$(ratio "$orvik_kib" "$bare_kib")"
 printf '%-46s %12s %12s %8s\n' "start-up (ms) vs bare Qt with Japanese text" "$orvik_ms" "$text_ms" "$(ratio "$orvik_ms" "$text_ms")"
