@@ -1,31 +1,32 @@
 #include "core/model/CommaText.h"
 
-#include <array>
-
-#include "platform/Encoding.h"
+#include <cstring>
 
 namespace orvik {
 
 namespace {
 
-// What a byte is to the comma text, looked up once per byte while splitting.
-enum ByteClass : unsigned char { kOrdinary = 0, kLead = 1, kBlank = 2, kComma = 4 };
+// What a byte is to the comma text, looked up once per byte. Each class is a bit of its own, so a
+// scan tests all the bytes that matter to it at once and an ordinary byte costs one test.
+enum ByteClass : unsigned char { kOrdinary = 0, kLead = 1, kBlank = 2, kComma = 4, kQuote = 8 };
 
-constexpr std::array<unsigned char, 256> MakeByteClasses() {
-    std::array<unsigned char, 256> classes{};
-    for (int byte = 0; byte < 256; ++byte) {
-        unsigned char c = kOrdinary;
-        if ((byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC)) c = kLead;
-        if (byte >= 1 && byte <= 32) c = kBlank;  // codes 1 to 32
-        if (byte == ',') c = kComma;
-        classes[static_cast<std::size_t>(byte)] = c;
+struct ByteClasses {
+    unsigned char of[256];
+    constexpr ByteClasses() : of{} {
+        for (int byte = 0; byte < 256; ++byte) {
+            unsigned char c = kOrdinary;
+            if ((byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC)) c = kLead;
+            if (byte >= 1 && byte <= 32) c = kBlank;  // codes 1 to 32
+            if (byte == ',') c = kComma;
+            if (byte == '"') c = kQuote;
+            of[byte] = c;
+        }
     }
-    return classes;
-}
+};
 
-constexpr std::array<unsigned char, 256> kByteClasses = MakeByteClasses();
+constexpr ByteClasses kByteClasses;
 
-unsigned char ClassOf(char byte) { return kByteClasses[static_cast<unsigned char>(byte)]; }
+inline unsigned char ClassOf(char byte) { return kByteClasses.of[static_cast<unsigned char>(byte)]; }
 
 // Skips single-byte blanks; a double-byte character is never a blank.
 std::size_t SkipBlanks(std::string_view line, std::size_t pos) {
@@ -53,11 +54,11 @@ void ScanFields(std::string_view line, std::string& scratch, Sink&& sink) {
             std::size_t copied = std::string_view::npos;  // where the field starts in scratch
             std::size_t end = n;
             while (pos < n) {
-                const char byte = text[pos];
-                if (ClassOf(byte) == kLead && pos + 1 < n) {
-                    pos += 2;
-                } else if (byte != '"') {
+                const unsigned char c = ClassOf(text[pos]);
+                if ((c & (kLead | kQuote)) == 0) {
                     ++pos;
+                } else if (c == kLead) {
+                    pos += pos + 1 < n ? 2 : 1;
                 } else if (pos + 1 < n && text[pos + 1] == '"') {
                     if (copied == std::string_view::npos) {
                         // The undone fields of a line never hold more bytes than the line.
@@ -73,7 +74,7 @@ void ScanFields(std::string_view line, std::string& scratch, Sink&& sink) {
                 }
             }
             if (copied == std::string_view::npos) {
-                field = line.substr(start, end - start);
+                field = std::string_view(text + start, end - start);
             } else {
                 scratch.append(text + piece, end - piece);
                 field = std::string_view(scratch.data() + copied, scratch.size() - copied);
@@ -82,15 +83,15 @@ void ScanFields(std::string_view line, std::string& scratch, Sink&& sink) {
             const std::size_t start = pos;
             while (pos < n) {
                 const unsigned char c = ClassOf(text[pos]);
-                if (c == kLead && pos + 1 < n) {
-                    pos += 2;
-                } else if (c == kBlank || c == kComma) {
-                    break;
-                } else {
+                if ((c & (kLead | kBlank | kComma)) == 0) {
                     ++pos;
+                } else if (c == kLead) {
+                    pos += pos + 1 < n ? 2 : 1;
+                } else {
+                    break;
                 }
             }
-            field = line.substr(start, pos - start);
+            field = std::string_view(text + start, pos - start);
         }
         if (!sink(field)) return;
 
@@ -108,14 +109,17 @@ void ScanFields(std::string_view line, std::string& scratch, Sink&& sink) {
 }  // namespace
 
 void AppendField(std::string& out, std::string_view cell) {
+    const std::size_t size = cell.size();
     bool quote = false;
-    for (std::size_t pos = 0; pos < cell.size() && !quote;) {
+    for (std::size_t pos = 0; pos < size;) {
         const unsigned char c = ClassOf(cell[pos]);
-        if (c == kLead && pos + 1 < cell.size()) {
-            pos += 2;
-        } else {
-            quote = c == kBlank || c == kComma || cell[pos] == '"';
+        if (c == kOrdinary) {
             ++pos;
+        } else if (c == kLead) {
+            pos += 2;  // past the end for a lone lead byte there, which ends the scan
+        } else {
+            quote = true;  // a blank, a comma or a quote
+            break;
         }
     }
     if (!quote) {
@@ -123,14 +127,72 @@ void AppendField(std::string& out, std::string_view cell) {
         return;
     }
 
+    // In quotes, every quote doubled: the text up to and with each quote, then one more.
     out += '"';
-    for (std::size_t pos = 0; pos < cell.size();) {
-        const std::size_t length = CharLength(cell, pos);
-        if (length == 1 && cell[pos] == '"') out += '"';
-        out.append(cell.data() + pos, length);
-        pos += length;
+    std::size_t piece = 0;
+    for (std::size_t pos = 0; pos < size;) {
+        const unsigned char c = ClassOf(cell[pos]);
+        if (c == kLead) {
+            pos += 2;
+        } else {
+            if (c == kQuote) {
+                out.append(cell.data() + piece, pos + 1 - piece);
+                out += '"';
+                piece = pos + 1;
+            }
+            ++pos;
+        }
     }
+    out.append(cell.data() + piece, size - piece);
     out += '"';
+}
+
+std::size_t FieldSize(std::string_view cell) {
+    const std::size_t size = cell.size();
+    std::size_t quotes = 0;
+    bool quote = false;
+    for (std::size_t pos = 0; pos < size;) {
+        const unsigned char c = ClassOf(cell[pos]);
+        if (c == kOrdinary) {
+            ++pos;
+        } else if (c == kLead) {
+            pos += 2;
+        } else {
+            quote = true;
+            if (c == kQuote) ++quotes;
+            ++pos;
+        }
+    }
+    return quote ? size + quotes + 2 : size;
+}
+
+char* WriteField(char* out, std::string_view cell, std::size_t size) {
+    const char* text = cell.data();
+    const std::size_t length = cell.size();
+    if (size == length) {
+        if (length > 0) std::memcpy(out, text, length);
+        return out + length;
+    }
+    *out++ = '"';
+    std::size_t piece = 0;
+    for (std::size_t pos = 0; pos < length;) {
+        const unsigned char c = ClassOf(text[pos]);
+        if (c == kLead) {
+            pos += 2;
+        } else {
+            if (c == kQuote) {
+                std::memcpy(out, text + piece, pos + 1 - piece);
+                out += pos + 1 - piece;
+                *out++ = '"';
+                piece = pos + 1;
+            }
+            ++pos;
+        }
+    }
+    if (length > piece) std::memcpy(out, text + piece, length - piece);
+    out += length - piece;
+    *out++ = '"';
+    return out;
 }
 
 std::string EncodeField(std::string_view cell) {
@@ -156,6 +218,20 @@ std::vector<std::string> SplitCommaText(std::string_view line) {
         return true;
     });
     return fields;
+}
+
+std::size_t SplitCommaTextInto(std::string_view line, std::string* cells, std::size_t count) {
+    std::size_t stored = 0;
+    if (count > 0) {
+        std::string scratch;
+        ScanFields(line, scratch, [&](std::string_view field) {
+            cells[stored++].assign(field.data(), field.size());
+            return stored < count;
+        });
+    }
+    for (std::size_t i = stored; i < count; ++i)
+        if (!cells[i].empty()) cells[i].clear();
+    return stored;
 }
 
 }  // namespace orvik

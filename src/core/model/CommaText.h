@@ -14,6 +14,11 @@ std::string EncodeField(std::string_view cell);
 // The same, appended to out.
 void AppendField(std::string& out, std::string_view cell);
 
+// The bytes the cell takes as a field (EncodeField(cell).size()).
+std::size_t FieldSize(std::string_view cell);
+// Writes the cell's field, FieldSize(cell) bytes given as size, at out; returns the end.
+char* WriteField(char* out, std::string_view cell, std::size_t size);
+
 // The fields joined by ",".
 std::string JoinCommaText(const std::vector<std::string>& cells);
 
@@ -23,5 +28,10 @@ std::string JoinCommaText(const std::vector<std::string>& cells);
 // empty middle field and a trailing comma gives one more empty field. A quoted field with no
 // closing quote runs to the end of the line.
 std::vector<std::string> SplitCommaText(std::string_view line);
+
+// The same fields, straight into cells[0] to cells[count - 1]: a cell the line has no field for
+// becomes empty, fields past count are dropped. The cells keep their storage. Returns the number of
+// fields stored. The line must not be a view into the cells.
+std::size_t SplitCommaTextInto(std::string_view line, std::string* cells, std::size_t count);
 
 }  // namespace orvik

@@ -1,5 +1,6 @@
 #include "core/model/Table.h"
 
+#include <cstring>
 #include <stdexcept>
 
 #include "core/model/CommaText.h"
@@ -15,28 +16,46 @@ const std::string& EmptyText() {
 
 }  // namespace
 
-Table::Table(int columns, int visibleRows)
-    : columns_(columns),
-      visibleRows_(visibleRows),
-      rows_(static_cast<std::size_t>(visibleRows > 0 ? visibleRows : 0),
-            std::vector<std::string>(static_cast<std::size_t>(columns))) {
+Table::Table(int columns, int visibleRows) : columns_(columns), visibleRows_(visibleRows) {
     if (columns <= 0) throw std::invalid_argument("a table needs at least one column");
+    if (visibleRows > 0) EnsureRow(visibleRows - 1);
 }
 
 const std::string& Table::Cell(int column, int row) const {
     if (column < 0 || column >= columns_ || row < 0 || row >= StoredRows()) return EmptyText();
-    return rows_[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
+    return RowCells(row)[column];
 }
 
 void Table::EnsureRow(int row) {
-    if (row >= StoredRows())
-        rows_.resize(static_cast<std::size_t>(row) + 1, std::vector<std::string>(static_cast<std::size_t>(columns_)));
+    const std::size_t columns = static_cast<std::size_t>(columns_);
+    while (storedRows_ <= row) {
+        if (storedRows_ % kBlockRows == 0) {
+            blocks_.emplace_back();
+            blocks_.back().reserve(kBlockRows * columns);
+        }
+        // The rows wanted, up to the end of the last block.
+        const int blockEnd = storedRows_ - storedRows_ % kBlockRows + kBlockRows;
+        const int rows = row + 1 < blockEnd ? row + 1 : blockEnd;
+        blocks_.back().resize(static_cast<std::size_t>(rows - (blockEnd - kBlockRows)) * columns);
+        storedRows_ = rows;
+    }
+}
+
+void Table::TruncateRows(int rows) {
+    if (rows >= storedRows_) return;
+    const int blocks = (rows + kBlockRows - 1) / kBlockRows;
+    blocks_.resize(static_cast<std::size_t>(blocks));
+    if (blocks > 0) {
+        blocks_.back().resize(static_cast<std::size_t>(rows - (blocks - 1) * kBlockRows) *
+                              static_cast<std::size_t>(columns_));
+    }
+    storedRows_ = rows;
 }
 
 void Table::SetCell(int column, int row, std::string text) {
     if (column < 0 || column >= columns_ || row < 0) throw std::out_of_range("no such cell");
     EnsureRow(row);
-    rows_[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)] = std::move(text);
+    RowCells(row)[column] = std::move(text);
     Changed();
 }
 
@@ -48,16 +67,19 @@ int Table::FirstEmptyRow() const {
 
 void Table::EmptyRow(int row) {
     if (row < 0 || row >= StoredRows()) return;
-    for (auto& cell : rows_[static_cast<std::size_t>(row)]) cell.clear();
+    std::string* cells = RowCells(row);
+    for (int column = 0; column < columns_; ++column) cells[column].clear();
     Changed();
 }
 
 void Table::EmptyAllRows() {
     // Rows past the visible ones exist only for a long file; they go with the data.
-    rows_.resize(static_cast<std::size_t>(visibleRows_ > 1 ? visibleRows_ : 1),
-                 std::vector<std::string>(static_cast<std::size_t>(columns_)));
-    for (std::size_t row = 1; row < rows_.size(); ++row) {
-        for (auto& cell : rows_[row]) cell.clear();
+    const int rows = visibleRows_ > 1 ? visibleRows_ : 1;
+    TruncateRows(rows);
+    EnsureRow(rows - 1);
+    for (int row = 1; row < storedRows_; ++row) {
+        std::string* cells = RowCells(row);
+        for (int column = 0; column < columns_; ++column) cells[column].clear();
     }
     Changed();
 }
@@ -69,9 +91,54 @@ std::string Table::RowCommaText(int row) const {
 }
 
 void Table::AppendRowCommaText(std::string& out, int row) const {
+    if (row < 0 || row >= StoredRows()) {
+        out.append(static_cast<std::size_t>(columns_ - 1), ',');  // a row never stored: every cell empty
+        return;
+    }
+    const std::string* cells = RowCells(row);
     for (int column = 0; column < columns_; ++column) {
         if (column > 0) out += ',';
-        AppendField(out, Cell(column, row));
+        AppendField(out, cells[column]);
+    }
+}
+
+void Table::AppendRowsCommaText(std::string& out, int first, int last, std::string_view lineEnd) const {
+    if (first < 0) first = 0;
+    if (first > last) return;
+    const std::size_t columns = static_cast<std::size_t>(columns_);
+    // Rows never stored hold empty cells only.
+    const std::size_t stored = static_cast<std::size_t>(last < StoredRows() ? last + 1 : StoredRows());
+    const std::size_t begin = static_cast<std::size_t>(first);
+    const std::size_t end = static_cast<std::size_t>(last) + 1;
+
+    // The size of every field first, so the text is made in place in one allocation.
+    std::vector<std::size_t> sizes(stored > begin ? (stored - begin) * columns : 0);
+    std::size_t total = (end - begin) * (columns - 1 + lineEnd.size());
+    for (std::size_t row = begin, i = 0; row < stored; ++row) {
+        const std::string* rowCells = RowCells(static_cast<int>(row));
+        for (std::size_t column = 0; column < columns; ++column, ++i) {
+            sizes[i] = FieldSize(rowCells[column]);
+            total += sizes[i];
+        }
+    }
+    const std::size_t start = out.size();
+    out.resize(start + total);
+    char* at = out.data() + start;
+    for (std::size_t row = begin; row < end; ++row) {
+        if (row < stored) {
+            const std::string* rowCells = RowCells(static_cast<int>(row));
+            const std::size_t* rowSizes = sizes.data() + (row - begin) * columns;
+            at = WriteField(at, rowCells[0], rowSizes[0]);
+            for (std::size_t column = 1; column < columns; ++column) {
+                *at++ = ',';
+                at = WriteField(at, rowCells[column], rowSizes[column]);
+            }
+        } else {
+            std::memset(at, ',', columns - 1);
+            at += columns - 1;
+        }
+        std::memcpy(at, lineEnd.data(), lineEnd.size());
+        at += lineEnd.size();
     }
 }
 
@@ -79,9 +146,18 @@ void Table::SetRowCommaText(int row, std::string_view commaText) {
     if (row < 0) throw std::out_of_range("no such row");
     auto fields = SplitCommaText(commaText);
     EnsureRow(row);
-    auto& cells = rows_[static_cast<std::size_t>(row)];
-    const std::size_t count = fields.size() < cells.size() ? fields.size() : cells.size();
+    std::string* cells = RowCells(row);
+    const std::size_t count = fields.size() < static_cast<std::size_t>(columns_) ? fields.size() : columns_;
     for (std::size_t i = 0; i < count; ++i) cells[i] = fields[i].empty() ? std::string(" ") : std::move(fields[i]);
+    Changed();
+}
+
+void Table::SetRowFields(int row, std::string_view line, int columns) {
+    if (row < 0) throw std::out_of_range("no such row");
+    if (columns > columns_) columns = columns_;
+    if (columns <= 0) return;
+    EnsureRow(row);
+    SplitCommaTextInto(line, RowCells(row), static_cast<std::size_t>(columns));
     Changed();
 }
 

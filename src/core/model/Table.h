@@ -19,7 +19,7 @@ public:
     // Rows a grid shows (101: the title row and rows 1-100).
     int VisibleRows() const { return visibleRows_; }
     // Rows that hold storage (at least VisibleRows; more after a long file was read).
-    int StoredRows() const { return static_cast<int>(rows_.size()); }
+    int StoredRows() const { return storedRows_; }
 
     const std::string& Cell(int column, int row) const;
     void SetCell(int column, int row, std::string text);
@@ -39,9 +39,17 @@ public:
     std::string RowCommaText(int row) const;
     // The same, appended to out.
     void AppendRowCommaText(std::string& out, int row) const;
+    // The comma texts of rows first to last, each followed by lineEnd, appended to out with room
+    // made for them once.
+    void AppendRowsCommaText(std::string& out, int first, int last, std::string_view lineEnd) const;
     // Reads a comma text into the row, field by field; an empty field is stored as " ".
     // Cells for which the text has no field are left as they were.
     void SetRowCommaText(int row, std::string_view commaText);
+    // Reads a line of comma text into the row's first `columns` cells: field i to column i, a cell
+    // the line has no field for becomes empty, fields past them are dropped; the other cells of the
+    // row are not touched. The cells keep their storage, so many lines read make few allocations.
+    // The line must not be a view into this table.
+    void SetRowFields(int row, std::string_view line, int columns);
     // Row r+1 is copied to row r through its comma text, then row r+1 is emptied.
     virtual void MoveRowUp(int row);
 
@@ -55,10 +63,24 @@ protected:
 
 private:
     void EnsureRow(int row);
+    // Keeps the first rows rows.
+    void TruncateRows(int rows);
+    // The cells of a stored row, columns_ of them.
+    std::string* RowCells(int row) {
+        return blocks_[static_cast<std::size_t>(row / kBlockRows)].data() +
+               static_cast<std::size_t>(row % kBlockRows) * static_cast<std::size_t>(columns_);
+    }
+    const std::string* RowCells(int row) const { return const_cast<Table*>(this)->RowCells(row); }
+
+    // Rows are kept in blocks of kBlockRows rows, each allocated once at its full size and filled as
+    // rows are added: a long file makes one allocation per block and never moves a cell, and a block
+    // stays small enough to be reused by the allocator when a table goes and the next one comes.
+    static constexpr int kBlockRows = 64;
 
     int columns_;
     int visibleRows_;
-    std::vector<std::vector<std::string>> rows_;
+    int storedRows_ = 0;
+    std::vector<std::vector<std::string>> blocks_;  // row after row, columns_ cells each
     std::function<void()> observer_;
 };
 

@@ -1,8 +1,5 @@
 #include "core/recipients/RecipientFile.h"
 
-#include <vector>
-
-#include "core/model/CommaText.h"
 #include "core/model/Table.h"
 #include "platform/FileIO.h"
 
@@ -20,7 +17,7 @@ std::int32_t ReadRecipientLines(std::string_view bytes, Table& recipientMaster) 
     const int columns = recipientMaster.ColumnCount() < kFieldsPerLine ? recipientMaster.ColumnCount() : kFieldsPerLine;
     std::int32_t count = 0;
     std::size_t pos = 0;
-    std::string line;
+    std::string line;  // a line with stray CRs, without them
     for (;;) {
         // Blanks, control characters and line ends before a line; a Ctrl-Z there ends the file.
         while (pos < n && static_cast<unsigned char>(bytes[pos]) <= 32 && bytes[pos] != kCtrlZ) ++pos;
@@ -30,42 +27,29 @@ std::int32_t ReadRecipientLines(std::string_view bytes, Table& recipientMaster) 
         // so a line end is found byte by byte; a CR that is not part of the line end is dropped.
         const std::size_t lineEnd = bytes.find('\n', pos);
         const std::size_t stop = lineEnd == std::string_view::npos ? n : lineEnd;
-        line.clear();
-        const std::string_view text = bytes.substr(pos, stop - pos);
-        for (std::size_t i = 0; i < text.size();) {
-            const std::size_t cr = text.find('\r', i);
-            const std::size_t pieceEnd = cr == std::string_view::npos ? text.size() : cr;
-            line.append(text, i, pieceEnd - i);
-            i = pieceEnd + 1;
+        std::string_view text = bytes.substr(pos, stop - pos);
+        if (text.find('\r') != std::string_view::npos) {
+            line.clear();
+            for (std::size_t i = 0; i < text.size();) {
+                const std::size_t cr = text.find('\r', i);
+                const std::size_t pieceEnd = cr == std::string_view::npos ? text.size() : cr;
+                line.append(text, i, pieceEnd - i);
+                i = pieceEnd + 1;
+            }
+            text = line;
         }
         pos = lineEnd == std::string_view::npos ? n : lineEnd + 1;
 
-        std::vector<std::string> fields = SplitCommaText(line);
+        // The fields go straight into the row's cells, with no list of fields in between.
         ++count;
-        for (int column = 0; column < columns; ++column) {
-            recipientMaster.SetCell(
-                column, count,
-                static_cast<std::size_t>(column) < fields.size() ? std::move(fields[column]) : std::string());
-        }
+        recipientMaster.SetRowFields(count, text, columns);
     }
     return count;
 }
 
 std::string WriteRecipientLines(const Table& recipientMaster, std::int32_t count) {
-    // Room for the cells, a separator or a quote pair per cell and the line ends: one allocation for
-    // the usual file.
-    std::size_t size = 0;
-    for (std::int32_t row = 1; row <= count; ++row) {
-        for (int column = 0; column < recipientMaster.ColumnCount(); ++column)
-            size += recipientMaster.Cell(column, row).size() + 1;
-        size += 2;
-    }
     std::string bytes;
-    bytes.reserve(size);
-    for (std::int32_t row = 1; row <= count; ++row) {
-        recipientMaster.AppendRowCommaText(bytes, row);
-        bytes += "\r\n";
-    }
+    recipientMaster.AppendRowsCommaText(bytes, 1, count, "\r\n");
     return bytes;
 }
 

@@ -25,7 +25,37 @@ TEST(CommaText, FieldsAreQuotedOnlyWhenTheyMustBe) {
         {Sjis("東京　支店"), Sjis("東京　支店")},  // a full-width space is an ordinary character
         {Sjis("ソ表"), Sjis("ソ表")},              // second bytes 0x5C are no special characters
     };
-    for (const auto& c : cases) EXPECT_EQ(EncodeField(c.cell), c.field) << c.cell;
+    for (const auto& c : cases) {
+        EXPECT_EQ(EncodeField(c.cell), c.field) << c.cell;
+        // The in-place writer makes the same bytes in the room it asked for.
+        ASSERT_EQ(FieldSize(c.cell), c.field.size()) << c.cell;
+        std::string out(c.field.size() + 1, '#');
+        EXPECT_EQ(WriteField(out.data(), c.cell, c.field.size()) - out.data(), static_cast<long>(c.field.size()));
+        EXPECT_EQ(out, c.field + "#") << c.cell;
+    }
+}
+
+TEST(CommaText, SplitsIntoCellsKeepingTheirCount) {
+    const struct {
+        std::string line;
+        Fields cells;  // three cells, all written "old" before the split
+        std::size_t stored;
+    } cases[] = {
+        {"a,,\"b\"\"c\"", {"a", "", "b\"c"}, 3},
+        {"x", {"x", "", ""}, 1},            // cells the line has no field for become empty
+        {"1,2,3,4,5", {"1", "2", "3"}, 3},  // fields past the cells are dropped
+        {"", {"", "", ""}, 0},
+        {"a,", {"a", "", ""}, 2},
+    };
+    for (const auto& c : cases) {
+        Fields cells(3, "old");
+        EXPECT_EQ(SplitCommaTextInto(c.line, cells.data(), cells.size()), c.stored) << c.line;
+        EXPECT_EQ(cells, c.cells) << c.line;
+        // The same fields as the split into a list, as far as the cells go.
+        Fields listed = SplitCommaText(c.line);
+        listed.resize(3);
+        EXPECT_EQ(cells, listed) << c.line;
+    }
 }
 
 TEST(CommaText, JoinsSevenCells) {
