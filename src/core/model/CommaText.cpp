@@ -109,42 +109,10 @@ void ScanFields(std::string_view line, std::string& scratch, Sink&& sink) {
 }  // namespace
 
 void AppendField(std::string& out, std::string_view cell) {
-    const std::size_t size = cell.size();
-    bool quote = false;
-    for (std::size_t pos = 0; pos < size;) {
-        const unsigned char c = ClassOf(cell[pos]);
-        if (c == kOrdinary) {
-            ++pos;
-        } else if (c == kLead) {
-            pos += 2;  // past the end for a lone lead byte there, which ends the scan
-        } else {
-            quote = true;  // a blank, a comma or a quote
-            break;
-        }
-    }
-    if (!quote) {
-        out += cell;
-        return;
-    }
-
-    // In quotes, every quote doubled: the text up to and with each quote, then one more.
-    out += '"';
-    std::size_t piece = 0;
-    for (std::size_t pos = 0; pos < size;) {
-        const unsigned char c = ClassOf(cell[pos]);
-        if (c == kLead) {
-            pos += 2;
-        } else {
-            if (c == kQuote) {
-                out.append(cell.data() + piece, pos + 1 - piece);
-                out += '"';
-                piece = pos + 1;
-            }
-            ++pos;
-        }
-    }
-    out.append(cell.data() + piece, size - piece);
-    out += '"';
+    const std::size_t size = FieldSize(cell);
+    const std::size_t old = out.size();
+    out.resize(old + size);
+    WriteField(out.data() + old, cell, size);
 }
 
 std::size_t FieldSize(std::string_view cell) {
