@@ -86,20 +86,11 @@ void Table::EmptyAllRows() {
 
 std::string Table::RowCommaText(int row) const {
     std::string text;
-    AppendRowCommaText(text, row);
+    if (row < 0)
+        text.assign(static_cast<std::size_t>(columns_ - 1), ',');  // no such row: every cell empty
+    else
+        AppendRowsCommaText(text, row, row, {});
     return text;
-}
-
-void Table::AppendRowCommaText(std::string& out, int row) const {
-    if (row < 0 || row >= StoredRows()) {
-        out.append(static_cast<std::size_t>(columns_ - 1), ',');  // a row never stored: every cell empty
-        return;
-    }
-    const std::string* cells = RowCells(row);
-    for (int column = 0; column < columns_; ++column) {
-        if (column > 0) out += ',';
-        AppendField(out, cells[column]);
-    }
 }
 
 void Table::AppendRowsCommaText(std::string& out, int first, int last, std::string_view lineEnd) const {

@@ -37,8 +37,6 @@ public:
     virtual void EmptyAllRows();
     // The row's cells as one comma text.
     std::string RowCommaText(int row) const;
-    // The same, appended to out.
-    void AppendRowCommaText(std::string& out, int row) const;
     // The comma texts of rows first to last, each followed by lineEnd, appended to out with room
     // made for them once.
     void AppendRowsCommaText(std::string& out, int first, int last, std::string_view lineEnd) const;
