@@ -128,8 +128,10 @@ void Table::AppendRowsCommaText(std::string& out, int first, int last, std::stri
             std::memset(at, ',', columns - 1);
             at += columns - 1;
         }
-        std::memcpy(at, lineEnd.data(), lineEnd.size());
-        at += lineEnd.size();
+        if (!lineEnd.empty()) {
+            std::memcpy(at, lineEnd.data(), lineEnd.size());
+            at += lineEnd.size();
+        }
     }
 }
 
