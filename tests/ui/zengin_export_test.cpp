@@ -280,7 +280,9 @@ TEST_F(ZenginWindow, LayoutShowsEveryControlWithItsJapaneseText) {
         QString text = control.widget->property("text").toString();
         if (text.isEmpty()) text = control.widget->property("title").toString();
         EXPECT_EQ(text, control.text);
-        if (!control.geometry.isNull()) EXPECT_EQ(control.widget->geometry(), control.geometry);
+        if (!control.geometry.isNull()) {
+            EXPECT_EQ(control.widget->geometry(), control.geometry);
+        }
     }
     // Every label sits inside the window and no two controls overlap.
     std::vector<QRect> placed;

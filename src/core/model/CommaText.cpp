@@ -28,80 +28,89 @@ constexpr ByteClasses kByteClasses;
 
 inline unsigned char ClassOf(char byte) { return kByteClasses.of[static_cast<unsigned char>(byte)]; }
 
+// The scans below walk pointers, not indexes. Besides being the plain way to walk bytes, a pointer
+// comparison is not traced by the fuzzer's comparison hooks, which are for the byte values that
+// steer the scan; an index compared with the length at every byte made a third of a fuzz run.
+
 // Skips single-byte blanks; a double-byte character is never a blank.
-std::size_t SkipBlanks(std::string_view line, std::size_t pos) {
-    while (pos < line.size() && ClassOf(line[pos]) == kBlank) ++pos;
-    return pos;
+const char* SkipBlanks(const char* at, const char* end) {
+    while (at < end && ClassOf(*at) == kBlank) ++at;
+    return at;
 }
+
+// Past a lead byte and its trail byte; a lead byte that ends the text is passed alone.
+inline const char* PastLead(const char* at, const char* end) { return at + 1 < end ? at + 2 : at + 1; }
 
 // Reads the fields of one line in order and hands each to sink, which returns false to stop.
 // A field is a view into the line, or into scratch when doubled quotes had to be undone; scratch is
 // reserved for the whole line at its first use, so an earlier field's view never moves.
 template <class Sink>
 void ScanFields(std::string_view line, std::string& scratch, Sink&& sink) {
-    const char* text = line.data();
-    const std::size_t n = line.size();
+    const char* at = line.data();
+    const char* const end = at + line.size();
     scratch.clear();
-    std::size_t pos = SkipBlanks(line, 0);
-    while (pos < n) {
+    bool reserved = false;
+    at = SkipBlanks(at, end);
+    while (at < end) {
         std::string_view field;
-        if (text[pos] == '"') {
+        if (*at == '"') {
             // Quoted: up to the closing quote, doubled quotes giving one; without a closing quote
             // the field runs to the end of the line.
-            ++pos;
-            const std::size_t start = pos;
-            std::size_t piece = pos;                      // start of the text not yet copied
-            std::size_t copied = std::string_view::npos;  // where the field starts in scratch
-            std::size_t end = n;
-            while (pos < n) {
-                const unsigned char c = ClassOf(text[pos]);
+            const char* const start = ++at;
+            const char* piece = at;  // start of the text not yet copied
+            const char* fieldEnd = end;
+            bool undone = false;  // the field is in scratch, from copied on
+            std::size_t copied = 0;
+            while (at < end) {
+                const unsigned char c = ClassOf(*at);
                 if ((c & (kLead | kQuote)) == 0) {
-                    ++pos;
+                    ++at;
                 } else if (c == kLead) {
-                    pos += pos + 1 < n ? 2 : 1;
-                } else if (pos + 1 < n && text[pos + 1] == '"') {
-                    if (copied == std::string_view::npos) {
+                    at = PastLead(at, end);
+                } else if (at + 1 < end && at[1] == '"') {
+                    if (!undone) {
                         // The undone fields of a line never hold more bytes than the line.
-                        if (scratch.empty()) scratch.reserve(n);
+                        if (!reserved) scratch.reserve(line.size());
+                        reserved = undone = true;
                         copied = scratch.size();
                     }
-                    scratch.append(text + piece, pos + 1 - piece);  // the text and one quote
-                    pos += 2;
-                    piece = pos;
+                    scratch.append(piece, at + 1);  // the text and one quote
+                    at += 2;
+                    piece = at;
                 } else {
-                    end = pos++;
+                    fieldEnd = at++;
                     break;
                 }
             }
-            if (copied == std::string_view::npos) {
-                field = std::string_view(text + start, end - start);
+            if (!undone) {
+                field = std::string_view(start, static_cast<std::size_t>(fieldEnd - start));
             } else {
-                scratch.append(text + piece, end - piece);
+                scratch.append(piece, fieldEnd);
                 field = std::string_view(scratch.data() + copied, scratch.size() - copied);
             }
         } else {
-            const std::size_t start = pos;
-            while (pos < n) {
-                const unsigned char c = ClassOf(text[pos]);
+            const char* const start = at;
+            while (at < end) {
+                const unsigned char c = ClassOf(*at);
                 if ((c & (kLead | kBlank | kComma)) == 0) {
-                    ++pos;
+                    ++at;
                 } else if (c == kLead) {
-                    pos += pos + 1 < n ? 2 : 1;
+                    at = PastLead(at, end);
                 } else {
                     break;
                 }
             }
-            field = std::string_view(text + start, pos - start);
+            field = std::string_view(start, static_cast<std::size_t>(at - start));
         }
         if (!sink(field)) return;
 
-        pos = SkipBlanks(line, pos);
-        if (pos < n && text[pos] == ',') {
-            if (pos + 1 == n) {
+        at = SkipBlanks(at, end);
+        if (at < end && *at == ',') {
+            if (at + 1 == end) {
                 sink(std::string_view());  // a trailing comma: one more, empty field
                 return;
             }
-            pos = SkipBlanks(line, pos + 1);
+            at = SkipBlanks(at + 1, end);
         }
     }
 }
@@ -116,49 +125,51 @@ void AppendField(std::string& out, std::string_view cell) {
 }
 
 std::size_t FieldSize(std::string_view cell) {
-    const std::size_t size = cell.size();
+    const char* at = cell.data();
+    const char* const end = at + cell.size();
     std::size_t quotes = 0;
     bool quote = false;
-    for (std::size_t pos = 0; pos < size;) {
-        const unsigned char c = ClassOf(cell[pos]);
+    while (at < end) {
+        const unsigned char c = ClassOf(*at);
         if (c == kOrdinary) {
-            ++pos;
+            ++at;
         } else if (c == kLead) {
-            pos += 2;
+            at = PastLead(at, end);
         } else {
             quote = true;
             if (c == kQuote) ++quotes;
-            ++pos;
+            ++at;
         }
     }
-    return quote ? size + quotes + 2 : size;
+    return quote ? cell.size() + quotes + 2 : cell.size();
 }
 
 char* WriteField(char* out, std::string_view cell, std::size_t size) {
-    const char* text = cell.data();
-    const std::size_t length = cell.size();
-    if (size == length) {
-        if (length > 0) std::memcpy(out, text, length);
-        return out + length;
+    const char* at = cell.data();
+    const char* const end = at + cell.size();
+    if (size == cell.size()) {
+        if (at != end) std::memcpy(out, at, cell.size());
+        return out + cell.size();
     }
     *out++ = '"';
-    std::size_t piece = 0;
-    for (std::size_t pos = 0; pos < length;) {
-        const unsigned char c = ClassOf(text[pos]);
+    const char* piece = at;  // start of the text not yet written
+    while (at < end) {
+        const unsigned char c = ClassOf(*at);
         if (c == kLead) {
-            pos += 2;
+            at = PastLead(at, end);
         } else {
             if (c == kQuote) {
-                std::memcpy(out, text + piece, pos + 1 - piece);
-                out += pos + 1 - piece;
+                // The text and the quote, then the quote again.
+                std::memcpy(out, piece, static_cast<std::size_t>(at + 1 - piece));
+                out += at + 1 - piece;
                 *out++ = '"';
-                piece = pos + 1;
+                piece = at + 1;
             }
-            ++pos;
+            ++at;
         }
     }
-    if (length > piece) std::memcpy(out, text + piece, length - piece);
-    out += length - piece;
+    if (end != piece) std::memcpy(out, piece, static_cast<std::size_t>(end - piece));
+    out += end - piece;
     *out++ = '"';
     return out;
 }

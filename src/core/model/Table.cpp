@@ -105,11 +105,12 @@ void Table::AppendRowsCommaText(std::string& out, int first, int last, std::stri
     // The size of every field first, so the text is made in place in one allocation.
     std::vector<std::size_t> sizes(stored > begin ? (stored - begin) * columns : 0);
     std::size_t total = (end - begin) * (columns - 1 + lineEnd.size());
-    for (std::size_t row = begin, i = 0; row < stored; ++row) {
-        const std::string* rowCells = RowCells(static_cast<int>(row));
-        for (std::size_t column = 0; column < columns; ++column, ++i) {
-            sizes[i] = FieldSize(rowCells[column]);
-            total += sizes[i];
+    std::size_t* size = sizes.data();
+    for (std::size_t row = begin; row < stored; ++row) {
+        const std::string* cell = RowCells(static_cast<int>(row));
+        for (const std::string* const rowEnd = cell + columns; cell != rowEnd; ++cell, ++size) {
+            *size = FieldSize(*cell);
+            total += *size;
         }
     }
     const std::size_t start = out.size();
@@ -117,12 +118,13 @@ void Table::AppendRowsCommaText(std::string& out, int first, int last, std::stri
     char* at = out.data() + start;
     for (std::size_t row = begin; row < end; ++row) {
         if (row < stored) {
-            const std::string* rowCells = RowCells(static_cast<int>(row));
-            const std::size_t* rowSizes = sizes.data() + (row - begin) * columns;
-            at = WriteField(at, rowCells[0], rowSizes[0]);
-            for (std::size_t column = 1; column < columns; ++column) {
+            const std::string* cell = RowCells(static_cast<int>(row));
+            const std::string* const rowEnd = cell + columns;
+            const std::size_t* size = sizes.data() + (row - begin) * columns;
+            at = WriteField(at, *cell++, *size++);
+            for (; cell != rowEnd; ++cell, ++size) {
                 *at++ = ',';
-                at = WriteField(at, rowCells[column], rowSizes[column]);
+                at = WriteField(at, *cell, *size);
             }
         } else {
             std::memset(at, ',', columns - 1);

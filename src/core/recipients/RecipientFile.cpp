@@ -1,5 +1,7 @@
 #include "core/recipients/RecipientFile.h"
 
+#include <cstring>
+
 #include "core/model/Table.h"
 #include "platform/FileIO.h"
 
@@ -13,32 +15,34 @@ constexpr int kFieldsPerLine = 7;
 }  // namespace
 
 std::int32_t ReadRecipientLines(std::string_view bytes, Table& recipientMaster) {
-    const std::size_t n = bytes.size();
+    const char* at = bytes.data();
+    const char* const end = at + bytes.size();
     const int columns = recipientMaster.ColumnCount() < kFieldsPerLine ? recipientMaster.ColumnCount() : kFieldsPerLine;
     std::int32_t count = 0;
-    std::size_t pos = 0;
     std::string line;  // a line with stray CRs, without them
     for (;;) {
         // Blanks, control characters and line ends before a line; a Ctrl-Z there ends the file.
-        while (pos < n && static_cast<unsigned char>(bytes[pos]) <= 32 && bytes[pos] != kCtrlZ) ++pos;
-        if (pos >= n || bytes[pos] == kCtrlZ) break;
+        while (at < end && static_cast<unsigned char>(*at) <= 32 && *at != kCtrlZ) ++at;
+        if (at == end || *at == kCtrlZ) break;
 
         // The line up to LF. CR and LF never occur as the second byte of a double-byte character,
         // so a line end is found byte by byte; a CR that is not part of the line end is dropped.
-        const std::size_t lineEnd = bytes.find('\n', pos);
-        const std::size_t stop = lineEnd == std::string_view::npos ? n : lineEnd;
-        std::string_view text = bytes.substr(pos, stop - pos);
-        if (text.find('\r') != std::string_view::npos) {
+        const std::size_t left = static_cast<std::size_t>(end - at);
+        const char* lineEnd = static_cast<const char*>(std::memchr(at, '\n', left));
+        const char* const stop = lineEnd != nullptr ? lineEnd : end;
+        std::string_view text(at, static_cast<std::size_t>(stop - at));
+        if (std::memchr(at, '\r', text.size()) != nullptr) {
             line.clear();
-            for (std::size_t i = 0; i < text.size();) {
-                const std::size_t cr = text.find('\r', i);
-                const std::size_t pieceEnd = cr == std::string_view::npos ? text.size() : cr;
-                line.append(text, i, pieceEnd - i);
-                i = pieceEnd + 1;
+            for (const char* piece = at; piece < stop;) {
+                const char* cr =
+                    static_cast<const char*>(std::memchr(piece, '\r', static_cast<std::size_t>(stop - piece)));
+                const char* const pieceEnd = cr != nullptr ? cr : stop;
+                line.append(piece, pieceEnd);
+                piece = pieceEnd + 1;
             }
             text = line;
         }
-        pos = lineEnd == std::string_view::npos ? n : lineEnd + 1;
+        at = lineEnd != nullptr ? lineEnd + 1 : end;
 
         // The fields go straight into the row's cells, with no list of fields in between.
         ++count;
@@ -53,11 +57,15 @@ std::string WriteRecipientLines(const Table& recipientMaster, std::int32_t count
     return bytes;
 }
 
+std::int32_t LoadRecipientBytes(std::string_view bytes, Table& recipientMaster) {
+    recipientMaster.EmptyAllRows();
+    return ReadRecipientLines(bytes, recipientMaster);
+}
+
 void LoadRecipientFile(const std::string& path, Table& recipientMaster, std::int32_t& masterCount) {
     const std::string bytes = ReadWholeFile(path);
-    recipientMaster.EmptyAllRows();
     masterCount = 0;
-    masterCount = ReadRecipientLines(bytes, recipientMaster);
+    masterCount = LoadRecipientBytes(bytes, recipientMaster);
 }
 
 void SaveRecipientFile(const std::string& path, const Table& recipientMaster, std::int32_t count) {

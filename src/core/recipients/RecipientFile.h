@@ -16,12 +16,16 @@ class Table;
 // dropped. Rows past the read ones are not touched.
 std::int32_t ReadRecipientLines(std::string_view bytes, Table& recipientMaster);
 
+// What loading a file does with its bytes: every row from 1 on is emptied (rows past the visible
+// ones go), then the lines fill the table from row 1. Returns the number of lines read.
+std::int32_t LoadRecipientBytes(std::string_view bytes, Table& recipientMaster);
+
 // The file's bytes for rows 1 to count: the seven cells of each row as comma text, CR LF after
 // every line, the last one too.
 std::string WriteRecipientLines(const Table& recipientMaster, std::int32_t count);
 
-// Reads the file at path into the table: every row from 1 on is emptied, then the lines fill it
-// from row 1 and masterCount becomes their number. Throws InOutError(errno) when the file cannot
+// Reads the file at path into the table as LoadRecipientBytes does, and masterCount becomes the
+// number of lines read. Throws InOutError(errno) when the file cannot
 // be opened or read; the table and masterCount are then left as they were.
 void LoadRecipientFile(const std::string& path, Table& recipientMaster, std::int32_t& masterCount);
 
