@@ -314,20 +314,26 @@ protected:
 
 }  // namespace
 
-StatusBar::StatusBar(const std::vector<int>& widths, QWidget* parent) : QWidget(parent) {
-    // Each panel keeps its own width, the last one too; what is left of the bar stays empty.
+StatusBar::StatusBar(const std::vector<int>& widths, QWidget* parent) : QWidget(parent), widths_(widths) {
+    for (std::size_t i = 0; i < widths.size(); ++i) panels_.push_back(new StatusPanel(this));
+    PlacePanels();
+}
+
+void StatusBar::PlacePanels() {
+    // Each panel has its own width; the last one also takes what is left of the bar, as a status
+    // bar's last part does, so its text is not cut off at its width while the bar beside it is empty.
     int left = 0;
-    for (const int width : widths) {
-        QLabel* panel = new StatusPanel(this);
-        panel->setGeometry(left, kPanelTop, width, std::max(0, height() - kPanelTop));
-        left += width;
-        panels_.push_back(panel);
+    for (std::size_t i = 0; i < panels_.size(); ++i) {
+        int width = widths_[i];
+        if (i + 1 == panels_.size()) width = std::max(width, this->width() - left);
+        panels_[i]->setGeometry(left, kPanelTop, width, std::max(0, height() - kPanelTop));
+        left += widths_[i];
     }
 }
 
 void StatusBar::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    for (QLabel* panel : panels_) panel->resize(panel->width(), std::max(0, height() - kPanelTop));
+    PlacePanels();
 }
 
 void StatusBar::SetPanelText(int panel, const QString& text) {

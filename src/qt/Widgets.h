@@ -160,8 +160,8 @@ private:
     TableModel* model_;
 };
 
-// A status bar of panels with fixed widths, side by side from the left edge; the last panel keeps
-// its width too, whatever the width of the bar.
+// A status bar of panels with fixed widths, side by side from the left edge; the last panel is at
+// least its width and reaches the bar's right edge, as the last part of a status bar does.
 class StatusBar : public QWidget {
     Q_OBJECT
 public:
@@ -176,7 +176,10 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void PlacePanels();
+
     static constexpr int kPanelTop = 2;  // gap between the bar's top edge and the panels
+    std::vector<int> widths_;
     std::vector<QLabel*> panels_;
 };
 

@@ -101,6 +101,10 @@ struct PanelRow {
 
 void ExpectPanels(const qt::StatusBar* bar, const std::vector<PanelRow>& panels) {
     ASSERT_EQ(bar->PanelCount(), static_cast<int>(panels.size()));
+    // The panels as they are seen: a window that is not shown yet has not given its bar its size.
+    QWidget* window = bar->window();
+    const bool shown = window->isVisible();
+    if (!shown) window->show();
     int left = 0;
     for (int i = 0; i < bar->PanelCount(); ++i) {
         SCOPED_TRACE("panel " + std::to_string(i));
@@ -116,6 +120,7 @@ void ExpectPanels(const qt::StatusBar* bar, const std::vector<PanelRow>& panels)
             EXPECT_LE(drawn.height(), inside.height()) << text.toStdString();
         }
     }
+    if (!shown) window->hide();
 }
 
 // No label inside the group is crossed by the frame's lines or covered by its title.
@@ -236,14 +241,14 @@ TEST_F(Layout, MainWindow) {
                                   "印刷(&P) Ctrl+P", "印刷プレビュー(&V) ", "位置合わせ印刷(&A) ", " ",
                                   "終了(&X) Ctrl+X", "マスター(&M)", "振込元マスター(&F2) F2", "振込先マスター(&F3) F3",
                                   "ヘルプ(&H)", "ヘルプ(&H) Ctrl+H", "バージョン(&V) Ctrl+V"}));
-    // The count panel holds "振込数=" with one digit only: 50 pixels are too narrow for more.
+    // The count panel, 50 pixels wide, reaches the bar's right edge: room for three digits.
     ExpectPanels(f.StatusBar1, {{190,
                                  {"ようこそヌベラへ!!", "ファイルを開く", "振込元フォーム", "振込先フォーム",
                                   "バージョン表示", "ヘルプ", "振込先を追加", "振込み先", "印刷"}},
                                 {190,
                                  {"振込先マスターを選択して下さい。", "編集ができます。",
                                   "会社名をダブルクリックして下さい", "削除ができます。"}},
-                                {50, {}}});
+                                {457 - 380, {"振込数=0", "振込数=100"}}});
     const QRect desktop = QGuiApplication::primaryScreen()->availableGeometry();
     EXPECT_LE(std::abs(f.geometry().center().x() - desktop.center().x()), 1);
 
@@ -402,7 +407,7 @@ TEST_F(Layout, RecipientMasterWindow) {
     EXPECT_EQ(f.minimumWidth(), 225);
     EXPECT_EQ(f.maximumWidth(), 890);
     ExpectControls(table);
-    // The count panel holds "登録数=" with one digit only: 50 pixels are too narrow for more.
+    // The count panel, 50 pixels wide, reaches the bar's right edge: room for three digits.
     ExpectPanels(f.StatusBar1,
                  {{250, {}},
                   {100, {"会社名", "フリガナ", "振込先行名", "行種類", "支店名", "口座種類", "口座番号"}},
@@ -410,7 +415,7 @@ TEST_F(Layout, RecipientMasterWindow) {
                   {200,
                    {"ダブルクリックで振込先に追加できます。", "データが有りません。", "修正及び追加は出来ません。",
                     "ダブルクリックで編集できます。", "ダブルクリックで追加できます。"}},
-                  {50, {}}});
+                  {890 - 750, {"登録数=0", "登録数=100"}}});
     EXPECT_FALSE(f.CheckBox1->isVisible());
     ExpectCentredEveryTime(&f);
 
@@ -553,9 +558,10 @@ TEST_F(Layout, TransferEntryDialog) {
     ExpectFont(f.font(), 12);
     ExpectControls(table);
     EXPECT_EQ(Items(f.ComboBox1), (QStringList{"受取人負担", "依頼人負担", "負担無し"}));
-    // The class panel is 10 pixels wide: too narrow for its text.
-    ExpectPanels(f.StatusBar1,
-                 {{130, {"[ENT}で計算します。"}}, {100, {"次の追加先 = 1", "次の追加先 = 100"}}, {10, {}}});
+    // The class panel, 10 pixels wide, reaches the bar's right edge: room for its text.
+    ExpectPanels(f.StatusBar1, {{130, {"[ENT}で計算します。"}},
+                                {100, {"次の追加先 = 1", "次の追加先 = 100"}},
+                                {282 - 230, {"自店宛", "他店宛", "他行宛"}}});
     ExpectFrameCrossesNoLabel(f.GroupBox1);
     ExpectCentredEveryTime(&f);
     EXPECT_TRUE(f.Button1->isDefault());
