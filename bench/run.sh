@@ -42,13 +42,14 @@ cp "$root/data/orvik.ini" "$root/data/sample.orv" "$work/"
 export XDG_RUNTIME_DIR="$work/runtime"
 mkdir -p -m 700 "$XDG_RUNTIME_DIR"
 
-# 1. Start-up to the main window's first frame, and peak memory, against a bare Qt 6 window, and
-#    against the same window showing one line of Japanese text: each reports the moment its first
-#    frame is drawn, and they are started in turn on one X server.
-startup=$(cd "$work" && limited 900 xvfb-run -a -s "-screen 0 1280x1024x24" \
+# 1. Start-up to the main window's first frame, and peak memory, against a bare Qt 6 window, against
+#    the same window showing one line of Japanese text, and against the main window's Qt controls
+#    alone: each reports the moment its first frame is drawn, and they are started in turn on one X
+#    server.
+startup=$(cd "$work" && limited 1200 xvfb-run -a -s "-screen 0 1280x1024x24" \
     "$bench/startup.sh" "$startup_runs" "$build/first_frame" "$build/orvik/src/orvik" "$build/bare_window" \
-    "$build/bare_text_window")
-read -r orvik_ms orvik_kib bare_ms bare_kib text_ms text_kib <<<"$startup"
+    "$build/bare_text_window" "$build/bare_controls_window")
+read -r orvik_ms orvik_kib bare_ms bare_kib text_ms text_kib controls_ms controls_kib <<<"$startup"
 
 # 2. Opening a 100,000-line recipient master file, against Python's csv module and iconv.
 big="$work/big.orv"
@@ -89,6 +90,8 @@ printf '%-46s %12s %12s %8s\n' "start-up to first frame (ms) vs bare Qt" "$orvik
 printf '%-46s %12s %12s %8s\n' "peak memory at start (KiB) vs bare Qt" "$orvik_kib" "$bare_kib" "$(ratio "$orvik_kib" "$bare_kib")"
 printf '%-46s %12s %12s %8s\n' "start-up (ms) vs bare Qt with Japanese text" "$orvik_ms" "$text_ms" "$(ratio "$orvik_ms" "$text_ms")"
 printf '%-46s %12s %12s %8s\n' "peak memory (KiB) vs bare Qt with Japanese" "$orvik_kib" "$text_kib" "$(ratio "$orvik_kib" "$text_kib")"
+printf '%-46s %12s %12s %8s\n' "start-up (ms) vs its Qt controls alone" "$orvik_ms" "$controls_ms" "$(ratio "$orvik_ms" "$controls_ms")"
+printf '%-46s %12s %12s %8s\n' "peak memory (KiB) vs its Qt controls alone" "$orvik_kib" "$controls_kib" "$(ratio "$orvik_kib" "$controls_kib")"
 printf '%-46s %12s %12s %8s\n' "open 100,000-line .orv (ms) vs Python csv" "$open_ms" "$py_ms" "$(ratio "$open_ms" "$py_ms")"
 printf '%-46s %12s %12s %8s\n' "open 100,000-line .orv (ms) vs iconv" "$open_ms" "$iconv_ms" "$(ratio "$open_ms" "$iconv_ms")"
 printf '%-46s %12s %12s %8s\n' "100-transfer print run to PDF (ms) vs QPainter" "$print_ms" "$plain_ms" "$(ratio "$print_ms" "$plain_ms")"
