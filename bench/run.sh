@@ -1,7 +1,8 @@
 #!/bin/bash
 # Builds the benchmarks in Release and prints one table of figures, each beside its yardstick.
-#   bench/run.sh            (RUNS=7 by default; set RUNS to change; the start-up line starts each
-#                            program STARTUP_RUNS times, 21 by default, and takes the fastest)
+#   bench/run.sh            (RUNS=7 by default; set RUNS to change; the start-up lines start each
+#                            program STARTUP_RUNS times, 21 by default, in rounds, and give the
+#                            median times and the median of the round-by-round ratios)
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 bench="$root/bench"
@@ -49,7 +50,8 @@ mkdir -p -m 700 "$XDG_RUNTIME_DIR"
 startup=$(cd "$work" && limited 1200 xvfb-run -a -s "-screen 0 1280x1024x24" \
     "$bench/startup.sh" "$startup_runs" "$build/first_frame" "$build/orvik/src/orvik" "$build/bare_window" \
     "$build/bare_text_window" "$build/bare_controls_window")
-read -r orvik_ms orvik_kib bare_ms bare_kib text_ms text_kib controls_ms controls_kib <<<"$startup"
+read -r orvik_ms orvik_kib bare_ms bare_kib text_ms text_kib controls_ms controls_kib \
+    bare_ratio text_ratio controls_ratio <<<"$startup"
 
 # 2. Opening a 100,000-line recipient master file, against Python's csv module and iconv.
 big="$work/big.orv"
@@ -85,12 +87,13 @@ preview_ms=$(QT_QPA_PLATFORM=offscreen limited 600 "$build/bench_preview" "$root
 zengin_ms=$(limited 300 "$build/bench_zengin" "$root/data" "$work" "$runs")
 
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "-" }'; }
-printf '%-46s %12s %12s %8s\n' "measure ($runs runs; start-up: fastest of $startup_runs)" "orvik" "yardstick" "ratio"
-printf '%-46s %12s %12s %8s\n' "start-up to first frame (ms) vs bare Qt" "$orvik_ms" "$bare_ms" "$(ratio "$orvik_ms" "$bare_ms")"
+printf '%-46s %12s %12s %8s\n' "measure ($runs runs; start-up: $startup_runs rounds)" "orvik" "yardstick" "ratio"
+# Start-up: the median times, and the median of the round-by-round ratios (bench/startup.sh).
+printf '%-46s %12s %12s %8.2f\n' "start-up to first frame (ms) vs bare Qt" "$orvik_ms" "$bare_ms" "$bare_ratio"
 printf '%-46s %12s %12s %8s\n' "peak memory at start (KiB) vs bare Qt" "$orvik_kib" "$bare_kib" "$(ratio "$orvik_kib" "$bare_kib")"
-printf '%-46s %12s %12s %8s\n' "start-up (ms) vs bare Qt with Japanese text" "$orvik_ms" "$text_ms" "$(ratio "$orvik_ms" "$text_ms")"
+printf '%-46s %12s %12s %8.2f\n' "start-up (ms) vs bare Qt with Japanese text" "$orvik_ms" "$text_ms" "$text_ratio"
 printf '%-46s %12s %12s %8s\n' "peak memory (KiB) vs bare Qt with Japanese" "$orvik_kib" "$text_kib" "$(ratio "$orvik_kib" "$text_kib")"
-printf '%-46s %12s %12s %8s\n' "start-up (ms) vs its Qt controls alone" "$orvik_ms" "$controls_ms" "$(ratio "$orvik_ms" "$controls_ms")"
+printf '%-46s %12s %12s %8.2f\n' "start-up (ms) vs its Qt controls alone" "$orvik_ms" "$controls_ms" "$controls_ratio"
 printf '%-46s %12s %12s %8s\n' "peak memory (KiB) vs its Qt controls alone" "$orvik_kib" "$controls_kib" "$(ratio "$orvik_kib" "$controls_kib")"
 printf '%-46s %12s %12s %8s\n' "open 100,000-line .orv (ms) vs Python csv" "$open_ms" "$py_ms" "$(ratio "$open_ms" "$py_ms")"
 printf '%-46s %12s %12s %8s\n' "open 100,000-line .orv (ms) vs iconv" "$open_ms" "$iconv_ms" "$(ratio "$open_ms" "$iconv_ms")"
