@@ -534,7 +534,9 @@ TEST_F(Layout, RegistrationDialog) {
             EXPECT_EQ(state.RecipientMaster.Cell(BranchName, c.changedRow),
                       state.RecipientMaster.Cell(BranchName, c.row));
         }
-        if (*c.furigana) EXPECT_EQ(state.RecipientMaster.Cell(Furigana, c.changedRow), Sjis(c.furigana));
+        if (*c.furigana) {
+            EXPECT_EQ(state.RecipientMaster.Cell(Furigana, c.changedRow), Sjis(c.furigana));
+        }
     }
     EXPECT_TRUE(dialogs.messages.empty());
     Form3().hide();
