@@ -1,8 +1,10 @@
 #pragma once
-// What the print, preview and Zengin benchmarks share: the 100-transfer request over the shipped
-// sender master and payees, and the timing helpers.
+// What the print, preview and Zengin benchmarks share: their arguments, the 100-transfer request
+// over the shipped sender master and payees, and the timing helpers.
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,25 @@
 #include "core/recipients/RecipientFile.h"
 
 namespace orvik::bench {
+
+// The arguments of each: DATA_DIR OUT_DIR [RUNS].
+struct RequestArgs {
+    std::string data;  // the shipped orvik.ini and sample.orv
+    std::string out;   // where the benchmark writes its files
+    int runs = 5;
+};
+
+// Reads the arguments, or prints the usage of the benchmark named and returns false.
+inline bool ReadRequestArgs(int argc, char** argv, const char* name, RequestArgs& args) {
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: %s DATA_DIR OUT_DIR [RUNS]\n", name);
+        return false;
+    }
+    args.data = argv[1];
+    args.out = argv[2];
+    if (argc > 3) args.runs = std::atoi(argv[3]);
+    return true;
+}
 
 inline double Median(std::vector<double> v) {
     std::sort(v.begin(), v.end());

@@ -64,16 +64,14 @@ void QuietSizeHints(QtMsgType type, const QMessageLogContext& context, const QSt
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 3) {
-        std::fprintf(stderr, "usage: bench_preview DATA_DIR OUT_DIR [RUNS]\n");
-        return 2;
-    }
+    orvik::bench::RequestArgs args;
+    if (!orvik::bench::ReadRequestArgs(argc, argv, "bench_preview", args)) return 2;
     QApplication app(argc, argv);
     standardHandler = qInstallMessageHandler(QuietSizeHints);
     orvik::qt::MapDesignFaces();
-    const std::string data = argv[1];
-    const QString out = QString::fromLocal8Bit(argv[2]);
-    const int runs = argc > 3 ? std::atoi(argv[3]) : 5;
+    const std::string& data = args.data;
+    const QString out = QString::fromLocal8Bit(args.out.c_str());
+    const int runs = args.runs;
 
     orvik::AppState state;
     orvik::bench::BuildRequest(data, state);

@@ -14,13 +14,11 @@
 #include "platform/FileIO.h"
 
 int main(int argc, char** argv) {
-    if (argc < 3) {
-        std::fprintf(stderr, "usage: bench_zengin DATA_DIR OUT_DIR [RUNS]\n");
-        return 2;
-    }
-    const std::string data = argv[1];
-    const std::string out = argv[2];
-    const int runs = argc > 3 ? std::atoi(argv[3]) : 5;
+    orvik::bench::RequestArgs args;
+    if (!orvik::bench::ReadRequestArgs(argc, argv, "bench_zengin", args)) return 2;
+    const std::string& data = args.data;
+    const std::string& out = args.out;
+    const int runs = args.runs;
     try {
         orvik::AppState state;
         orvik::bench::BuildRequest(data, state);

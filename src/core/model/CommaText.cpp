@@ -49,7 +49,6 @@ void ScanFields(std::string_view line, std::string& scratch, Sink&& sink) {
     const char* at = line.data();
     const char* const end = at + line.size();
     scratch.clear();
-    bool reserved = false;
     at = SkipBlanks(at, end);
     while (at < end) {
         std::string_view field;
@@ -70,8 +69,8 @@ void ScanFields(std::string_view line, std::string& scratch, Sink&& sink) {
                 } else if (at + 1 < end && at[1] == '"') {
                     if (!undone) {
                         // The undone fields of a line never hold more bytes than the line.
-                        if (!reserved) scratch.reserve(line.size());
-                        reserved = undone = true;
+                        if (scratch.empty()) scratch.reserve(line.size());
+                        undone = true;
                         copied = scratch.size();
                     }
                     scratch.append(piece, at + 1);  // the text and one quote
