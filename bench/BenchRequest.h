@@ -54,8 +54,8 @@ inline void BuildRequest(const std::string& dataDir, AppState& state) {
     LoadRecipientFile(dataDir + "/sample.orv", state.RecipientMaster, state.MasterCount);
     for (int i = 1; i <= 100; ++i) {
         const int row = (i - 1) % state.MasterCount + 1;
-        const float amount = static_cast<float>(10000 + 137 * i);
-        const float fee = i % 2 ? 420.0f : 630.0f;
+        const Yen amount = 10000 + 137 * i;
+        const Yen fee = i % 2 ? 420 : 630;
         state.Transfers.SetCell(0, i, state.RecipientMaster.Cell(0, row) + std::to_string(i));
         state.Transfers.SetCell(1, i, CurrencyText(amount));
         state.Transfers.SetCell(2, i, CurrencyText(fee));

@@ -23,8 +23,8 @@ struct AppState {
     std::int32_t SelectedRow = 0;
     FeeParameters Parameters;
     DestinationClass Class = DestinationClass::OtherInstitution;
-    float EntryAmount = 0;
-    float EntryFee = 0;
+    Yen EntryAmount = 0;
+    Yen EntryFee = 0;
 
     // The sender master (settings file).
     Settings Sender;

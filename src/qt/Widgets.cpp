@@ -183,8 +183,21 @@ int TableModel::rowCount(const QModelIndex& parent) const { return parent.isVali
 int TableModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : table_.ColumnCount(); }
 
 QVariant TableModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || role != Qt::DisplayRole) return {};
+    if (!index.isValid()) return {};
+    if (role == Qt::TextAlignmentRole) {
+        const auto column = static_cast<std::size_t>(index.column());
+        const bool right = column < rightAligned_.size() && rightAligned_[column];
+        return QVariant::fromValue(Qt::Alignment(right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+    }
+    if (role != Qt::DisplayRole) return {};
     return FromCp932(table_.Cell(index.column(), index.row() + 1));
+}
+
+void TableModel::SetRightAligned(int column) {
+    if (column < 0) return;
+    if (static_cast<std::size_t>(column) >= rightAligned_.size())
+        rightAligned_.resize(static_cast<std::size_t>(column) + 1);
+    rightAligned_[static_cast<std::size_t>(column)] = true;
 }
 
 QVariant TableModel::headerData(int section, Qt::Orientation orientation, int role) const {

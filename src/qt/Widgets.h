@@ -118,12 +118,16 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
+    // Money columns: their cells are right-aligned, as money is shown.
+    void SetRightAligned(int column);
+
 private:
     void TableChanged();
     void Flush();
 
     Table& table_;
     bool pending_ = false;
+    std::vector<bool> rightAligned_;
 };
 
 // A string grid: the title row is the header (row 0), rows 1..100 the cells. Cells are not editable.
@@ -141,6 +145,8 @@ public:
     // No cell current and nothing highlighted.
     void ClearCurrentCell();
     TableModel* Model() const { return model_; }
+    // A money column: its cells right-aligned.
+    void SetRightAligned(int column) { model_->SetRightAligned(column); }
     // Centre of a cell in viewport coordinates (for tests that click).
     QPoint CellCentre(int column, int row) const;
 

@@ -125,7 +125,7 @@ int TForm5::Bearer() const {
 
 void TForm5::LabeledEdit2KeyDown() {
     qt::RunCommand(dialogs_, [this] {
-        const std::optional<float> amount = ReadEntryAmount(dialogs_, LabeledEdit2->Cp932Text());
+        const std::optional<Yen> amount = ReadEntryAmount(dialogs_, LabeledEdit2->Cp932Text());
         if (!amount) return;
         LabeledEdit2->SetCp932Text(CurrencyText(*amount));
         const EntryResult result = ConfirmEntryAmount(state_, dialogs_, *amount, Bearer());

@@ -214,7 +214,7 @@ void ZenginExport::Refresh() {
                           ? std::string()
                           : std::string(7 - account.accountNumber.size(), '0') + account.accountNumber);
         rows_.SetCell(RowKana, row, line.payeeKana);
-        rows_.SetCell(RowAmount, row, line.amount > 0 ? CurrencyText(static_cast<double>(line.amount)) : "");
+        rows_.SetCell(RowAmount, row, line.amount > 0 ? CurrencyText(line.amount) : "");
         std::vector<std::string> notes = line.payee.problems;
         if (notes.empty()) {
             notes.push_back("書き込めます");
@@ -314,7 +314,7 @@ void ZenginExport::SaveClick() {
         std::int64_t total = 0;
         for (const ZenginLine& line : request_.lines) total += line.amount;
         dialogs_.Information("全銀データを保存しました（" + std::to_string(request_.lines.size()) + "件、合計 " +
-                             Cp932ToUtf8(CurrencyText(static_cast<double>(total))) + "）。\r" + *path);
+                             Cp932ToUtf8(CurrencyText(total)) + "）。\r" + *path);
     });
 }
 

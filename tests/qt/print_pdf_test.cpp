@@ -153,7 +153,7 @@ TEST(QtPrinterTest, PrintingAgainDrawsWhatAFreshPrinterDraws) {
     AppState first, second;
     test::BuildRequest(first, 7);
     test::BuildRequest(second, 13);
-    for (int row = 1; row <= second.TransferCount; ++row) second.Transfers.SetAmount(row, 98765.0f + 1111.0f * row);
+    for (int row = 1; row <= second.TransferCount; ++row) second.Transfers.SetAmount(row, 98765 + 1111 * row);
 
     QtPrinter reused;
     reused.SetPdfOutput(dir.filePath("first.pdf"));

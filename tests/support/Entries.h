@@ -9,7 +9,7 @@
 
 namespace orvik::test {
 
-inline int AppendTransfer(AppState& state, const std::string& cp932Name, float amount, float fee, int masterRow,
+inline int AppendTransfer(AppState& state, const std::string& cp932Name, Yen amount, Yen fee, int masterRow,
                           const std::optional<std::string>& amountText = std::nullopt,
                           const std::optional<std::string>& feeText = std::nullopt) {
     const int row = ++state.TransferCount;

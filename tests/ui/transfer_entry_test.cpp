@@ -96,8 +96,8 @@ TEST_F(TransferEntryTest, FirstEnterShowsTheResultAndTheSecondAddsAndCloses) {
     EXPECT_EQ(Sjis("青空印刷株式会社"), state.Transfers.Cell(EntryCompanyName, 1));
     EXPECT_EQ("\\9,580", state.Transfers.Cell(AmountText, 1));
     EXPECT_EQ("\\420", state.Transfers.Cell(FeeText, 1));
-    EXPECT_EQ(9580.0f, state.Transfers.Amount(1));
-    EXPECT_EQ(420.0f, state.Transfers.Fee(1));
+    EXPECT_EQ(9580, state.Transfers.Amount(1));
+    EXPECT_EQ(420, state.Transfers.Fee(1));
     EXPECT_EQ(1, state.Transfers.MasterRow(1));
     EXPECT_EQ(QStringLiteral("\\10,000"), Form1().LabeledEdit1->text());
     EXPECT_EQ(QStringLiteral("振込数=1"), Form1().StatusBar1->PanelText(2));
@@ -115,7 +115,8 @@ TEST_F(TransferEntryTest, EnterInTheAmountBoxAddsOnceAddingIsPossible) {
     EXPECT_EQ(0u, dialogs.messages.size());
 }
 
-TEST_F(TransferEntryTest, ShiftOrCtrlEnterReachesTheAmountBoxAndNamesTheCurrencyText) {
+// The box's own money text after a confirmation reads back as the same amount.
+TEST_F(TransferEntryTest, ShiftOrCtrlEnterReachesTheAmountBoxAndReadsItsCurrencyTextBack) {
     for (Qt::KeyboardModifier modifier : {Qt::ShiftModifier, Qt::ControlModifier}) {
         dialogs.messages.clear();
         QString net, fee, amount;
@@ -130,9 +131,7 @@ TEST_F(TransferEntryTest, ShiftOrCtrlEnterReachesTheAmountBoxAndNamesTheCurrency
             enabled = Form5().Button1->isEnabled();
         });
         EXPECT_TRUE(stillOpen);
-        ASSERT_EQ(1u, dialogs.messages.size());
-        EXPECT_EQ("EConvertError\n'\\10,000' は整数ではありません", dialogs.LastMessage().text);
-        EXPECT_EQ(MsgIcon::None, dialogs.LastMessage().icon);
+        EXPECT_EQ(0u, dialogs.messages.size());
         EXPECT_EQ(QStringLiteral("\\10,000"), amount);
         EXPECT_EQ(QStringLiteral("\\9,580"), net);
         EXPECT_EQ(QStringLiteral("\\420"), fee);
@@ -214,7 +213,7 @@ TEST_F(TransferEntryTest, PayeeAlreadyInTheListIsRefusedAndTheDialogStaysOpen) {
     EXPECT_EQ(QStringLiteral("\\9,580"), net);
     EXPECT_EQ("名前が重複していますので登録出来ませんでした", dialogs.LastMessage().text);
     EXPECT_EQ(1, state.TransferCount);
-    EXPECT_EQ(1000.0f, state.Transfers.Amount(1));
+    EXPECT_EQ(1000, state.Transfers.Amount(1));
 }
 
 TEST_F(TransferEntryTest, TotalOfTwoEntriesOnTheMainWindow) {

@@ -166,32 +166,32 @@ TransferList::TransferList() : Table(3) {}
 void TransferList::EnsureArrays(int row) {
     if (row >= static_cast<int>(amount_.size())) {
         const auto size = static_cast<std::size_t>(row) + 1;
-        amount_.resize(size, 0.0f);
-        fee_.resize(size, 0.0f);
+        amount_.resize(size, 0);
+        fee_.resize(size, 0);
         masterRow_.resize(size, 0);
     }
 }
 
-float TransferList::Amount(int row) const {
-    return row >= 0 && row < static_cast<int>(amount_.size()) ? amount_[static_cast<std::size_t>(row)] : 0.0f;
+Yen TransferList::Amount(int row) const {
+    return row >= 0 && row < static_cast<int>(amount_.size()) ? amount_[static_cast<std::size_t>(row)] : 0;
 }
 
-float TransferList::Fee(int row) const {
-    return row >= 0 && row < static_cast<int>(fee_.size()) ? fee_[static_cast<std::size_t>(row)] : 0.0f;
+Yen TransferList::Fee(int row) const {
+    return row >= 0 && row < static_cast<int>(fee_.size()) ? fee_[static_cast<std::size_t>(row)] : 0;
 }
 
 std::int32_t TransferList::MasterRow(int row) const {
     return row >= 0 && row < static_cast<int>(masterRow_.size()) ? masterRow_[static_cast<std::size_t>(row)] : 0;
 }
 
-void TransferList::SetAmount(int row, float value) {
+void TransferList::SetAmount(int row, Yen value) {
     if (row < 0) throw std::out_of_range("no such row");
     EnsureArrays(row);
     amount_[static_cast<std::size_t>(row)] = value;
     Changed();
 }
 
-void TransferList::SetFee(int row, float value) {
+void TransferList::SetFee(int row, Yen value) {
     if (row < 0) throw std::out_of_range("no such row");
     EnsureArrays(row);
     fee_[static_cast<std::size_t>(row)] = value;
@@ -216,15 +216,15 @@ void TransferList::EmptyRow(int row) {
 }
 
 void TransferList::EmptyAllRows() {
-    amount_.assign(amount_.size(), 0.0f);
-    fee_.assign(fee_.size(), 0.0f);
+    amount_.assign(amount_.size(), 0);
+    fee_.assign(fee_.size(), 0);
     masterRow_.assign(masterRow_.size(), 0);
     Table::EmptyAllRows();
 }
 
 void TransferList::MoveRowUp(int row) {
-    const float amount = Amount(row + 1);
-    const float fee = Fee(row + 1);
+    const Yen amount = Amount(row + 1);
+    const Yen fee = Fee(row + 1);
     const std::int32_t masterRow = MasterRow(row + 1);
     Table::MoveRowUp(row);  // empties row + 1 with its values
     SetAmount(row, amount);

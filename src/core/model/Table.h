@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/model/Money.h"
+
 namespace orvik {
 
 class Table {
@@ -100,11 +102,11 @@ class TransferList : public Table {
 public:
     TransferList();
 
-    float Amount(int row) const;
-    float Fee(int row) const;
+    Yen Amount(int row) const;
+    Yen Fee(int row) const;
     std::int32_t MasterRow(int row) const;
-    void SetAmount(int row, float value);
-    void SetFee(int row, float value);
+    void SetAmount(int row, Yen value);
+    void SetFee(int row, Yen value);
     void SetMasterRow(int row, std::int32_t value);
 
     // Also zero the row's array values / move them with the row.
@@ -114,8 +116,8 @@ public:
 
 private:
     void EnsureArrays(int row);
-    std::vector<float> amount_;
-    std::vector<float> fee_;
+    std::vector<Yen> amount_;
+    std::vector<Yen> fee_;
     std::vector<std::int32_t> masterRow_;
 };
 

@@ -33,16 +33,6 @@ std::string PadLeft(std::int64_t n, int width) {
     return digits;
 }
 
-std::int64_t WholeYen(float value) {
-    const double whole = std::trunc(static_cast<double>(value));
-    // Far beyond any amount the program takes; keep the conversion defined.
-    constexpr double limit = 9.2e18;
-    if (std::isnan(whole)) return 0;
-    if (whole >= limit) return std::numeric_limits<std::int64_t>::max();
-    if (whole <= -limit) return std::numeric_limits<std::int64_t>::min();
-    return static_cast<std::int64_t>(whole);
-}
-
 namespace {
 
 // One text of the form at its item's millimetre position (moved down by the displacement).
@@ -96,8 +86,8 @@ void DrawTransferRow(Printer& printer, const PrintGeometry& geometry, const AppS
     put(kRowItems[4], master.Cell(AccountNumber, row));  // R5
 
     SetPrintFont(printer, 14, 85, kFieldFontWidth);
-    put(kRowItems[5], PadLeft(WholeYen(state.Transfers.Amount(transfer)), 10));  // R6
-    put(kRowItems[6], PadLeft(WholeYen(state.Transfers.Fee(transfer)), 4));      // R7
+    put(kRowItems[5], PadLeft(state.Transfers.Amount(transfer), kAmountColumnDigits));  // R6
+    put(kRowItems[6], PadLeft(state.Transfers.Fee(transfer), kFeeColumnDigits));        // R7
 
     SetPrintFont(printer, 14, 0, kNameFontWidth);
     put(kRowItems[7], master.Cell(CompanyName, row));  // R8
@@ -114,8 +104,8 @@ void DrawPageFooter(Printer& printer, const PrintGeometry& geometry, int pageCou
     Put(printer, geometry, kFooterItems[2], std::to_string(rowsOnPage));     // F3
 
     SetPrintFont(printer, 14, 85, kFieldFontWidth);
-    Put(printer, geometry, kFooterItems[3], PadLeft(pageAmountTotal, 10));  // F4
-    Put(printer, geometry, kFooterItems[4], PadLeft(pageFeeTotal, 5));      // F5
+    Put(printer, geometry, kFooterItems[3], PadLeft(pageAmountTotal, kAmountColumnDigits));  // F4
+    Put(printer, geometry, kFooterItems[4], PadLeft(pageFeeTotal, kPageFeeColumnDigits));    // F5
 }
 
 void DrawGrandTotals(Printer& printer, const PrintGeometry& geometry, int transferCount, std::int64_t grandAmountTotal,
@@ -124,8 +114,8 @@ void DrawGrandTotals(Printer& printer, const PrintGeometry& geometry, int transf
     Put(printer, geometry, kTotalItems[0], std::to_string(transferCount));  // G1
 
     SetPrintFont(printer, 14, 85, kFieldFontWidth);
-    Put(printer, geometry, kTotalItems[1], PadLeft(grandAmountTotal, 10));  // G2
-    Put(printer, geometry, kTotalItems[2], PadLeft(grandFeeTotal, 6));      // G3
+    Put(printer, geometry, kTotalItems[1], PadLeft(grandAmountTotal, kAmountColumnDigits));  // G2
+    Put(printer, geometry, kTotalItems[2], PadLeft(grandFeeTotal, kListFeeColumnDigits));    // G3
 }
 
 }  // namespace orvik

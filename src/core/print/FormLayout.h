@@ -50,8 +50,12 @@ std::string MarkerText(int k);
 // n in decimal, preceded by half-width spaces up to `width` characters; a longer text stays whole.
 std::string PadLeft(std::int64_t n, int width);
 
-// The integer part (truncation toward zero) of a stored money value.
-std::int64_t WholeYen(float value);
+// The widths, in digits, of the form's money columns: every amount column (a transfer's, a page's,
+// the list's) and the fee columns of a transfer, a page and the list.
+inline constexpr int kAmountColumnDigits = 10;
+inline constexpr int kFeeColumnDigits = 4;
+inline constexpr int kPageFeeColumnDigits = 5;
+inline constexpr int kListFeeColumnDigits = 6;
 
 // H1-H8: sender address, name, telephone parts, furigana, request and execution dates.
 // Throws ConvertError when YearOffset is not an integer (after H1-H6 are drawn).

@@ -1,11 +1,13 @@
 #include "core/print/PrintRun.h"
 
 #include "core/AppState.h"
+#include "core/model/Money.h"
 #include "core/print/AlignmentSheet.h"
 #include "core/print/FormLayout.h"
 #include "core/print/PrintGeometry.h"
 #include "core/print/PrintedRecord.h"
 #include "platform/Dialogs.h"
+#include "platform/Encoding.h"
 #include "platform/Errors.h"
 #include "platform/Printer.h"
 
@@ -29,10 +31,43 @@ int PrintPageCount(int transferCount) {
 PrintTotals ListTotals(const AppState& state, int transferCount) {
     PrintTotals totals;
     for (int k = 1; k <= transferCount; ++k) {
-        totals.amount += WholeYen(state.Transfers.Amount(k));
-        totals.fee += WholeYen(state.Transfers.Fee(k));
+        totals.amount += state.Transfers.Amount(k);
+        totals.fee += state.Transfers.Fee(k);
     }
     return totals;
+}
+
+namespace {
+
+// Digits of a figure as the form prints it (a minus sign counts as one).
+int PrintedDigits(std::int64_t value) { return static_cast<int>(std::to_string(value).size()); }
+
+void CheckFigure(const std::string& what, std::int64_t value, int columnDigits) {
+    const int digits = PrintedDigits(value);
+    if (digits <= columnDigits) return;
+    throw PrinterError(what + "（" + Cp932ToUtf8(CurrencyText(value)) + "）は " + std::to_string(digits) +
+                       " 桁で、用紙の欄（" + std::to_string(columnDigits) +
+                       " 桁）に収まりません。印刷を中止しました。振込一覧を分けて印刷してください");
+}
+
+}  // namespace
+
+void CheckPrintedFigures(const AppState& state) {
+    const int transferCount = state.TransferCount;
+    PrintTotals page;
+    for (int transfer = 1; transfer <= transferCount; ++transfer) {
+        page.amount += state.Transfers.Amount(transfer);
+        page.fee += state.Transfers.Fee(transfer);
+        if (transfer % kSlotsPerPage == 0 || transfer == transferCount) {
+            const std::string pageName = std::to_string((transfer - 1) / kSlotsPerPage + 1) + "枚目の";
+            CheckFigure(pageName + kFooterItems[3].name, page.amount, kAmountColumnDigits);
+            CheckFigure(pageName + kFooterItems[4].name, page.fee, kPageFeeColumnDigits);
+            page = {};
+        }
+    }
+    const PrintTotals grand = ListTotals(state, transferCount);
+    CheckFigure(kTotalItems[1].name, grand.amount, kAmountColumnDigits);
+    CheckFigure(kTotalItems[2].name, grand.fee, kListFeeColumnDigits);
 }
 
 namespace {
@@ -49,8 +84,8 @@ void PrintPages(const AppState& state, Printer& printer, const PrintGeometry& ge
         while (remaining > 0 && slot <= kSlotsPerPage) {
             const int transfer = kSlotsPerPage * pageIndex + slot;
             DrawTransferRow(printer, geometry, state, slot, transfer);
-            page.amount += WholeYen(state.Transfers.Amount(transfer));
-            page.fee += WholeYen(state.Transfers.Fee(transfer));
+            page.amount += state.Transfers.Amount(transfer);
+            page.fee += state.Transfers.Fee(transfer);
             --remaining;
             ++slot;
         }
@@ -92,6 +127,7 @@ void AskToSaveRecord(AppState& state, Dialogs& dialogs) {
 }  // namespace
 
 void PrintTransferForms(const AppState& state, Printer& printer) {
+    CheckPrintedFigures(state);
     SetUpPrinter(printer);
     const PrintGeometry geometry =
         MakePrintGeometry(printer, state.Sender.Field(PrintAdjustX), state.Sender.Field(PrintAdjustY));
@@ -119,6 +155,7 @@ void RunPrintJob(AppState& state, Dialogs& dialogs,
         return;
     }
     if (setMainPanel0) setMainPanel0("印刷");
+    CheckPrintedFigures(state);
 
     Printer* printer = dialogs.PrintDialog();
     if (printer == nullptr) return;

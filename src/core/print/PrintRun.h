@@ -22,8 +22,14 @@ struct PrintTotals {
     std::int64_t amount = 0;
     std::int64_t fee = 0;
 };
-// The sums of the integer parts of Amount and Fee of list rows 1 to transferCount.
+// The exact sums of Amount and Fee of list rows 1 to transferCount.
 PrintTotals ListTotals(const AppState& state, int transferCount);
+
+// Every total the run would print (each page's amount and fee totals, the list's) against the
+// digits of its column on the form. The first total that does not fit throws PrinterError naming
+// the total, its digits and the column's, so no total is printed cut. (A transfer's own amount has
+// at most the column's ten digits; a fee wider than its column runs past it, whole.)
+void CheckPrintedFigures(const AppState& state);
 
 // Sets up the printer, builds the geometry and prints every page of the transfer list as one job.
 // An error after the job has begun abandons the job (nothing reaches the printer) and propagates.

@@ -16,16 +16,14 @@ DestinationClass PrepareTransferEntry(AppState& state) {
     return choice.destinationClass;
 }
 
-std::optional<float> ReadEntryAmount(Dialogs& dialogs, std::string_view amountText) {
-    try {
-        return static_cast<float>(StrToInt(amountText));
-    } catch (const ConvertError& error) {
-        dialogs.Plain(std::string(error.KindName()) + "\n" + error.what());
-        return std::nullopt;
-    }
+std::optional<Yen> ReadEntryAmount(Dialogs& dialogs, std::string_view amountText) {
+    if (const std::optional<Yen> amount = ParseAmountText(amountText)) return amount;
+    const ConvertError error(NotIntegerMessage(amountText));
+    dialogs.Plain(std::string(error.KindName()) + "\n" + error.what());
+    return std::nullopt;
 }
 
-EntryResult ConfirmEntryAmount(AppState& state, Dialogs& dialogs, float amount, int bearer) {
+EntryResult ConfirmEntryAmount(AppState& state, Dialogs& dialogs, Yen amount, int bearer) {
     const EntryResult result = ComputeEntry(amount, bearer, state.Parameters);
     state.EntryAmount = result.EntryAmount;
     state.EntryFee = result.EntryFee;

@@ -18,15 +18,15 @@ class Dialogs;
 // is then unchanged.
 DestinationClass PrepareTransferEntry(AppState& state);
 
-// The amount box's text read as a 32-bit whole number and held as a 32-bit float. A text that is
-// not a whole number gives a plain box "EConvertError", a line break and the conversion message,
-// and no amount.
-std::optional<float> ReadEntryAmount(Dialogs& dialogs, std::string_view amountText);
+// The amount box's text read as whole yen (ParseAmountText: sign, currency sign, thousands
+// separators and full-width digits are taken, up to ten digits). Any other text gives a plain box
+// "EConvertError", a line break and the conversion message naming the text, and no amount.
+std::optional<Yen> ReadEntryAmount(Dialogs& dialogs, std::string_view amountText);
 
 // Computes the net amount and fee of the amount for the bearer (-1: none chosen) from the loaded
 // fee values and stores them as EntryAmount and EntryFee. A negative outcome stores 0 and 0 and
 // tells the user "振込み金額がマイナスになりました".
-EntryResult ConfirmEntryAmount(AppState& state, Dialogs& dialogs, float amount, int bearer);
+EntryResult ConfirmEntryAmount(AppState& state, Dialogs& dialogs, Yen amount, int bearer);
 
 enum class AddOutcome {
     Added,         // the transfer is the new last entry; the dialog closes

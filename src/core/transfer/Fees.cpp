@@ -58,38 +58,37 @@ ClassChoice ChooseDestinationClass(const Table& recipientMaster, int row, const 
     // again, then the boundary; the first text that is not a whole number stops the choice.
     const FeeLines lines = LinesOf(choice.destinationClass);
     const std::int32_t below = StrToInt(settings.Field(lines.below));
-    choice.parameters.BaseFee = static_cast<float>(below);
+    choice.parameters.BaseFee = below;
     const std::int32_t atOrAbove = StrToInt(settings.Field(lines.atOrAbove));
     const std::int32_t belowAgain = StrToInt(settings.Field(lines.below));
-    // The difference is taken in 64 bits: two 32-bit fees never overflow it.
-    choice.parameters.FeeStep = static_cast<float>(static_cast<std::int64_t>(atOrAbove) - belowAgain);
-    choice.parameters.FeeBoundary = static_cast<float>(StrToInt(settings.Field(lines.boundary)));
+    // Two 32-bit fees never overflow the 64-bit difference.
+    choice.parameters.FeeStep = static_cast<Yen>(atOrAbove) - belowAgain;
+    choice.parameters.FeeBoundary = StrToInt(settings.Field(lines.boundary));
     return choice;
 }
 
-EntryResult ComputeEntry(float amount, int bearer, const FeeParameters& parameters) {
-    // Sums, differences and comparisons in double (exact for whole yen); stored values in float.
-    const double gross = amount;
-    const double base = parameters.BaseFee;
-    const double higher = base + static_cast<double>(parameters.FeeStep);
-    const double boundary = parameters.FeeBoundary;
+EntryResult ComputeEntry(Yen amount, int bearer, const FeeParameters& parameters) {
+    // Whole yen throughout: every sum, difference and comparison is exact.
+    const Yen base = parameters.BaseFee;
+    const Yen higher = base + parameters.FeeStep;
+    const Yen boundary = parameters.FeeBoundary;
 
     EntryResult result;
     result.EntryAmount = amount;
-    result.EntryFee = parameters.BaseFee;
+    result.EntryFee = base;
     switch (bearer) {
         case PayeeBears:
-            if (boundary + base > gross || base == 0) {
-                result.EntryAmount = static_cast<float>(gross - base);
+            if (boundary + base > amount || base == 0) {
+                result.EntryAmount = amount - base;
             } else {
                 // The higher fee is always deducted, but recorded only when the net amount stays at
                 // or above the boundary.
-                result.EntryAmount = static_cast<float>(gross - higher);
-                if (static_cast<double>(result.EntryAmount) >= boundary) result.EntryFee = static_cast<float>(higher);
+                result.EntryAmount = amount - higher;
+                if (result.EntryAmount >= boundary) result.EntryFee = higher;
             }
             break;
         case RequesterBears:
-            if (gross >= boundary && base != 0) result.EntryFee = static_cast<float>(higher);
+            if (amount >= boundary && base != 0) result.EntryFee = higher;
             break;
         case NoFee:
             result.EntryFee = 0;

@@ -2,6 +2,8 @@
 // The destination class and fee rules.
 #include <string>
 
+#include "core/model/Money.h"
+
 namespace orvik {
 
 class Table;
@@ -15,9 +17,9 @@ std::string DestinationClassText(DestinationClass destinationClass);
 enum FeeBearer : int { NoBearerSelected = -1, PayeeBears = 0, RequesterBears = 1, NoFee = 2 };
 
 struct FeeParameters {
-    float BaseFee = 0;      // the class's fee below the boundary
-    float FeeStep = 0;      // fee at or above less fee below (integer difference, then converted)
-    float FeeBoundary = 0;  // the boundary amount
+    Yen BaseFee = 0;      // the class's fee below the boundary
+    Yen FeeStep = 0;      // fee at or above less fee below
+    Yen FeeBoundary = 0;  // the boundary amount
 };
 
 struct ClassChoice {
@@ -30,12 +32,12 @@ struct ClassChoice {
 ClassChoice ChooseDestinationClass(const Table& recipientMaster, int row, const Settings& settings);
 
 struct EntryResult {
-    float EntryAmount = 0;
-    float EntryFee = 0;
+    Yen EntryAmount = 0;
+    Yen EntryFee = 0;
     bool negative = false;  // the net amount came out below 0: both values are 0
 };
 
 // The net amount and fee of an amount for a bearer.
-EntryResult ComputeEntry(float amount, int bearer, const FeeParameters& parameters);
+EntryResult ComputeEntry(Yen amount, int bearer, const FeeParameters& parameters);
 
 }  // namespace orvik

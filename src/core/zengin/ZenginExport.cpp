@@ -82,12 +82,6 @@ std::string KanaField(std::string_view furigana, std::size_t width, const char* 
     return CutToField(kana.text, width);
 }
 
-std::string AmountDigits(float amount) {
-    char text[64];
-    std::snprintf(text, sizeof text, amount == std::floor(amount) ? "%.0f" : "%g", static_cast<double>(amount));
-    return text;
-}
-
 }  // namespace
 
 char AccountTypeDigit(std::string_view cp932Type) {
@@ -129,11 +123,11 @@ ZenginRequest PrepareZengin(const AppState& state, const ZenginCodes& codes, con
         ResolveCodes(line.payee, codes, settings);
         CheckAccount(line.payee, master.Cell(AccountType, payee), master.Cell(AccountNumber, payee));
         line.payeeKana = KanaField(master.Cell(Furigana, payee), 30, "フリガナ", line.payee.problems, line.kanaCut);
-        const float amount = list.Amount(row);
-        if (amount >= 1 && static_cast<double>(amount) <= 9999999999.0 && amount == std::floor(amount))
-            line.amount = static_cast<std::int64_t>(amount);
+        const Yen amount = list.Amount(row);
+        if (amount >= 1 && amount <= kMaxAmount)
+            line.amount = amount;
         else
-            line.payee.problems.push_back("振込金額 " + AmountDigits(amount) +
+            line.payee.problems.push_back("振込金額 " + std::to_string(amount) +
                                           " が1円以上・10桁以内の整数ではありません");
         request.lines.push_back(std::move(line));
     }

@@ -110,7 +110,7 @@ TEST_F(FileCommands, OpenAnsweredCancelChangesNothing) {
     EXPECT_TRUE(view.master.empty());
     EXPECT_EQ(state.MasterCount, 1);
     EXPECT_EQ(state.TransferCount, 1);
-    EXPECT_EQ(state.Transfers.Amount(1), 1000.0f);
+    EXPECT_EQ(state.Transfers.Amount(1), 1000);
     EXPECT_EQ(state.RecipientMaster.Cell(CompanyName, 1), Sjis("既存商事"));
 }
 
@@ -124,8 +124,8 @@ TEST_F(FileCommands, OpenAnsweredOkThenCancelledLeavesEverythingEmpty) {
     EXPECT_EQ(dialogs.events, (std::vector<std::string>{std::string("message:") + kDiscardQuestion, "open"}));
     EXPECT_FALSE(state.RecipientMaster.HoldsData());
     EXPECT_FALSE(state.Transfers.HoldsData());
-    EXPECT_EQ(state.Transfers.Amount(1), 0.0f);
-    EXPECT_EQ(state.Transfers.Fee(1), 0.0f);
+    EXPECT_EQ(state.Transfers.Amount(1), 0);
+    EXPECT_EQ(state.Transfers.Fee(1), 0);
     EXPECT_EQ(state.Transfers.MasterRow(1), 0);
     EXPECT_EQ(state.MasterCount, 0);
     EXPECT_EQ(state.TransferCount, 0);

@@ -18,8 +18,8 @@ using test::FakeDialogs;
 
 struct Entry {
     const char* name;
-    float amount;
-    float fee;
+    Yen amount;
+    Yen fee;
     int masterRow;
 };
 
@@ -29,7 +29,7 @@ protected:
         for (const Entry& e : entries) test::AppendTransfer(state, Sjis(e.name), e.amount, e.fee, e.masterRow);
     }
 
-    void ExpectRow(int row, const char* name, float amount, float fee, int masterRow) {
+    void ExpectRow(int row, const char* name, Yen amount, Yen fee, int masterRow) {
         SCOPED_TRACE("row " + std::to_string(row));
         EXPECT_EQ(state.Transfers.Cell(EntryCompanyName, row), Sjis(name));
         EXPECT_EQ(state.Transfers.Cell(AmountText, row), CurrencyText(amount));
@@ -42,8 +42,8 @@ protected:
     void ExpectEmptyRow(int row) {
         SCOPED_TRACE("row " + std::to_string(row));
         for (int column = 0; column < 3; ++column) EXPECT_EQ(state.Transfers.Cell(column, row), "");
-        EXPECT_EQ(state.Transfers.Amount(row), 0.0f);
-        EXPECT_EQ(state.Transfers.Fee(row), 0.0f);
+        EXPECT_EQ(state.Transfers.Amount(row), 0);
+        EXPECT_EQ(state.Transfers.Fee(row), 0);
         EXPECT_EQ(state.Transfers.MasterRow(row), 0);
     }
 

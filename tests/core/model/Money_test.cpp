@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "core/model/Table.h"
 
 namespace orvik {
@@ -9,7 +11,7 @@ namespace {
 
 TEST(Money, CurrencyText) {
     const struct {
-        double value;
+        Yen value;
         const char* text;
     } cases[] = {
         {0, "\\0"},
@@ -20,23 +22,32 @@ TEST(Money, CurrencyText) {
         {30000, "\\30,000"},
         {100000, "\\100,000"},
         {1234567, "\\1,234,567"},
-        {16777216, "\\16,777,216"},
-        {10000000000.0, "\\10,000,000,000"},
+        {16777217, "\\16,777,217"},
+        {123456789, "\\123,456,789"},
+        {2147483648, "\\2,147,483,648"},
+        {9999999999, "\\9,999,999,999"},
+        {10000000000, "\\10,000,000,000"},
         {-1, "-\\1"},
         {-30000, "-\\30,000"},
         {-123456, "-\\123,456"},
-        {-0.0, "\\0"},
+        {INT64_MIN, "-\\9,223,372,036,854,775,808"},
     };
-    for (const auto& c : cases) EXPECT_EQ(CurrencyText(c.value), c.text) << c.value;
+    for (const auto& c : cases) {
+        EXPECT_EQ(CurrencyText(c.value), c.text) << c.value;
+        // What the box shows reads back as the same amount, within the amount's ten digits.
+        if (c.value >= -kMaxAmount && c.value <= kMaxAmount) {
+            EXPECT_EQ(ParseAmountText(c.text), c.value) << c.text;
+        }
+    }
 }
 
 struct Entry {
     const char* name;
-    float amount;
-    float fee;
+    Yen amount;
+    Yen fee;
 };
 
-float TotalOf(std::initializer_list<Entry> entries) {
+Yen TotalOf(std::initializer_list<Entry> entries) {
     TransferList list;
     int row = 1;
     for (const auto& entry : entries) {
@@ -48,16 +59,16 @@ float TotalOf(std::initializer_list<Entry> entries) {
     return TransferTotal(list);
 }
 
-TEST(Money, TransferTotal) {
-    EXPECT_EQ(TotalOf({}), 0.0f);
+TEST(Money, TransferTotalIsExact) {
+    EXPECT_EQ(TotalOf({}), 0);
     EXPECT_EQ(CurrencyText(TotalOf({})), "\\0");
-    EXPECT_EQ(TotalOf({{"A", 1000, 105}, {"B", 2000, 210}}), 3315.0f);
     EXPECT_EQ(CurrencyText(TotalOf({{"A", 1000, 105}, {"B", 2000, 210}})), "\\3,315");
     // The walk stops at the first empty row.
-    EXPECT_EQ(TotalOf({{"A", 1000, 105}, {"", 5000, 5}, {"C", 7000, 7}}), 1105.0f);
-    // Above 2^24 every addition is rounded to 32 bits: each 1 is lost (16,777,217 rounds to even).
-    EXPECT_EQ(TotalOf({{"A", 16777216.0f, 1}, {"B", 1, 1}}), 16777216.0f);
-    EXPECT_EQ(TotalOf({{"A", 16777216.0f, 3}}), 16777220.0f);
+    EXPECT_EQ(TotalOf({{"A", 1000, 105}, {"", 5000, 5}, {"C", 7000, 7}}), 1105);
+    // No yen is lost, however large the sum.
+    EXPECT_EQ(TotalOf({{"A", 16777216, 1}, {"B", 1, 1}}), 16777219);
+    EXPECT_EQ(TotalOf({{"A", 123456474, 315}}), 123456789);
+    EXPECT_EQ(TotalOf({{"A", 9999999999, 630}, {"B", 9999999999, 99999}}), 20000100627);
 }
 
 }  // namespace

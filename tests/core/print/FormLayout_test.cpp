@@ -63,12 +63,6 @@ TEST(FormLayoutTest, PadLeft) {
     for (const auto& c : cases) EXPECT_EQ(c.expected, PadLeft(c.n, c.width)) << c.n;
 }
 
-TEST(FormLayoutTest, WholeYenTruncatesTowardZero) {
-    EXPECT_EQ(1234, WholeYen(1234.9f));
-    EXPECT_EQ(-1234, WholeYen(-1234.9f));
-    EXPECT_EQ(16777216, WholeYen(16777217.0f));  // the nearest float
-}
-
 class RowTest : public testing::Test {
 protected:
     void SetUp() override {
@@ -129,7 +123,7 @@ TEST_F(RowTest, HeaderStopsAtTheDatesWhenYearOffsetIsNoInteger) {
 }
 
 TEST_F(RowTest, FeeWiderThanItsFieldRunsPastIt) {
-    state.Transfers.SetFee(1, 10000.0f);
+    state.Transfers.SetFee(1, 10000);
     DrawTransferRow(printer, geometry, state, 1, 1);
     EXPECT_EQ(std::vector<std::string>({"10000"}), At(4151, 1848));
 }

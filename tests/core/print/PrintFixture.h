@@ -28,11 +28,11 @@ inline void SetSender(AppState& state) {
 }
 
 // Appends a transfer for master row `masterRow`, with its texts as the main window shows them.
-inline void AddTransfer(AppState& state, int masterRow, float amount, float fee, const std::string& amountText = "",
+inline void AddTransfer(AppState& state, int masterRow, Yen amount, Yen fee, const std::string& amountText = "",
                         const std::string& feeText = "") {
     AppendTransfer(state, state.RecipientMaster.Cell(CompanyName, masterRow), amount, fee, masterRow,
-                   amountText.empty() ? std::to_string(static_cast<long>(amount)) : amountText,
-                   feeText.empty() ? std::to_string(static_cast<long>(fee)) : feeText);
+                   amountText.empty() ? std::to_string(amount) : amountText,
+                   feeText.empty() ? std::to_string(fee) : feeText);
 }
 
 inline void SetListTitles(AppState& state) { state.Transfers.SetRowCommaText(0, Sjis("会社名,振込金額,手数料")); }
@@ -54,8 +54,7 @@ inline void BuildRequest(AppState& state, int transfers) {
     SetSender(state);
     for (int r = 0; r < 7; ++r) SetPayee(state, r + 1, kPayees[r]);
     state.MasterCount = 7;
-    for (int i = 1; i <= transfers; ++i)
-        AddTransfer(state, (i - 1) % 7 + 1, static_cast<float>(1000 * i + 85000), i % 2 ? 420.0f : 630.0f);
+    for (int i = 1; i <= transfers; ++i) AddTransfer(state, (i - 1) % 7 + 1, 1000 * i + 85000, i % 2 ? 420 : 630);
 }
 
 }  // namespace orvik::test

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "core/print/FormLayout.h"
@@ -176,15 +177,77 @@ TEST(PrintRunTest, TransfersFillSixSlotsAPageWithFootersAndFirstPageTotals) {
     }
 }
 
-TEST(PrintRunTest, LargeTotalsAreSummedWithoutOverflow) {
+// Large amounts reach the paper to the yen: amounts that no 32-bit float holds, summed into page and
+// list totals that fill their ten-digit column exactly.
+TEST(PrintRunTest, LargeAmountsAndTotalsAreExactToTheYen) {
     AppState state;
-    test::BuildRequest(state, 100);
-    for (int i = 1; i <= 100; ++i) state.Transfers.SetAmount(i, 2000000000.0f);
+    test::BuildRequest(state, 6);
+    for (int i = 1; i <= 5; ++i) state.Transfers.SetAmount(i, 1666666666);
+    state.Transfers.SetAmount(6, 1666666669);
+    state.Transfers.SetFee(6, 9999);
     RecordingPrinter printer;
     PrintTransferForms(state, printer);
-    EXPECT_EQ(std::vector<std::string>({"200000000000"}), TextsAt(printer, 0, 2451, 6419));  // G2
-    EXPECT_EQ(std::vector<std::string>({"12000000000"}), TextsAt(printer, 0, 2451, 6088));   // F4
-    EXPECT_EQ(std::vector<std::string>({"8000000000"}), TextsAt(printer, 16, 2451, 6088));   // last page
+    // The amount column, top to bottom: R6 of the six slots, F4, G2.
+    std::vector<std::string> amounts, fees;
+    for (const DrawnText& t : printer.texts) {
+        if (t.x == 2451 && t.y > 1000) amounts.push_back(t.text);
+        if (t.x == 4151 || t.x == 4010 || t.x == 3868) fees.push_back(t.text);
+    }
+    EXPECT_EQ(amounts, (std::vector<std::string>{"1666666666", "1666666666", "1666666666", "1666666666", "1666666666",
+                                                 "1666666669", "9999999999", "9999999999"}));
+    // R7 of the six slots, F5, G3.
+    EXPECT_EQ(fees, (std::vector<std::string>{" 420", " 630", " 420", " 630", " 420", "9999", "12519", " 12519"}));
+}
+
+// A figure with more digits than its column holds stops the run before the job begins, with a
+// message that names the figure and the column; nothing is printed cut.
+TEST(PrintRunTest, AFigureWiderThanItsColumnStopsBeforeAnythingIsDrawn) {
+    const struct {
+        const char* what;
+        std::function<void(AppState&)> change;
+        const char* message;
+    } cases[] = {
+        {"100 transfers of the largest amount",
+         [](AppState& state) {
+             test::BuildRequest(state, 100);
+             for (int i = 1; i <= 100; ++i) state.Transfers.SetAmount(i, 9999999999);
+         },
+         "1枚目のページ金額計（\\59,999,999,994）は 11 桁で、用紙の欄（10 桁）に収まりません。"},
+        {"pages that fit, a list total that does not",
+         [](AppState& state) {
+             test::BuildRequest(state, 7);
+             for (int i = 1; i <= 6; ++i) state.Transfers.SetAmount(i, 1666666666);
+             state.Transfers.SetAmount(7, 5);
+         },
+         "合計金額（\\10,000,000,001）は 11 桁で、用紙の欄（10 桁）に収まりません。"},
+        {"a page fee total of six digits",
+         [](AppState& state) {
+             test::BuildRequest(state, 8);
+             state.Transfers.SetFee(8, 99000);
+             state.Transfers.SetFee(7, 1000);
+         },
+         "2枚目のページ手数料計（\\100,000）は 6 桁で、用紙の欄（5 桁）に収まりません。"},
+        {"page fee totals that fit, a list fee total that does not",
+         [](AppState& state) {
+             test::BuildRequest(state, 100);
+             for (int i = 1; i <= 100; ++i) state.Transfers.SetFee(i, 16666);
+         },
+         "合計手数料（\\1,666,600）は 7 桁で、用紙の欄（6 桁）に収まりません。"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        AppState state;
+        c.change(state);
+        RecordingPrinter printer;
+        try {
+            PrintTransferForms(state, printer);
+            ADD_FAILURE() << "printed";
+        } catch (const PrinterError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+        }
+        EXPECT_FALSE(printer.docBegun);
+        EXPECT_TRUE(printer.texts.empty());
+    }
 }
 
 TEST(PrintRunTest, PageCountOfAList) {

@@ -65,7 +65,7 @@ TEST(Fees, EachClassLoadsItsOwnThreeTexts) {
     const struct {
         const char* branch;
         const char* institution;
-        float base, step, boundary;
+        Yen base, step, boundary;
     } cases[] = {
         {"本店", "みなと銀行", 105, 210, 10000},
         {"港南支店", "みなと銀行", 315, 210, 20000},
@@ -104,9 +104,9 @@ TEST(Fees, BadFeeTextOfTheChosenClassNamesTheFirstTextRead) {
 
 struct Worked {
     int bearer;
-    float amount;
-    float entryAmount;
-    float entryFee;
+    Yen amount;
+    Yen entryAmount;
+    Yen entryFee;
     bool negative;
 };
 
@@ -149,25 +149,37 @@ TEST(Fees, WorkedCasesForEveryClass) {
 TEST(Fees, ZeroFeeBelowMeansNoFeeAtAll) {
     const FeeParameters parameters{0, 105, 30000};
     for (int bearer : {NoBearerSelected, PayeeBears, RequesterBears, NoFee}) {
-        for (float amount : {0.0f, 10.0f, 29999.0f, 30000.0f, 50000.0f}) {
+        for (Yen amount : {0, 10, 29999, 30000, 50000}) {
             const EntryResult result = ComputeEntry(amount, bearer, parameters);
             EXPECT_EQ(result.EntryAmount, amount) << bearer;
-            EXPECT_EQ(result.EntryFee, 0.0f) << bearer;
+            EXPECT_EQ(result.EntryFee, 0) << bearer;
         }
     }
 }
 
-TEST(Fees, AmountsAbove2To24AreHeldAsFloats) {
-    const FeeParameters parameters{420, 210, 30000};
-    const float entered = static_cast<float>(16777217);  // held as 16,777,216
-    EXPECT_EQ(entered, 16777216.0f);
-    EXPECT_EQ(ComputeEntry(entered, RequesterBears, parameters).EntryAmount, 16777216.0f);
-    EXPECT_EQ(ComputeEntry(entered, RequesterBears, parameters).EntryFee, 630.0f);
-    EXPECT_EQ(ComputeEntry(entered, PayeeBears, parameters).EntryAmount, 16776586.0f);
-    // 33,554,432 - 631 = 33,553,801 is stored as the nearest float, ties to even: 33,553,800.
-    const FeeParameters odd{421, 210, 30000};
-    EXPECT_EQ(ComputeEntry(33554432.0f, PayeeBears, odd).EntryAmount, 33553800.0f);
-    EXPECT_EQ(ComputeEntry(33554432.0f, PayeeBears, odd).EntryFee, 631.0f);
+// Large amounts are exact to the yen: no value is rounded on the way, whatever its size.
+TEST(Fees, LargeAmountsAreExact) {
+    const struct {
+        int bearer;
+        FeeParameters parameters;
+        Yen amount;
+        Yen entryAmount;
+        Yen entryFee;
+    } cases[] = {
+        {RequesterBears, {420, 210, 30000}, 16777217, 16777217, 630},
+        {PayeeBears, {420, 210, 30000}, 16777217, 16776587, 630},
+        {PayeeBears, {421, 210, 30000}, 33554433, 33553802, 631},
+        {PayeeBears, {315, 0, 30000}, 123456789, 123456474, 315},
+        {PayeeBears, {420, 210, 30000}, 9999999999, 9999999369, 630},
+        {NoFee, {420, 210, 30000}, 9999999999, 9999999999, 0},
+        {RequesterBears, {420, 210, 30000}, 2147483648, 2147483648, 630},
+    };
+    for (const auto& c : cases) {
+        const EntryResult result = ComputeEntry(c.amount, c.bearer, c.parameters);
+        EXPECT_EQ(result.EntryAmount, c.entryAmount) << c.amount;
+        EXPECT_EQ(result.EntryFee, c.entryFee) << c.amount;
+        EXPECT_FALSE(result.negative) << c.amount;
+    }
 }
 
 TEST(Fees, ClassTexts) {

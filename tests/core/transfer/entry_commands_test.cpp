@@ -35,7 +35,7 @@ protected:
         test::AppendPayee(state, {.name = name, .institution = institution, .kind = "銀行", .branch = branch});
     }
     // Confirms an amount for the selected payee and adds it with the texts the dialog shows.
-    AddOutcome Add(int payeeRow, float amount, FakeDialogs& boxes) {
+    AddOutcome Add(int payeeRow, Yen amount, FakeDialogs& boxes) {
         state.SelectedRow = payeeRow;
         PrepareTransferEntry(state);
         ConfirmEntryAmount(state, boxes, amount, PayeeBears);
@@ -49,14 +49,14 @@ protected:
 TEST_F(EntryCommandsTest, PrepareLoadsTheFeesOfThePayeesClass) {
     state.SelectedRow = 1;
     EXPECT_EQ(DestinationClass::OtherInstitution, PrepareTransferEntry(state));
-    EXPECT_EQ(420.0f, state.Parameters.BaseFee);
-    EXPECT_EQ(210.0f, state.Parameters.FeeStep);
-    EXPECT_EQ(30000.0f, state.Parameters.FeeBoundary);
+    EXPECT_EQ(420, state.Parameters.BaseFee);
+    EXPECT_EQ(210, state.Parameters.FeeStep);
+    EXPECT_EQ(30000, state.Parameters.FeeBoundary);
 
     state.SelectedRow = 2;
     EXPECT_EQ(DestinationClass::OtherBranch, PrepareTransferEntry(state));
-    EXPECT_EQ(315.0f, state.Parameters.BaseFee);
-    EXPECT_EQ(210.0f, state.Parameters.FeeStep);
+    EXPECT_EQ(315, state.Parameters.BaseFee);
+    EXPECT_EQ(210, state.Parameters.FeeStep);
 }
 
 TEST_F(EntryCommandsTest, PrepareStopsOnAFeeTextThatIsNoWholeNumberAndKeepsTheOldValues) {
@@ -71,28 +71,54 @@ TEST_F(EntryCommandsTest, PrepareStopsOnAFeeTextThatIsNoWholeNumberAndKeepsTheOl
         EXPECT_EQ(std::string("'30,000' は整数ではありません"), error.what());
     }
     EXPECT_EQ(DestinationClass::OtherBranch, state.Class);
-    EXPECT_EQ(315.0f, state.Parameters.BaseFee);
+    EXPECT_EQ(315, state.Parameters.BaseFee);
 }
 
 TEST_F(EntryCommandsTest, AmountTextsThatAreNoWholeNumberGiveTheConversionMessage) {
     struct Case {
         std::string text;  // CP932
         bool valid;
-        float amount;
+        Yen amount;
     };
     const Case cases[] = {
-        {"10000", true, 10000.0f},
-        {"-5", true, -5.0f},
-        {"16777217", true, 16777216.0f},  // held as a 32-bit float
+        {"10000", true, 10000},
+        {"-5", true, -5},
+        {"+5", true, 5},
+        {"16777217", true, 16777217},
+        {"2147483648", true, 2147483648},
+        {"9999999999", true, 9999999999},
+        {"0009999999999", false, 0},  // more than ten digits, even with leading zeros
+        {"10000000000", false, 0},
+        {"\\10,000", true, 10000},  // the currency text the box shows after a confirmation
+        {"\\9,999,999,999", true, 9999999999},
+        {"1,234", true, 1234},
+        {Sjis("￥1,234"), true, 1234},
+        {Sjis("１２３４"), true, 1234},
+        {Sjis("１２００００"), true, 120000},
+        {Sjis("－１，０００"), true, -1000},
+        {"-\\30,000", true, -30000},  // the money text of a negative value
+        {"\\-5", true, -5},
         {"", false, 0},
-        {"\\10,000", false, 0},  // the currency text the box shows after a confirmation
+        {"\\", false, 0},
+        {"-", false, 0},
+        {"5.0", false, 0},
         {"1.5", false, 0},
-        {Sjis("１００"), false, 0},
-        {"2147483648", false, 0},
+        {"1,2,3", false, 0},  // a separator stands between groups of three digits only
+        {"12,34", false, 0},
+        {"1234,567", false, 0},
+        {",123", false, 0},
+        {"123,", false, 0},
+        {" 100", false, 0},
+        {"100 ", false, 0},
+        {"1e3", false, 0},
+        {"0x10", false, 0},
+        {"--5", false, 0},
+        {"\\\\5", false, 0},
+        {Sjis("百"), false, 0},
     };
     for (const Case& c : cases) {
         FakeDialogs boxes;
-        const std::optional<float> amount = ReadEntryAmount(boxes, c.text);
+        const std::optional<Yen> amount = ReadEntryAmount(boxes, c.text);
         if (c.valid) {
             ASSERT_TRUE(amount.has_value()) << c.text;
             EXPECT_EQ(c.amount, *amount);
@@ -111,17 +137,17 @@ TEST_F(EntryCommandsTest, NegativeOutcomeThenAValidAmountGivesTheUsualResult) {
     state.SelectedRow = 1;
     PrepareTransferEntry(state);
     EXPECT_TRUE(ConfirmEntryAmount(state, dialogs, 419, PayeeBears).negative);
-    EXPECT_EQ(0.0f, state.EntryAmount);
-    EXPECT_EQ(0.0f, state.EntryFee);
+    EXPECT_EQ(0, state.EntryAmount);
+    EXPECT_EQ(0, state.EntryFee);
     ASSERT_EQ(1u, dialogs.messages.size());
     EXPECT_EQ("振込み金額がマイナスになりました", dialogs.LastMessage().text);
     EXPECT_EQ(MsgIcon::None, dialogs.LastMessage().icon);
 
     EXPECT_FALSE(ConfirmEntryAmount(state, dialogs, 10000, PayeeBears).negative);
-    EXPECT_EQ(9580.0f, state.EntryAmount);
-    EXPECT_EQ(420.0f, state.EntryFee);
+    EXPECT_EQ(9580, state.EntryAmount);
+    EXPECT_EQ(420, state.EntryFee);
     EXPECT_EQ(1u, dialogs.messages.size());
-    EXPECT_EQ(420.0f, state.Parameters.BaseFee);
+    EXPECT_EQ(420, state.Parameters.BaseFee);
 }
 
 TEST_F(EntryCommandsTest, AddAppendsTheEntryAndTheTotalCountsAmountsAndFees) {
@@ -132,13 +158,13 @@ TEST_F(EntryCommandsTest, AddAppendsTheEntryAndTheTotalCountsAmountsAndFees) {
     EXPECT_EQ(Sjis("山田商事"), list.Cell(EntryCompanyName, 1));
     EXPECT_EQ("\\9,580", list.Cell(AmountText, 1));
     EXPECT_EQ("\\420", list.Cell(FeeText, 1));
-    EXPECT_EQ(9580.0f, list.Amount(1));
-    EXPECT_EQ(420.0f, list.Fee(1));
+    EXPECT_EQ(9580, list.Amount(1));
+    EXPECT_EQ(420, list.Fee(1));
     EXPECT_EQ(1, list.MasterRow(1));
     EXPECT_EQ(Sjis("鈴木工業"), list.Cell(EntryCompanyName, 2));
     EXPECT_EQ(2, list.MasterRow(2));
-    EXPECT_EQ(30105.0f, list.Amount(2));
-    EXPECT_EQ(525.0f, list.Fee(2));
+    EXPECT_EQ(30105, list.Amount(2));
+    EXPECT_EQ(525, list.Fee(2));
     EXPECT_EQ(std::vector<std::string>({"beep", "beep"}), dialogs.events);
 }
 
@@ -161,7 +187,7 @@ TEST_F(EntryCommandsTest, DuplicateNameIsRefusedAndTheListStays) {
     EXPECT_EQ(std::vector<std::string>({"beep", "message:名前が重複していますので登録出来ませんでした"}), boxes.events);
     EXPECT_EQ(MsgIcon::None, boxes.LastMessage().icon);
     EXPECT_EQ(1, state.TransferCount);
-    EXPECT_EQ(9580.0f, state.Transfers.Amount(1));
+    EXPECT_EQ(9580, state.Transfers.Amount(1));
     EXPECT_TRUE(state.Transfers.RowEmpty(2));
 }
 
