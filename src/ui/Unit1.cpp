@@ -106,7 +106,11 @@ void TForm1::BuildControls() {
     GroupBox1->setFont(qt::WindowFont(13));
     GroupBox1->setToolTip(gridHint);
 
-    StringGrid1 = new qt::StringGrid(state_.Transfers, {253, 96, 57}, GroupBox1);
+    // The money columns are as wide as "\9,999,999,999" and "\99,999" need, taken from the name column;
+    // money is right-aligned.
+    StringGrid1 = new qt::StringGrid(state_.Transfers, {203, 131, 72}, GroupBox1);
+    StringGrid1->SetRightAligned(AmountText);
+    StringGrid1->SetRightAligned(FeeText);
     StringGrid1->setGeometry(4, 16, 429, 393);
     StringGrid1->setFont(qt::WindowFont(16));
     StringGrid1->setToolTip(gridHint);
@@ -116,7 +120,9 @@ void TForm1::BuildControls() {
     LabeledEdit1->setFont(qt::WindowFont(16));
     LabeledEdit1->setReadOnly(true);
     LabeledEdit1->setFocusPolicy(Qt::ClickFocus);  // skipped by Tab
-    LabeledEdit1->Place(328, 448, 121, 24);
+    // Wide enough for the largest list total, right-aligned as money is.
+    LabeledEdit1->Place(284, 448, 165, 24);
+    LabeledEdit1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
     StatusBar1 = new qt::StatusBar({190, 190, 50}, client);
     StatusBar1->setGeometry(0, 477, 457, 19);

@@ -26,13 +26,14 @@ TForm5::TForm5(AppState& state, Dialogs& dialogs, Windows& windows, QWidget* par
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
     setFont(qt::WindowFont(12));
-    setFixedSize(282, 141);
+    // The dialog is wider than first drawn, so that every amount and fee is seen whole in its box.
+    setFixedSize(310, 141);
 
     LabeledEdit1 = qt::MakeEdit(this, {.label = QStringLiteral("会社名"),
                                        .hint = QStringLiteral("振込先名です(変更できません)"),
                                        .x = 64,
                                        .y = 8,
-                                       .width = 201,
+                                       .width = 229,
                                        .height = 23,
                                        .textHeight = 15,
                                        .position = Position::Left});
@@ -54,7 +55,7 @@ TForm5::TForm5(AppState& state, Dialogs& dialogs, Windows& windows, QWidget* par
                                        .hint = QStringLiteral("金額を半角数字のみで入力します"),
                                        .x = 160,
                                        .y = 32,
-                                       .width = 105,
+                                       .width = 133,
                                        .height = 24,
                                        .textHeight = 16,
                                        .position = Position::Left});
@@ -64,38 +65,42 @@ TForm5::TForm5(AppState& state, Dialogs& dialogs, Windows& windows, QWidget* par
     LabeledEdit2->installEventFilter(this);
 
     GroupBox1 = new qt::GroupBox(QStringLiteral("振込み内容"), this);
-    GroupBox1->setGeometry(16, 56, 193, 57);
+    GroupBox1->setGeometry(16, 56, 221, 57);
     LabeledEdit3 = qt::MakeEdit(GroupBox1, {.label = QStringLiteral("振込み金額"),
                                             .hint = QStringLiteral("振込み金額です(変更できません)"),
                                             .x = 8,
                                             .y = 29,
-                                            .width = 113,
+                                            .width = 125,
                                             .height = 24,
                                             .textHeight = 15,
                                             .position = Position::Above});
     LabeledEdit3->setReadOnly(true);
     LabeledEdit4 = qt::MakeEdit(GroupBox1, {.label = QStringLiteral("手数料"),
                                             .hint = QStringLiteral("振込み手数料です(変更できません)"),
-                                            .x = 136,
+                                            .x = 144,
                                             .y = 29,
-                                            .width = 49,
+                                            .width = 69,
                                             .height = 24,
                                             .textHeight = 15,
                                             .position = Position::Above});
     LabeledEdit4->setReadOnly(true);
+    // Money is right-aligned.
+    for (QLineEdit* money : {static_cast<QLineEdit*>(LabeledEdit2), static_cast<QLineEdit*>(LabeledEdit3),
+                             static_cast<QLineEdit*>(LabeledEdit4)})
+        money->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
     Button1 = new QPushButton(QStringLiteral("追加"), this);
     Button1->setToolTip(QStringLiteral("振込先に追加します"));
-    Button1->setGeometry(216, 64, 51, 25);
+    Button1->setGeometry(244, 64, 51, 25);
     Button1->setAutoDefault(true);
     Button1->setDefault(true);
     Button1->setEnabled(false);
     Button2 = new QPushButton(QStringLiteral("閉じる"), this);
-    Button2->setGeometry(216, 96, 51, 25);
+    Button2->setGeometry(244, 96, 51, 25);
     Button2->setAutoDefault(true);
 
     StatusBar1 = new qt::StatusBar({130, 100, 10}, this);
-    StatusBar1->setGeometry(0, 122, 282, 19);
+    StatusBar1->setGeometry(0, 122, 310, 19);
     StatusBar1->SetPanelText(0, QStringLiteral("[ENT}で計算します。"));
 
     connect(Button1, &QPushButton::clicked, this, &TForm5::Button1Click);

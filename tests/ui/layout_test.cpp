@@ -15,6 +15,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTest>
 
 #include <cstdlib>
@@ -123,6 +125,38 @@ void ExpectPanels(const qt::StatusBar* bar, const std::vector<PanelRow>& panels)
     if (!shown) window->hide();
 }
 
+// The widest money texts: an amount of ten digits, a fee of five, a list total of 100 such transfers.
+const QString kWidestAmount = QStringLiteral("\\9,999,999,999");
+const QString kWidestFee = QStringLiteral("\\99,999");
+const QString kWidestTotal = QStringLiteral("\\1,000,009,999,900");
+
+// A money box shows each text whole (the font's advance within the room inside the frame and
+// QLineEdit's own 2-pixel margins) and right-aligned.
+void ExpectMoneyBox(QLineEdit* box, const std::vector<QString>& texts) {
+    SCOPED_TRACE(box->objectName().toStdString());
+    const int frame = box->hasFrame() ? box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, box) : 0;
+    const QMargins margins = box->textMargins();
+    const int room = box->width() - 2 * frame - 2 * 2 - margins.left() - margins.right();
+    for (const QString& text : texts)
+        EXPECT_LE(QFontMetrics(box->font()).horizontalAdvance(text), room) << text.toStdString();
+    EXPECT_EQ(box->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+}
+
+// A grid's money column shows each text whole (within the cell's text margins) and right-aligned;
+// every column is inside the grid's viewport.
+void ExpectMoneyColumn(qt::StringGrid* grid, int column, const std::vector<QString>& texts) {
+    SCOPED_TRACE("column " + std::to_string(column));
+    const int margin = grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1;
+    for (const QString& text : texts)
+        EXPECT_LE(QFontMetrics(grid->font()).horizontalAdvance(text), grid->columnWidth(column) - 2 * margin)
+            << text.toStdString();
+    const QVariant alignment = grid->model()->data(grid->model()->index(0, column), Qt::TextAlignmentRole);
+    EXPECT_EQ(alignment.value<Qt::Alignment>() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+    int columns = 0;
+    for (int c = 0; c < grid->model()->columnCount(); ++c) columns += grid->columnWidth(c);
+    EXPECT_LE(columns, grid->viewport()->width());
+}
+
 // No label inside the group is crossed by the frame's lines or covered by its title.
 void ExpectFrameCrossesNoLabel(QGroupBox* box) {
     SCOPED_TRACE(box->title().toStdString());
@@ -226,7 +260,7 @@ TEST_F(Layout, MainWindow) {
         {"Button1", f.Button1, {360, 2, 89, 23}, "振込先追加", 15, 0, "振込み先を追加します。", 3},
         {"GroupBox1", f.GroupBox1, {8, 24, 441, 417}, "振込先一覧", 13, 0, gridHint, 0},
         {"StringGrid1", f.StringGrid1, {4, 16, 429, 393}, "", 16, 0, gridHint, 4},
-        {"LabeledEdit1", f.LabeledEdit1, {328, 448, 121, 24}, "合計", 16, 16, "", 0},
+        {"LabeledEdit1", f.LabeledEdit1, {284, 448, 165, 24}, "合計", 16, 16, "", 0},
         {"StatusBar1", f.StatusBar1, {0, 477, 457, 19}, "", 12, 0, "", 0},
     };
     EXPECT_TRUE(f.windowTitle().startsWith(QStringLiteral("ヌベラ Ver1.01 ")));
@@ -251,6 +285,12 @@ TEST_F(Layout, MainWindow) {
                                 {457 - 380, {"振込数=0", "振込数=100"}}});
     const QRect desktop = QGuiApplication::primaryScreen()->availableGeometry();
     EXPECT_LE(std::abs(f.geometry().center().x() - desktop.center().x()), 1);
+    // Money is seen whole: the name column gives the money columns their room, the grid keeps its size.
+    f.show();
+    EXPECT_EQ(f.StringGrid1->columnWidth(EntryCompanyName), 203);
+    ExpectMoneyColumn(f.StringGrid1, AmountText, {kWidestAmount});
+    ExpectMoneyColumn(f.StringGrid1, FeeText, {kWidestFee});
+    ExpectMoneyBox(f.LabeledEdit1, {kWidestAmount, kWidestTotal});
 
     f.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
@@ -545,25 +585,29 @@ TEST_F(Layout, RegistrationDialog) {
 TEST_F(Layout, TransferEntryDialog) {
     TForm5& f = Form5();
     const std::vector<Control> table = {
-        {"LabeledEdit1", f.LabeledEdit1, {64, 8, 201, 23}, "会社名", 15, 12, "振込先名です(変更できません)", 1},
-        {"LabeledEdit2", f.LabeledEdit2, {160, 32, 105, 24}, "金額", 16, 12, "金額を半角数字のみで入力します", 2},
+        {"LabeledEdit1", f.LabeledEdit1, {64, 8, 229, 23}, "会社名", 15, 12, "振込先名です(変更できません)", 1},
+        {"LabeledEdit2", f.LabeledEdit2, {160, 32, 133, 24}, "金額", 16, 12, "金額を半角数字のみで入力します", 2},
         {"ComboBox1", f.ComboBox1, {16, 32, 105, 23}, "", 15, 0, "手数料の扱いを選択します", 0},
-        {"GroupBox1", f.GroupBox1, {16, 56, 193, 57}, "振込み内容", 12, 0, "", 0},
-        {"LabeledEdit3", f.LabeledEdit3, {8, 29, 113, 24}, "振込み金額", 15, 12, "振込み金額です(変更できません)", 3},
-        {"LabeledEdit4", f.LabeledEdit4, {136, 29, 49, 24}, "手数料", 15, 12, "振込み手数料です(変更できません)", 4},
-        {"Button1", f.Button1, {216, 64, 51, 25}, "追加", 12, 0, "振込先に追加します", 5},
-        {"Button2", f.Button2, {216, 96, 51, 25}, "閉じる", 12, 0, "", 6},
-        {"StatusBar1", f.StatusBar1, {0, 122, 282, 19}, "", 12, 0, "", 0},
+        {"GroupBox1", f.GroupBox1, {16, 56, 221, 57}, "振込み内容", 12, 0, "", 0},
+        {"LabeledEdit3", f.LabeledEdit3, {8, 29, 125, 24}, "振込み金額", 15, 12, "振込み金額です(変更できません)", 3},
+        {"LabeledEdit4", f.LabeledEdit4, {144, 29, 69, 24}, "手数料", 15, 12, "振込み手数料です(変更できません)", 4},
+        {"Button1", f.Button1, {244, 64, 51, 25}, "追加", 12, 0, "振込先に追加します", 5},
+        {"Button2", f.Button2, {244, 96, 51, 25}, "閉じる", 12, 0, "", 6},
+        {"StatusBar1", f.StatusBar1, {0, 122, 310, 19}, "", 12, 0, "", 0},
     };
     EXPECT_EQ(f.windowTitle(), QStringLiteral("振込先追加"));
-    EXPECT_EQ(f.size(), QSize(282, 141));
+    EXPECT_EQ(f.size(), QSize(310, 141));
+    // Every amount and fee is seen whole, right-aligned.
+    ExpectMoneyBox(f.LabeledEdit2, {kWidestAmount});
+    ExpectMoneyBox(f.LabeledEdit3, {kWidestAmount});
+    ExpectMoneyBox(f.LabeledEdit4, {kWidestFee});
     ExpectFont(f.font(), 12);
     ExpectControls(table);
     EXPECT_EQ(Items(f.ComboBox1), (QStringList{"受取人負担", "依頼人負担", "負担無し"}));
     // The class panel, 10 pixels wide, reaches the bar's right edge: room for its text.
     ExpectPanels(f.StatusBar1, {{130, {"[ENT}で計算します。"}},
                                 {100, {"次の追加先 = 1", "次の追加先 = 100"}},
-                                {282 - 230, {"自店宛", "他店宛", "他行宛"}}});
+                                {310 - 230, {"自店宛", "他店宛", "他行宛"}}});
     ExpectFrameCrossesNoLabel(f.GroupBox1);
     ExpectCentredEveryTime(&f);
     EXPECT_TRUE(f.Button1->isDefault());

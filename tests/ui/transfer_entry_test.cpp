@@ -286,10 +286,10 @@ TEST_F(TransferEntryTest, AmountBoxTakesNoInputMethodAndTheLayoutIsFixed) {
     EXPECT_EQ(Qt::ClickFocus, form.ComboBox1->focusPolicy());
     EXPECT_TRUE(form.Button1->isDefault());
     EXPECT_EQ(QStringLiteral("振込先追加"), form.windowTitle());
-    EXPECT_EQ(QSize(282, 141), form.size());
-    EXPECT_EQ(QRect(160, 32, 105, 24), form.LabeledEdit2->geometry());
-    EXPECT_EQ(QRect(216, 64, 51, 25), form.Button1->geometry());
-    EXPECT_EQ(QRect(0, 122, 282, 19), form.StatusBar1->geometry());
+    EXPECT_EQ(QSize(310, 141), form.size());
+    EXPECT_EQ(QRect(160, 32, 133, 24), form.LabeledEdit2->geometry());
+    EXPECT_EQ(QRect(244, 64, 51, 25), form.Button1->geometry());
+    EXPECT_EQ(QRect(0, 122, 310, 19), form.StatusBar1->geometry());
     EXPECT_EQ(QStringLiteral("[ENT}で計算します。"), form.StatusBar1->PanelText(0));
 }
 
