@@ -3,6 +3,7 @@
 // by reference. The grids are views of its two tables.
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "core/model/Table.h"
@@ -25,6 +26,11 @@ struct AppState {
     DestinationClass Class = DestinationClass::OtherInstitution;
     Yen EntryAmount = 0;
     Yen EntryFee = 0;
+
+    // The recipient master file last opened or saved (its full name) and its stamp then, so that
+    // a save notices when someone else wrote that file since.
+    std::string MasterFile;
+    std::optional<FileStamp> MasterFileStamp;
 
     // The sender master (settings file).
     Settings Sender;

@@ -1,14 +1,23 @@
 #include "platform/FileIO.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
+#include <ctime>
+#include <filesystem>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/Errors.h"
 
@@ -26,6 +35,16 @@ int Fault(std::string_view step, const std::string& path) {
     const auto& hook = Hook();
     return hook ? hook(step, path) : 0;
 }
+
+// One step of a write: the injected failure, else the call; throws with the error number when
+// either fails. The hook and the call are one, so a step left out is a step the hook never sees.
+template <typename Call>
+void Step(std::string_view step, const std::string& path, Call call) {
+    if (int fault = Fault(step, path)) throw InOutError(fault);
+    if (int error = call()) throw InOutError(error);
+}
+
+int ErrorOf(int result) { return result == 0 ? 0 : errno; }
 
 class Descriptor {
 public:
@@ -53,6 +72,11 @@ std::string FolderOf(const std::string& path) {
     return path.substr(0, slash);
 }
 
+std::string BaseNameOf(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
 // The file a path finally names: symbolic links are followed (also one whose target does not
 // exist yet), so that a save writes the target and the link stays a link.
 std::string FinalTarget(const std::string& path) {
@@ -68,6 +92,12 @@ std::string FinalTarget(const std::string& path) {
         current = link.front() == '/' ? link : FolderOf(current) + "/" + link;
     }
     throw InOutError(ELOOP);
+}
+
+FileStamp StampFrom(const struct stat& info) {
+    return {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino),
+            static_cast<std::int64_t>(info.st_size), static_cast<std::int64_t>(info.st_mtim.tv_sec),
+            static_cast<std::int64_t>(info.st_mtim.tv_nsec)};
 }
 
 // Opens a file without ever waiting: a FIFO or a device with no partner would block the open
@@ -87,11 +117,12 @@ int OpenPlainFile(const std::string& path, int flags) {
     return fd;
 }
 
-// Writes all bytes at the file's current position.
-int WriteAll(int fd, std::string_view bytes) {
+// Writes all bytes at the given offset.
+int WriteAllAt(int fd, std::string_view bytes, off_t offset) {
     std::size_t written = 0;
     while (written < bytes.size()) {
-        const ssize_t put = ::write(fd, bytes.data() + written, bytes.size() - written);
+        const ssize_t put =
+            ::pwrite(fd, bytes.data() + written, bytes.size() - written, offset + static_cast<off_t>(written));
         if (put < 0) {
             if (errno == EINTR) continue;
             return errno;
@@ -101,23 +132,89 @@ int WriteAll(int fd, std::string_view bytes) {
     return 0;
 }
 
-// Rewrites an existing file through its own descriptor, for the files a rename would change
-// into another file: more than one hard link, a folder the user may not write, an owner or group
-// that a new file cannot be given. The room for the new bytes is claimed first, so a full disk
-// stops the save before the old bytes are touched where the file system can say so in advance.
-void WriteInPlace(const std::string& path, const std::string& target, std::string_view bytes) {
-    if (int fault = Fault("create", path)) throw InOutError(fault);
-    Descriptor file(OpenPlainFile(target, O_WRONLY));
-    if (int fault = Fault("write", path)) throw InOutError(fault);
-    if (!bytes.empty()) {
-        const int reserved = ::fallocate(file.Get(), FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(bytes.size()));
-        if (reserved != 0 && errno != EOPNOTSUPP && errno != ENOSYS && errno != EINVAL) throw InOutError(errno);
+// Reads a descriptor from its start to its end.
+int ReadAllFrom(int fd, std::string& bytes) {
+    bytes.clear();
+    char buffer[65536];
+    for (off_t at = 0;;) {
+        const ssize_t got = ::pread(fd, buffer, sizeof buffer, at);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        if (got == 0) return 0;
+        bytes.append(buffer, static_cast<std::size_t>(got));
+        at += got;
     }
-    if (int error = WriteAll(file.Get(), bytes)) throw InOutError(error);
-    if (::ftruncate(file.Get(), static_cast<off_t>(bytes.size())) != 0) throw InOutError(errno);
-    if (int fault = Fault("sync", path)) throw InOutError(fault);
-    if (::fsync(file.Get()) != 0) throw InOutError(errno);
-    if (file.Close() != 0) throw InOutError(errno);
+}
+
+void SyncFolder(const std::string& folder) {
+    Descriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.Get() >= 0) ::fsync(dir.Get());
+}
+
+// 64-bit FNV-1a, for short names derived from long ones.
+std::uint64_t Fnv(std::string_view text) {
+    std::uint64_t hash = 1469598103934665603ULL;
+    for (unsigned char byte : text) {
+        hash ^= byte;
+        hash *= 1099511628211ULL;
+    }
+    return hash;
+}
+
+std::string Hex(std::uint64_t value, int digits) {
+    char text[17];
+    std::snprintf(text, sizeof text, "%0*llx", digits, static_cast<unsigned long long>(value));
+    return std::string(text, static_cast<std::size_t>(digits));
+}
+
+// This machine, as a short mark in temporary names: in a folder shared between machines a process
+// id means something only on the machine that wrote it.
+const std::string& HostMark() {
+    static const std::string mark = [] {
+        char name[256] = {};
+        if (::gethostname(name, sizeof name - 1) != 0) name[0] = '\0';
+        return Hex(Fnv(name) & 0xffffffffULL, 8);
+    }();
+    return mark;
+}
+
+bool ProcessRuns(long pid) { return pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH); }
+
+bool ParseNumber(std::string_view text, long& value) {
+    if (text.empty()) return false;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return error == std::errc() && end == text.data() + text.size();
+}
+
+// Removes the temporary files that processes of this program on this machine left in the folder
+// when they were killed. Nothing here may stop the save.
+void RemoveStaleTemporaries(const std::string& folder) {
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return;
+    std::vector<std::string> stale;
+    while (const dirent* entry = ::readdir(dir)) {
+        long pid = 0;
+        if (IsTemporaryName(entry->d_name, pid) && !ProcessRuns(pid)) stale.emplace_back(entry->d_name);
+    }
+    ::closedir(dir);
+    for (const std::string& name : stale) {
+        const std::string path = folder + "/" + name;
+        struct stat info {};
+        if (::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) ::unlink(path.c_str());
+    }
+}
+
+// A new temporary file in the folder, opened for writing; its path goes to `temp`.
+int CreateTemporary(const std::string& folder, std::string& temp, mode_t mode) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temp = folder + "/" + TemporaryName(::getpid(), attempt);
+        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (fd >= 0) return fd;
+        if (errno != EEXIST) throw InOutError(errno);
+    }
+    throw InOutError(EEXIST);
 }
 
 // Gives a new file the owner, group and permissions of the file it will replace, as far as the
@@ -132,17 +229,239 @@ bool TakeOverIdentity(int fd, const struct stat& old) {
     return ::fchmod(fd, old.st_mode & 07777) == 0;
 }
 
+// The names of a file's extended attributes; false when they cannot be listed. A file system
+// without attributes has none.
+bool AttributeNames(const std::function<ssize_t(char*, std::size_t)>& list, std::vector<std::string>& names) {
+    names.clear();
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        const ssize_t size = list(nullptr, 0);
+        if (size < 0) return errno == ENOTSUP;
+        std::string buffer(static_cast<std::size_t>(size), '\0');
+        const ssize_t got = size > 0 ? list(buffer.data(), buffer.size()) : 0;
+        if (got < 0 && errno == ERANGE) continue;
+        if (got < 0) return false;
+        for (std::size_t at = 0; at < static_cast<std::size_t>(got);) {
+            const std::size_t end = buffer.find('\0', at);
+            if (end == std::string::npos) break;
+            names.push_back(buffer.substr(at, end - at));
+            at = end + 1;
+        }
+        return true;
+    }
+    return false;
+}
+
+bool AttributeValue(const std::function<ssize_t(void*, std::size_t)>& get, std::string& value) {
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        const ssize_t size = get(nullptr, 0);
+        if (size < 0) return false;
+        value.assign(static_cast<std::size_t>(size), '\0');
+        const ssize_t got = size > 0 ? get(value.data(), value.size()) : 0;
+        if (got < 0 && errno == ERANGE) continue;
+        if (got < 0) return false;
+        value.resize(static_cast<std::size_t>(got));
+        return true;
+    }
+    return false;
+}
+
+// Gives a new file the extended attributes of the file it will replace (the access list is one
+// of them, "system.posix_acl_access") and takes away those the new file got that the old one
+// lacks (a folder's default access list). False when that cannot be done: the old file is then
+// rewritten in place, so that it keeps them.
+bool TakeOverAttributes(int fd, const std::string& oldPath) {
+    if (Fault("attributes", oldPath)) return false;
+    std::vector<std::string> oldNames, newNames;
+    if (!AttributeNames([&](char* list, std::size_t size) { return ::listxattr(oldPath.c_str(), list, size); },
+                        oldNames))
+        return false;
+    if (!AttributeNames([&](char* list, std::size_t size) { return ::flistxattr(fd, list, size); }, newNames))
+        return false;
+    for (const std::string& name : oldNames) {
+        std::string value, present;
+        if (!AttributeValue(
+                [&](void* data, std::size_t size) { return ::getxattr(oldPath.c_str(), name.c_str(), data, size); },
+                value))
+            return false;
+        const bool same =
+            AttributeValue([&](void* data, std::size_t size) { return ::fgetxattr(fd, name.c_str(), data, size); },
+                           present) &&
+            present == value;
+        if (!same && ::fsetxattr(fd, name.c_str(), value.data(), value.size(), 0) != 0) return false;
+    }
+    for (const std::string& name : newNames) {
+        bool kept = false;
+        for (const std::string& old : oldNames) kept = kept || old == name;
+        if (!kept && ::fremovexattr(fd, name.c_str()) != 0 && errno != ENODATA) return false;
+    }
+    return true;
+}
+
+// The user's own folder for copies that cannot lie beside their files (mode 0700), made when
+// asked for, or "" when there is none.
+std::string CacheFolder(bool make) {
+    std::string base;
+    if (const char* cache = std::getenv("XDG_CACHE_HOME"); cache && cache[0] == '/') {
+        base = cache;
+    } else if (const char* home = std::getenv("HOME"); home && home[0] == '/') {
+        base = std::string(home) + "/.cache";
+    } else {
+        return "";
+    }
+    const std::string folder = base + "/orvik";
+    if (make) {
+        ::mkdir(base.c_str(), 0700);
+        if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return "";
+    }
+    struct stat info {};
+    if (::lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::geteuid()) return "";
+    return folder;
+}
+
+// Where the copy of a file's old contents lies while the file is rewritten in place: beside it,
+// as ".name.orvik-bak" (a short name made from the name when that would be too long), or in the
+// user's cache folder, named after the file's full path.
+std::string CopyBeside(const std::string& target) {
+    const std::string base = BaseNameOf(target);
+    const std::string name =
+        base.size() + 11 <= NAME_MAX ? "." + base + ".orvik-bak" : ".orvik-" + Hex(Fnv(base), 16) + ".bak";
+    return FolderOf(target) + "/" + name;
+}
+
+std::string CopyInCache(const std::string& target, const std::string& cache) {
+    std::error_code error;
+    const std::string full = std::filesystem::absolute(target, error).lexically_normal().string();
+    return cache + "/" + Hex(Fnv(error ? target : full), 16) + ".bak";
+}
+
+bool FolderWritable(const std::string& folder) { return ::access(folder.c_str(), W_OK | X_OK) == 0; }
+
+// Keeps a whole copy of the old contents, flushed, under its final name: a copy that exists is
+// always whole (it is written under a temporary name first). Returns the copy's path.
+std::string KeepCopy(const std::string& path, const std::string& target, std::string_view old, mode_t mode) {
+    std::string folder = FolderOf(target);
+    std::string copy;
+    if (FolderWritable(folder)) {
+        copy = CopyBeside(target);
+    } else {
+        folder = CacheFolder(true);
+        if (folder.empty()) throw InOutError(EACCES);
+        copy = CopyInCache(target, folder);
+    }
+    RemoveStaleTemporaries(folder);
+    if (int fault = Fault("backup", path)) throw InOutError(fault);
+    std::string temp;
+    Descriptor file(CreateTemporary(folder, temp, mode & 0666));
+    int error = WriteAllAt(file.Get(), old, 0);
+    if (error == 0) error = ErrorOf(::fsync(file.Get()));
+    if (error == 0) error = ErrorOf(file.Close());
+    if (error == 0) error = ErrorOf(::rename(temp.c_str(), copy.c_str()));
+    if (error != 0) {
+        file.Close();
+        ::unlink(temp.c_str());
+        throw InOutError(error);
+    }
+    SyncFolder(folder);
+    return copy;
+}
+
+// Rewrites an existing file through its own descriptor, for the files a rename would change
+// into another file: more than one hard link, a folder the user may not write, an owner, group
+// or attribute that a new file cannot be given. A copy of the old contents is kept (and flushed)
+// first and removed once the new contents are flushed, so a crash in between leaves either the
+// old file or a whole copy of it. A failed write puts the old contents back at once. The room for
+// the new bytes is claimed first, so a full disk stops the save before the old bytes are touched
+// where the file system can say so in advance. A lock on the file keeps two saves of it apart.
+void WriteInPlace(const std::string& path, const std::string& target, std::string_view bytes, FileStamp* stamp) {
+    if (int fault = Fault("create", path)) throw InOutError(fault);
+    Descriptor file(OpenPlainFile(target, O_RDWR));
+    bool locked = false;
+    for (int attempt = 0; attempt < 50 && !locked; ++attempt) {
+        locked = ::flock(file.Get(), LOCK_EX | LOCK_NB) == 0;
+        if (!locked && errno != EWOULDBLOCK && errno != EINTR) throw InOutError(errno);
+        if (!locked) ::usleep(20000);
+    }
+    if (!locked) throw InOutError(EBUSY);
+    struct stat info {};
+    if (::fstat(file.Get(), &info) != 0) throw InOutError(errno);
+    std::string old;
+    if (int error = ReadAllFrom(file.Get(), old)) throw InOutError(error);
+    const std::string copy = KeepCopy(path, target, old, info.st_mode);
+
+    try {
+        if (!bytes.empty()) {
+            const int reserved = ::fallocate(file.Get(), FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(bytes.size()));
+            if (reserved != 0 && errno != EOPNOTSUPP && errno != ENOSYS && errno != EINVAL) throw InOutError(errno);
+        }
+        Step("write", path, [&] { return WriteAllAt(file.Get(), bytes, 0); });
+        Step("truncate", path, [&] { return ErrorOf(::ftruncate(file.Get(), static_cast<off_t>(bytes.size()))); });
+        Step("sync", path, [&] { return ErrorOf(::fsync(file.Get())); });
+    } catch (...) {
+        // Put the old contents back; only when that holds is the copy no longer needed.
+        if (WriteAllAt(file.Get(), old, 0) == 0 && ::ftruncate(file.Get(), static_cast<off_t>(old.size())) == 0 &&
+            ::fsync(file.Get()) == 0)
+            ::unlink(copy.c_str());
+        throw;
+    }
+    // The new contents are on disk: the copy has done its work. Should its removal fail, the next
+    // open offers a copy the user can decline.
+    Step("discard", path, [&] { return ErrorOf(::unlink(copy.c_str())); });
+    if (stamp && ::fstat(file.Get(), &info) == 0) *stamp = StampFrom(info);
+    if (file.Close() != 0) throw InOutError(errno);
+}
+
 }  // namespace
 
 void SetFileFaultHook(FileFaultHook hook) { Hook() = std::move(hook); }
 
-std::string ReadWholeFile(const std::string& path) {
+std::string TemporaryName(long pid, int attempt) {
+    return ".orvik-" + HostMark() + "-" + std::to_string(pid) + "-" + std::to_string(attempt) + ".tmp";
+}
+
+bool IsTemporaryName(std::string_view name, long& pid) {
+    // Today's form: ".orvik-<machine>-<pid>-<n>.tmp", of this machine only.
+    const std::string prefix = ".orvik-" + HostMark() + "-";
+    if (name.starts_with(prefix) && name.ends_with(".tmp")) {
+        std::string_view rest = name.substr(prefix.size(), name.size() - prefix.size() - 4);
+        const auto dash = rest.find('-');
+        long attempt = 0;
+        return dash != std::string_view::npos && ParseNumber(rest.substr(0, dash), pid) &&
+               ParseNumber(rest.substr(dash + 1), attempt);
+    }
+    // The form earlier versions used: ".<name>.tmp<pid>_<n>".
+    const auto tmp = name.rfind(".tmp");
+    if (name.size() < 2 || name.front() != '.' || tmp == std::string_view::npos || tmp == 0) return false;
+    std::string_view rest = name.substr(tmp + 4);
+    const auto underscore = rest.find('_');
+    long attempt = 0;
+    return underscore != std::string_view::npos && ParseNumber(rest.substr(0, underscore), pid) &&
+           ParseNumber(rest.substr(underscore + 1), attempt);
+}
+
+std::optional<FileStamp> StampOf(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) return std::nullopt;
+    return StampFrom(info);
+}
+
+std::string StampTimeText(const FileStamp& stamp) {
+    const std::time_t seconds = static_cast<std::time_t>(stamp.modifiedSeconds);
+    std::tm local{};
+    if (!::localtime_r(&seconds, &local)) return std::to_string(stamp.modifiedSeconds);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y/%m/%d %H:%M:%S", &local);
+    return text;
+}
+
+std::string ReadWholeFile(const std::string& path, FileStamp* stamp) {
     if (int fault = Fault("open", path)) throw InOutError(fault);
     Descriptor file(OpenPlainFile(path, O_RDONLY));
     if (int fault = Fault("read", path)) throw InOutError(fault);
     std::string bytes;
     struct stat info {};
-    if (::fstat(file.Get(), &info) == 0 && info.st_size > 0) bytes.reserve(static_cast<std::size_t>(info.st_size));
+    if (::fstat(file.Get(), &info) != 0) throw InOutError(errno);
+    if (stamp) *stamp = StampFrom(info);
+    if (info.st_size > 0) bytes.reserve(static_cast<std::size_t>(info.st_size));
     char buffer[65536];
     for (;;) {
         const ssize_t got = ::read(file.Get(), buffer, sizeof buffer);
@@ -156,12 +475,10 @@ std::string ReadWholeFile(const std::string& path) {
     return bytes;
 }
 
-void WriteFileReplacing(const std::string& path, std::string_view bytes) {
+void WriteFileReplacing(const std::string& path, std::string_view bytes, FileStamp* stamp) {
     const std::string target = FinalTarget(path);
     const std::string folder = FolderOf(target);
-    const auto slash = target.find_last_of('/');
-    const std::string baseName = slash == std::string::npos ? target : target.substr(slash + 1);
-    if (baseName.empty()) throw InOutError(EISDIR);
+    if (BaseNameOf(target).empty()) throw InOutError(EISDIR);
 
     // A file that exists is only ever rewritten when the user may write it, and stays the same
     // file as far as other names and other users see it.
@@ -172,50 +489,76 @@ void WriteFileReplacing(const std::string& path, std::string_view bytes) {
         if (S_ISDIR(old.st_mode)) throw InOutError(EISDIR);
         if (!S_ISREG(old.st_mode)) throw InOutError(EINVAL);
         if (::access(target.c_str(), W_OK) != 0) throw InOutError(errno);
-        if (old.st_nlink > 1 || ::access(folder.c_str(), W_OK | X_OK) != 0) {
-            WriteInPlace(path, target, bytes);
+        if (old.st_nlink > 1 || !FolderWritable(folder)) {
+            WriteInPlace(path, target, bytes, stamp);
             return;
         }
     }
 
+    RemoveStaleTemporaries(folder);
     if (int fault = Fault("create", path)) throw InOutError(fault);
-    // A fresh temporary file beside the target (same file system, so the rename is atomic).
-    const std::string prefix = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+    // A fresh temporary file beside the target (same file system, so the rename is atomic), with a
+    // short name of its own: the target's name may already be as long as a name can be.
     std::string temp;
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temp = prefix + "." + baseName + ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(attempt);
-        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST) throw InOutError(errno);
-    }
-    if (fd < 0) throw InOutError(EEXIST);
-    Descriptor file(fd);
+    Descriptor file(CreateTemporary(folder, temp, 0666));
 
-    auto fail = [&](int error) {
+    if (exists && (!TakeOverIdentity(file.Get(), old) || !TakeOverAttributes(file.Get(), target))) {
+        // The new file could not be the old one: rewrite the old file instead.
         file.Close();
         ::unlink(temp.c_str());
-        throw InOutError(error);
-    };
-
-    if (exists && !TakeOverIdentity(file.Get(), old)) {
-        // The new file could not be the old one's owner or group: rewrite the old file instead.
-        file.Close();
-        ::unlink(temp.c_str());
-        WriteInPlace(path, target, bytes);
+        WriteInPlace(path, target, bytes, stamp);
         return;
     }
 
-    if (int fault = Fault("write", path)) fail(fault);
-    if (int error = WriteAll(file.Get(), bytes)) fail(error);
-    if (int fault = Fault("sync", path)) fail(fault);
-    if (::fsync(file.Get()) != 0) fail(errno);
-    if (file.Close() != 0) fail(errno);
-    if (int fault = Fault("rename", path)) fail(fault);
-    if (::rename(temp.c_str(), target.c_str()) != 0) fail(errno);
+    try {
+        Step("write", path, [&] { return WriteAllAt(file.Get(), bytes, 0); });
+        Step("sync", path, [&] { return ErrorOf(::fsync(file.Get())); });
+        struct stat written {};
+        if (stamp && ::fstat(file.Get(), &written) == 0) *stamp = StampFrom(written);
+        if (file.Close() != 0) throw InOutError(errno);
+        Step("rename", path, [&] { return ErrorOf(::rename(temp.c_str(), target.c_str())); });
+    } catch (...) {
+        file.Close();
+        ::unlink(temp.c_str());
+        throw;
+    }
 
     // Make the rename itself durable; a failure here no longer endangers either file.
-    Descriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dir.Get() >= 0) ::fsync(dir.Get());
+    SyncFolder(folder);
+}
+
+std::optional<LeftoverCopy> FindLeftoverCopy(const std::string& path) {
+    std::string target;
+    try {
+        target = FinalTarget(path);
+    } catch (const InOutError&) {
+        return std::nullopt;
+    }
+    std::vector<std::string> places = {CopyBeside(target)};
+    if (const std::string cache = CacheFolder(false); !cache.empty()) places.push_back(CopyInCache(target, cache));
+    for (const std::string& place : places) {
+        struct stat info {};
+        if (::lstat(place.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
+        // A save of the file that runs now holds its lock: its copy is not a leftover.
+        Descriptor file(::open(target.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+        if (file.Get() >= 0 && ::flock(file.Get(), LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK) return std::nullopt;
+        return LeftoverCopy{place, StampFrom(info)};
+    }
+    return std::nullopt;
+}
+
+void RestoreLeftoverCopy(const std::string& path, const LeftoverCopy& copy) {
+    const std::string old = ReadWholeFile(copy.path);
+    // The copy is moved aside first: the write below may itself keep a copy under the same name.
+    const std::string aside = FolderOf(copy.path) + "/" + TemporaryName(::getpid(), 99);
+    const bool movedAside = ::rename(copy.path.c_str(), aside.c_str()) == 0;
+    try {
+        WriteFileReplacing(path, old);
+    } catch (...) {
+        if (movedAside) ::rename(aside.c_str(), copy.path.c_str());
+        throw;
+    }
+    ::unlink(movedAside ? aside.c_str() : copy.path.c_str());
 }
 
 }  // namespace orvik

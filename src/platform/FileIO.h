@@ -1,28 +1,76 @@
 #pragma once
 // The thin file layer: whole-file reads and safe whole-file writes. Failures throw InOutError
 // with the system's error number; callers that need another message catch and translate.
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
 namespace orvik {
 
+// What a file was when it was read or written: enough to tell that someone else wrote it since
+// (a save through a rename gives a new inode, a save in place a new size or modification time).
+struct FileStamp {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::int64_t size = 0;
+    std::int64_t modifiedSeconds = 0;  // modification time, seconds since the epoch
+    std::int64_t modifiedNanoseconds = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+
+// The stamp of the file a path names now (symbolic links followed), or nullopt when there is no
+// such file.
+std::optional<FileStamp> StampOf(const std::string& path);
+
+// The modification time of a stamp as local time, "2026/12/14 20:15:23".
+std::string StampTimeText(const FileStamp& stamp);
+
 // Reads the whole file. Throws InOutError(errno) if it cannot be opened or read; anything but a
 // plain file (a FIFO, a device, a folder) is refused at once, never waited on (EINVAL, EISDIR).
-std::string ReadWholeFile(const std::string& path);
+// The stamp, when asked for, is the file's as it was opened.
+std::string ReadWholeFile(const std::string& path, FileStamp* stamp = nullptr);
 
 // Writes bytes to a temporary file in the same folder, flushes it to disk and renames it over
 // path, so a failed write leaves the old file whole. Throws InOutError(errno) on any failure
 // (the temporary file is removed). The file stays the one the user set up: a symbolic link is
 // followed and stays a link; an existing file the user may not write is refused (EACCES) and left
 // alone, as is anything but a plain file (EINVAL, EISDIR); the new file takes over the old one's
-// owner, group and permissions. Where a new file cannot keep that identity (several hard links, a
-// folder the user may not write, an owner or group the user cannot give) the old file is
-// rewritten in place and flushed instead.
-void WriteFileReplacing(const std::string& path, std::string_view bytes);
+// owner, group, permissions, access list and other extended attributes. Where a new file cannot
+// keep that identity (several hard links, a folder the user may not write, an owner, group or
+// attribute the user cannot give) the old file is rewritten in place instead, with a copy of its
+// old contents kept (see FindLeftoverCopy) until the new ones are flushed.
+// The temporary file's name is short whatever the file's own name. Temporary files that this
+// program left in the folder when it was killed (their process no longer runs) are removed first.
+// The stamp, when asked for, is the written file's.
+void WriteFileReplacing(const std::string& path, std::string_view bytes, FileStamp* stamp = nullptr);
 
-// Fault injection for tests: when set, called before each step ("open", "read", "create", "write",
-// "sync", "rename") with the path; a non-zero return makes that step fail with that errno.
+// The copy of a file's old contents that an in-place write left behind when it did not finish
+// (the program was killed, the machine stopped): the file itself may then be a mix of old and
+// new bytes. The copy lies beside the file, or, when the folder could not take it, in the user's
+// own cache folder.
+struct LeftoverCopy {
+    std::string path;  // where the copy lies
+    FileStamp stamp;   // its modification time is the time of the unfinished save
+};
+// The copy left for the file at path, or nullopt when there is none (or a save of that file is
+// running now).
+std::optional<LeftoverCopy> FindLeftoverCopy(const std::string& path);
+// Writes the copy's contents back to the file (safely, as any save) and removes the copy.
+void RestoreLeftoverCopy(const std::string& path, const LeftoverCopy& copy);
+
+// The name of a temporary file of this program in a folder, and whether a name is one; the
+// process id that made it comes back through pid.
+std::string TemporaryName(long pid, int attempt);
+bool IsTemporaryName(std::string_view name, long& pid);
+
+// Fault injection for tests: when set, called before each step with the path; a non-zero return
+// makes that step fail with that errno. The steps: reading "open", "read"; the save through a
+// temporary file "create", "attributes" (taking over the old file's extended attributes; a
+// failure there makes the save go in place), "write", "sync", "rename"; the save in place
+// "backup" (keeping the copy of the old contents), "write", "truncate", "sync", "discard"
+// (removing the copy).
 using FileFaultHook = std::function<int(std::string_view step, const std::string& path)>;
 void SetFileFaultHook(FileFaultHook hook);
 

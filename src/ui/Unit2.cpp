@@ -3,6 +3,7 @@
 #include "core/AppState.h"
 #include "core/model/CodeTables.h"
 #include "platform/Dialogs.h"
+#include "platform/FileQuestions.h"
 #include "qt/ErrorReport.h"
 #include "qt/Fonts.h"
 #include "qt/GroupBox.h"
@@ -297,7 +298,11 @@ void LoadSenderSettings(AppState& state, Dialogs& dialogs) {
 }
 
 void TForm2::FormCreate() {
-    if (atCreation_ == AtCreation::LoadSettings) LoadSenderSettings(state_, dialogs_);
+    if (atCreation_ == AtCreation::LoadSettings) {
+        // A save of the settings that did not finish last time is offered back before the read.
+        qt::RunCommand(dialogs_, [this] { OfferLeftoverCopy(dialogs_, state_.Sender.Path()); });
+        LoadSenderSettings(state_, dialogs_);
+    }
     FillBoxes();
 }
 
@@ -334,9 +339,11 @@ SenderTexts TForm2::BoxTexts() const {
 }
 
 bool TForm2::FormCloseQuery() {
-    if (!qt::RunCommand(dialogs_, [this] { RunSenderClose(state_.Sender, dialogs_, BoxTexts()); })) return false;
+    bool closes = false;
+    if (!qt::RunCommand(dialogs_, [&] { closes = RunSenderClose(state_.Sender, dialogs_, BoxTexts()); })) return false;
+    // Either the file's values, or (the file changed on disk) the edits over its new values.
     FillBoxes();
-    return true;
+    return closes;
 }
 
 void TForm2::reject() {

@@ -4,7 +4,9 @@
 // mode are kept, and a FIFO in the file's place is refused at once. Each case runs in a child
 // with a time limit, as an ordinary user when the tests run as root.
 #include <gtest/gtest.h>
+#include <sys/acl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -21,6 +23,7 @@
 #include "core/sender/Settings.h"
 #include "platform/Encoding.h"
 #include "platform/Errors.h"
+#include "platform/FileIO.h"
 #include "support/ChildRun.h"
 #include "support/TempFolder.h"
 
@@ -127,14 +130,17 @@ void PutOldFile(const std::string& path) { WriteBytes(path, kOld); }
 class FileSafety : public ::testing::TestWithParam<Writer> {
 protected:
     // Runs the check in the working folder, in a child (an ordinary user's when root).
-    void Check(const std::function<void(const Writer&, Problems&)>& body) {
+    void Check(const std::function<void(const Writer&, Problems&)>& body, const std::vector<gid_t>& groups = {}) {
         const Writer writer = GetParam();
-        const std::string result = test::RunInChild(folder.Path(), [&] {
-            Problems problems;
-            if (::chdir(folder.Path().c_str()) != 0) return std::string("cannot enter the folder");
-            body(writer, problems);
-            return problems.Text();
-        });
+        const std::string result = test::RunInChild(
+            folder.Path(),
+            [&] {
+                Problems problems;
+                if (::chdir(folder.Path().c_str()) != 0) return std::string("cannot enter the folder");
+                body(writer, problems);
+                return problems.Text();
+            },
+            20, groups);
         EXPECT_EQ(result, "");
     }
     test::TempFolder folder;
@@ -183,16 +189,29 @@ TEST_P(FileSafety, EveryHardLinkSeesTheNewContents) {
     });
 }
 
+// The copy of the old contents that an in-place save keeps cannot lie in the read-only folder: it
+// lies in the user's cache folder while the new contents are written, and goes afterwards.
 TEST_P(FileSafety, AWritableFileInAReadOnlyFolderIsSavedInPlace) {
     Check([](const Writer& writer, Problems& problems) {
+        const std::string cache = (std::filesystem::current_path() / "cache").string();
+        ::setenv("XDG_CACHE_HOME", cache.c_str(), 1);
         std::filesystem::create_directory("locked");
         if (::chdir("locked") != 0) return problems.Expect(false, "cannot enter");
         PutOldFile(writer.file);
         ::chmod(writer.file, 0640);
         const ino_t inode = Stat(writer.file).st_ino;
         ::chmod(".", 0555);
+        std::vector<std::string> copies;
+        SetFileFaultHook([&](std::string_view at, const std::string&) {
+            if (at == "write")
+                for (const auto& name : Names(cache + "/orvik")) copies.push_back(ReadBytes(cache + "/orvik/" + name));
+            return 0;
+        });
         std::string written;
         problems.ExpectEq(TrySave(writer, written), std::string(), "save succeeds");
+        SetFileFaultHook(nullptr);
+        problems.ExpectEq(copies, std::vector<std::string>{kOld}, "a copy of the old contents while writing");
+        problems.ExpectEq(Names(cache + "/orvik"), std::vector<std::string>{}, "no copy afterwards");
         problems.ExpectEq(ReadBytes(writer.file), written, "new contents");
         problems.ExpectEq(Stat(writer.file).st_ino, inode, "same file");
         problems.ExpectEq(Stat(writer.file).st_mode & 07777, mode_t{0640}, "mode kept");
@@ -207,6 +226,82 @@ TEST_P(FileSafety, AFifoInTheFilesPlaceIsRefusedAtOnce) {
         problems.ExpectEq(TrySave(writer, written), std::string(writer.notPlainMessage), "refusal message");
         problems.Expect(S_ISFIFO(LStat(writer.file).st_mode), "still the FIFO");
     });
+}
+
+// The access list as text ("user::rw-\nuser:1234:rw-\n..."), or "" when it cannot be read.
+std::string AccessList(const char* path) {
+    acl_t acl = ::acl_get_file(path, ACL_TYPE_ACCESS);
+    if (!acl) return "";
+    char* text = ::acl_to_text(acl, nullptr);
+    std::string result = text ? text : "";
+    ::acl_free(text);
+    ::acl_free(acl);
+    return result;
+}
+
+std::string Attribute(const char* path, const char* name) {
+    char value[256];
+    const ssize_t size = ::getxattr(path, name, value, sizeof value);
+    return size < 0 ? "(none)" : std::string(value, static_cast<std::size_t>(size));
+}
+
+// A shared file: a colleague may write it through the access list, and it carries an attribute of
+// its own. Both stay, and the group's bits stay the list's mask; when the new file cannot be given
+// them, the old one is rewritten in place.
+TEST_P(FileSafety, AccessListAndAttributesAreKept) {
+    for (const bool copyRefused : {false, true}) {
+        SCOPED_TRACE(copyRefused ? "attributes cannot be copied" : "attributes copied");
+        Check([copyRefused](const Writer& writer, Problems& problems) {
+            PutOldFile(writer.file);
+            acl_t acl = ::acl_from_text("u::rw-,u:1234:rw-,g::r--,m::rw-,o::---");
+            const bool listSet = acl && ::acl_set_file(writer.file, ACL_TYPE_ACCESS, acl) == 0;
+            ::acl_free(acl);
+            if (!listSet) return problems.Expect(false, "the file system takes no access list");
+            if (::setxattr(writer.file, "user.orvik.note", "kept", 4, 0) != 0)
+                return problems.Expect(false, "the file system takes no attribute");
+            const std::string list = AccessList(writer.file);
+            const mode_t mode = Stat(writer.file).st_mode & 07777;
+            const ino_t inode = Stat(writer.file).st_ino;
+            if (copyRefused)
+                SetFileFaultHook(
+                    [](std::string_view at, const std::string&) { return at == "attributes" ? EPERM : 0; });
+            std::string written;
+            problems.ExpectEq(TrySave(writer, written), std::string(), "save succeeds");
+            SetFileFaultHook(nullptr);
+            problems.ExpectEq(ReadBytes(writer.file), written, "new contents");
+            problems.ExpectEq(AccessList(writer.file), list, "access list kept: " + AccessList(writer.file));
+            problems.ExpectEq(Attribute(writer.file, "user.orvik.note"), std::string("kept"), "attribute kept");
+            problems.ExpectEq(Stat(writer.file).st_mode & 07777, mode, "mode kept");
+            problems.ExpectEq(Stat(writer.file).st_ino == inode, copyRefused, "in place exactly when refused");
+            problems.ExpectEq(Names("."), std::vector<std::string>{writer.file}, "no other file");
+        });
+    }
+}
+
+// The file belongs to the user but to another of the user's groups: the new file gets that
+// group, although the owner needs no change.
+TEST_P(FileSafety, AnotherGroupOfTheUserIsKept) {
+    gid_t other = 4242;
+    if (::geteuid() != 0) {
+        std::vector<gid_t> groups(static_cast<std::size_t>(::getgroups(0, nullptr)));
+        groups.resize(static_cast<std::size_t>(::getgroups(static_cast<int>(groups.size()), groups.data())));
+        const auto found = std::find_if(groups.begin(), groups.end(), [](gid_t g) { return g != ::getegid(); });
+        if (found == groups.end()) GTEST_SKIP() << "the user has no second group to give the file";
+        other = *found;
+    }
+    Check(
+        [other](const Writer& writer, Problems& problems) {
+            PutOldFile(writer.file);
+            if (::chown(writer.file, static_cast<uid_t>(-1), other) != 0)
+                return problems.Expect(false, "cannot give the file the other group");
+            ::chmod(writer.file, 0640);
+            std::string written;
+            problems.ExpectEq(TrySave(writer, written), std::string(), "save succeeds");
+            problems.ExpectEq(ReadBytes(writer.file), written, "new contents");
+            problems.ExpectEq(Stat(writer.file).st_gid, other, "group kept");
+            problems.ExpectEq(Stat(writer.file).st_mode & 07777, mode_t{0640}, "mode kept");
+        },
+        {other});
 }
 
 // Root may give the new file any owner: owner, group and mode come over from the old file, and

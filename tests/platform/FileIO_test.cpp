@@ -1,10 +1,17 @@
 #include "platform/FileIO.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <vector>
 
 #include "platform/Errors.h"
 #include "support/ChildRun.h"
@@ -125,6 +132,154 @@ TEST_F(FileIOTest, FailedInPlaceWriteKeepsTheOldFile) {
     EXPECT_THROW(WriteFileReplacing(path, "new"), InOutError);
     EXPECT_EQ(ReadBytes(folder.File("b.orv")), "old");
     EXPECT_EQ(folder.Names(), (std::vector<std::string>{"a.orv", "b.orv"}));
+}
+
+// Runs a save in a child that is killed (SIGKILL, as a crash or `kill -9`) when the save reaches
+// the step; true when the child died there.
+bool SaveKilledAt(const std::string& step, const std::function<void()>& save) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        SetFileFaultHook([step](std::string_view at, const std::string&) {
+            if (at == step) ::raise(SIGKILL);
+            return 0;
+        });
+        try {
+            save();
+        } catch (...) {
+        }
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}
+
+// A process id that no longer runs.
+long FinishedProcess() {
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    return child;
+}
+
+// A file with a second name is rewritten in place: a shorter text leaves nothing of the old one.
+TEST_F(FileIOTest, InPlaceWriteOfAShorterTextLeavesNoOldTail) {
+    const std::string path = folder.File("a.orv");
+    WriteBytes(path, "a long old line\r\nand another\r\n");
+    std::filesystem::create_hard_link(path, folder.File("b.orv"));
+    WriteFileReplacing(path, "new\r\n");
+    EXPECT_EQ(ReadBytes(folder.File("b.orv")), "new\r\n");
+    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"a.orv", "b.orv"}));
+}
+
+// The steps of both kinds of save, in order: the new bytes reach the disk before the rename makes
+// them the file, and before the copy of the old bytes goes.
+TEST_F(FileIOTest, EachSaveFlushesBeforeItCommits) {
+    struct Case {
+        const char* name;
+        bool secondName;
+        std::vector<std::string> steps;
+    };
+    const Case cases[] = {
+        {"through a temporary file", false, {"create", "attributes", "write", "sync", "rename"}},
+        {"in place", true, {"create", "backup", "write", "truncate", "sync", "discard"}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        const std::string path = folder.File(std::string(test.name) + ".orv");
+        WriteBytes(path, "old");
+        if (test.secondName) std::filesystem::create_hard_link(path, path + ".link");
+        std::vector<std::string> steps;
+        SetFileFaultHook([&steps](std::string_view at, const std::string&) {
+            steps.emplace_back(at);
+            return 0;
+        });
+        WriteFileReplacing(path, "new");
+        SetFileFaultHook(nullptr);
+        EXPECT_EQ(steps, test.steps);
+        EXPECT_EQ(ReadBytes(path), "new");
+    }
+}
+
+// A name as long as a name may be (250 bytes, the longest that keeps room for nothing more) is
+// saved both ways; the temporary file and the copy of the old contents have short names.
+TEST_F(FileIOTest, ALongestNameIsSavedBothWays) {
+    for (bool secondName : {false, true}) {
+        SCOPED_TRACE(secondName ? "in place" : "through a temporary file");
+        TempFolder own;
+        const std::string name = std::string(246, secondName ? 'b' : 'a') + ".orv";
+        ASSERT_EQ(name.size(), 250u);
+        const std::string path = own.File(name);
+        WriteBytes(path, "old");
+        if (secondName) std::filesystem::create_hard_link(path, own.File("other"));
+        WriteFileReplacing(path, "new");
+        EXPECT_EQ(ReadBytes(path), "new");
+        EXPECT_EQ(own.Names().size(), secondName ? 2u : 1u);
+    }
+}
+
+// An in-place save killed at any of its steps leaves the file whole (old or new), or a whole copy
+// of the old contents that the next open finds and can put back.
+TEST_F(FileIOTest, AnInPlaceSaveKilledBetweenItsWritesLeavesAWholeCopy) {
+    const std::string old = "payee 1,old\r\npayee 2,old\r\npayee 3,old\r\n";
+    const std::string fresh = "payee 1,new\r\n";
+    for (const char* step : {"backup", "write", "truncate", "sync", "discard"}) {
+        SCOPED_TRACE(step);
+        TempFolder own;
+        const std::string path = own.File("T.orv");
+        WriteBytes(path, old);
+        std::filesystem::create_hard_link(path, own.File("second name"));
+        ASSERT_TRUE(SaveKilledAt(step, [&] { WriteFileReplacing(path, fresh); }));
+        const std::string left = ReadBytes(path);
+        const auto copy = FindLeftoverCopy(path);
+        if (left != old && left != fresh) {
+            ASSERT_TRUE(copy) << "a mixed file and no copy: " << left;
+        }
+        if (std::string(step) == "truncate") {
+            EXPECT_EQ(left, fresh + old.substr(fresh.size()));
+        }
+        EXPECT_EQ(copy.has_value(), std::string(step) != "backup");
+        if (!copy) continue;
+        EXPECT_EQ(copy->path, own.File(".T.orv.orvik-bak"));
+        EXPECT_EQ(ReadBytes(copy->path), old);
+        RestoreLeftoverCopy(path, *copy);
+        EXPECT_EQ(ReadBytes(path), old);
+        EXPECT_EQ(ReadBytes(own.File("second name")), old);
+        EXPECT_EQ(own.Names(), (std::vector<std::string>{"T.orv", "second name"}));
+        EXPECT_FALSE(FindLeftoverCopy(path));
+    }
+}
+
+// A write that fails halfway through an in-place save puts the old contents back at once.
+TEST_F(FileIOTest, AFailedInPlaceWritePutsTheOldContentsBack) {
+    const std::string path = folder.File("a.orv");
+    WriteBytes(path, "old contents\r\n");
+    std::filesystem::create_hard_link(path, folder.File("b.orv"));
+    for (const char* step : {"truncate", "sync"}) {
+        SCOPED_TRACE(step);
+        SetFileFaultHook([step](std::string_view at, const std::string&) { return at == step ? EIO : 0; });
+        EXPECT_THROW(WriteFileReplacing(path, "new"), InOutError);
+        EXPECT_EQ(ReadBytes(path), "old contents\r\n");
+        EXPECT_EQ(folder.Names(), (std::vector<std::string>{"a.orv", "b.orv"}));
+    }
+}
+
+// Temporary files of this program whose process is gone (its own names, today's and the earlier
+// ".name.tmp<pid>_<n>") go at the next save into their folder; those of a running process and
+// other files stay.
+TEST_F(FileIOTest, StaleTemporaryFilesGoAtTheNextSave) {
+    const long gone = FinishedProcess();
+    const std::string stale[] = {TemporaryName(gone, 0), TemporaryName(gone, 3),
+                                 ".T.orv.tmp" + std::to_string(gone) + "_0"};
+    const std::string kept[] = {TemporaryName(::getpid(), 0), ".T.orv.tmp" + std::to_string(::getpid()) + "_1",
+                                ".notes.tmp", "T.orv.tmp" + std::to_string(gone) + "x"};
+    for (const auto& name : stale) WriteBytes(folder.File(name), "partial payee data");
+    for (const auto& name : kept) WriteBytes(folder.File(name), "keep");
+    WriteFileReplacing(folder.File("T.orv"), "new");
+    std::vector<std::string> expected(std::begin(kept), std::end(kept));
+    expected.push_back("T.orv");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(folder.Names(), expected);
 }
 
 TEST_F(FileIOTest, WriteIntoMissingFolderFails) {

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace orvik::test {
 
@@ -21,9 +22,9 @@ inline constexpr gid_t kOrdinaryGroup = 65534;
 
 // The check returns the empty text when all is well, otherwise what went wrong. The result is the
 // check's text, or why the child did not finish (killed by the time limit, crashed, could not
-// drop its rights).
+// drop its rights). As root the ordinary user may be given supplementary groups.
 inline std::string RunInChild(const std::filesystem::path& folder, const std::function<std::string()>& check,
-                              unsigned timeLimitSeconds = 20) {
+                              unsigned timeLimitSeconds = 20, const std::vector<gid_t>& groups = {}) {
     const bool root = ::geteuid() == 0;
     if (root && ::chown(folder.c_str(), kOrdinaryUser, kOrdinaryGroup) != 0) return "cannot hand the folder over";
     int pipeEnds[2];
@@ -34,7 +35,8 @@ inline std::string RunInChild(const std::filesystem::path& folder, const std::fu
         ::close(pipeEnds[0]);
         ::alarm(timeLimitSeconds);
         std::string result;
-        if (root && (::setgroups(0, nullptr) != 0 || ::setgid(kOrdinaryGroup) != 0 || ::setuid(kOrdinaryUser) != 0)) {
+        if (root && (::setgroups(groups.size(), groups.data()) != 0 || ::setgid(kOrdinaryGroup) != 0 ||
+                     ::setuid(kOrdinaryUser) != 0)) {
             result = "cannot become an ordinary user";
         } else if (root && ::setuid(0) == 0) {
             result = "the rights were not dropped";

@@ -10,6 +10,7 @@
 #include "core/recipients/RecipientFile.h"
 #include "platform/Dialogs.h"
 #include "platform/Errors.h"
+#include "platform/FileQuestions.h"
 
 namespace orvik {
 
@@ -24,6 +25,14 @@ std::string FullFileName(const std::string& path) {
     std::error_code error;
     const std::filesystem::path full = std::filesystem::absolute(path, error);
     return error ? path : full.lexically_normal().string();
+}
+
+// The name that tells two paths of one file apart from other files: the full name with symbolic
+// links resolved.
+std::string SameFileKey(const std::string& path) {
+    std::error_code error;
+    const std::filesystem::path full = std::filesystem::weakly_canonical(path, error);
+    return error ? FullFileName(path) : full.string();
 }
 
 // Only a plain file is read: a pipe or a device would block the program or never end.
@@ -65,7 +74,11 @@ void RecipientFileCommands::Open() {
     saveName_ = *chosen;
 
     RequirePlainFile(*chosen);
-    LoadRecipientFile(*chosen, state_.RecipientMaster, state_.MasterCount);
+    OfferLeftoverCopy(dialogs_, *chosen);
+    FileStamp stamp;
+    LoadRecipientFile(*chosen, state_.RecipientMaster, state_.MasterCount, &stamp);
+    state_.MasterFile = SameFileKey(*chosen);
+    state_.MasterFileStamp = stamp;
     view_.SetMasterPanel(0, FullFileName(*chosen));
     view_.SetMasterPanel(4, MasterCountText(state_.MasterCount));
 }
@@ -75,11 +88,28 @@ void RecipientFileCommands::Save() {
         dialogs_.Warning("保存するデータが有りません");
         return;
     }
-    const auto chosen = dialogs_.SaveFileDialog(RecipientFileRequest(saveName_));
+    auto chosen = dialogs_.SaveFileDialog(RecipientFileRequest(saveName_));
+    // The file this program read or wrote last, changed on disk since by someone else: its changes
+    // are not overwritten without a question; declining offers the dialog again for another name.
+    while (chosen) {
+        const auto changed = ChangedSinceRead(*chosen);
+        if (!changed || AskOverwriteChanged(dialogs_, *chosen, *changed)) break;
+        chosen = dialogs_.SaveFileDialog(RecipientFileRequest(*chosen));
+    }
     if (!chosen) return;
     saveName_ = *chosen;
     const std::int32_t count = state_.MasterCount;
-    SaveRecipientFile(*chosen, state_.RecipientMaster, count);
+    FileStamp stamp;
+    SaveRecipientFile(*chosen, state_.RecipientMaster, count, &stamp);
+    state_.MasterFile = SameFileKey(*chosen);
+    state_.MasterFileStamp = stamp;
+}
+
+std::optional<FileStamp> RecipientFileCommands::ChangedSinceRead(const std::string& path) const {
+    if (!state_.MasterFileStamp || SameFileKey(path) != state_.MasterFile) return std::nullopt;
+    const auto now = StampOf(path);
+    if (!now || *now == *state_.MasterFileStamp) return std::nullopt;
+    return now;
 }
 
 }  // namespace orvik

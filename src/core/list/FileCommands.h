@@ -3,9 +3,11 @@
 // discarding, status texts, the file dialogs with their proposed names, and reading and writing
 // through the recipient master file code. A file failure propagates as InOutError (the handler
 // shows it in the error box); what the command did before the failure stays done.
+#include <optional>
 #include <string>
 
 #include "core/list/MainView.h"
+#include "platform/FileIO.h"
 
 namespace orvik {
 
@@ -25,13 +27,17 @@ public:
     // Open (Ctrl+O): after a confirmation if either table holds data, discards both tables and
     // reads the chosen file into the recipient master.
     void Open();
-    // Save (Ctrl+S): writes the recipient master's MasterCount rows to the chosen file.
+    // Save (Ctrl+S): writes the recipient master's MasterCount rows to the chosen file. When that
+    // is the file last opened or saved and someone else wrote it since, asks before overwriting it
+    // (default no: the save dialog comes again for another name).
     void Save();
 
     // The name the save dialog proposes next.
     const std::string& SaveProposal() const { return saveName_; }
 
 private:
+    // The file's stamp now, when path is the file last opened or saved and it changed since.
+    std::optional<FileStamp> ChangedSinceRead(const std::string& path) const;
     // Empties both tables and the list's values, and shows the zero counters and total.
     void DiscardAll();
 

@@ -62,14 +62,14 @@ std::int32_t LoadRecipientBytes(std::string_view bytes, Table& recipientMaster) 
     return ReadRecipientLines(bytes, recipientMaster);
 }
 
-void LoadRecipientFile(const std::string& path, Table& recipientMaster, std::int32_t& masterCount) {
-    const std::string bytes = ReadWholeFile(path);
+void LoadRecipientFile(const std::string& path, Table& recipientMaster, std::int32_t& masterCount, FileStamp* stamp) {
+    const std::string bytes = ReadWholeFile(path, stamp);
     masterCount = 0;
     masterCount = LoadRecipientBytes(bytes, recipientMaster);
 }
 
-void SaveRecipientFile(const std::string& path, const Table& recipientMaster, std::int32_t count) {
-    WriteFileReplacing(path, WriteRecipientLines(recipientMaster, count));
+void SaveRecipientFile(const std::string& path, const Table& recipientMaster, std::int32_t count, FileStamp* stamp) {
+    WriteFileReplacing(path, WriteRecipientLines(recipientMaster, count), stamp);
 }
 
 }  // namespace orvik

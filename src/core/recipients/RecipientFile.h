@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/FileIO.h"
+
 namespace orvik {
 
 class Table;
@@ -26,11 +28,15 @@ std::string WriteRecipientLines(const Table& recipientMaster, std::int32_t count
 
 // Reads the file at path into the table as LoadRecipientBytes does, and masterCount becomes the
 // number of lines read. Throws InOutError(errno) when the file cannot
-// be opened or read; the table and masterCount are then left as they were.
-void LoadRecipientFile(const std::string& path, Table& recipientMaster, std::int32_t& masterCount);
+// be opened or read; the table and masterCount are then left as they were. The file's stamp as
+// read goes to stamp when asked for.
+void LoadRecipientFile(const std::string& path, Table& recipientMaster, std::int32_t& masterCount,
+                       FileStamp* stamp = nullptr);
 
 // Writes rows 1 to count to the file at path through a temporary file and a rename, so a failed
-// save leaves the old file whole. Throws InOutError(errno) on failure.
-void SaveRecipientFile(const std::string& path, const Table& recipientMaster, std::int32_t count);
+// save leaves the old file whole. Throws InOutError(errno) on failure. The written file's stamp
+// goes to stamp when asked for.
+void SaveRecipientFile(const std::string& path, const Table& recipientMaster, std::int32_t count,
+                       FileStamp* stamp = nullptr);
 
 }  // namespace orvik

@@ -5,6 +5,7 @@
 
 #include "platform/Dialogs.h"
 #include "platform/Errors.h"
+#include "platform/FileQuestions.h"
 
 namespace orvik {
 
@@ -54,19 +55,27 @@ std::optional<std::string> FirstFailedCheck(const SenderTexts& boxes) {
     return std::nullopt;
 }
 
-void RunSenderClose(Settings& settings, Dialogs& dialogs, const SenderTexts& boxes) {
+bool RunSenderClose(Settings& settings, Dialogs& dialogs, const SenderTexts& boxes) {
     if (settings.SettingsModified()) {
         const MsgAnswer answer =
             dialogs.ShowMessage({"登録しますか？", "登録確認", MsgIcon::None, MsgButtons::YesNo, MsgAnswer::Yes});
         if (answer == MsgAnswer::Yes) {
-            if (const auto failure = FirstFailedCheck(boxes))
+            if (const auto failure = FirstFailedCheck(boxes)) {
                 dialogs.Plain(*failure);
-            else
+            } else if (const auto changed = settings.ChangedOnDisk()) {
+                settings.MergeFromDisk();
+                dialogs.Warning(ChangedOnDiskText(settings.Path(), *changed) +
+                                "\r登録していません。入力した内容はそのまま残し、入力していない欄にはファイルの"
+                                "新しい内容を読み込みました。\r確かめてから、もう一度閉じて登録してください。");
+                return false;
+            } else {
                 settings.SaveSettings();
+            }
         }
     }
     settings.LoadSettings();
     settings.ClearModified();
+    return true;
 }
 
 }  // namespace orvik

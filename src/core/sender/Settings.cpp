@@ -68,13 +68,35 @@ Settings::Settings(std::string path) : path_(std::move(path)), buffer_(SettingsB
 
 void Settings::LoadSettings() {
     std::string bytes;
+    FileStamp stamp;
     try {
-        bytes = ReadWholeFile(path_);
+        bytes = ReadWholeFile(path_, &stamp);
     } catch (const InOutError&) {
         throw FileOpenError(CannotOpenMessage(path_));
     }
     buffer_ = SettingsBuffer::FromText(bytes);
+    base_ = buffer_;
+    stamp_ = stamp;
     modified_ = false;
+}
+
+std::optional<FileStamp> Settings::ChangedOnDisk() const {
+    if (!stamp_) return std::nullopt;
+    const auto now = StampOf(path_);
+    if (!now || *now == *stamp_) return std::nullopt;
+    return now;
+}
+
+void Settings::MergeFromDisk() {
+    const bool modified = modified_;
+    const SettingsBuffer edited = buffer_;
+    const SettingsBuffer before = base_;
+    LoadSettings();
+    for (int line = 0; line < edited.LineCount(); ++line) {
+        if (line >= before.LineCount() || edited.Line(line) != before.Line(line))
+            buffer_.Replace(line, edited.Line(line));
+    }
+    modified_ = modified;
 }
 
 bool Settings::StoreSetting(int line, std::string text) {
@@ -83,12 +105,15 @@ bool Settings::StoreSetting(int line, std::string text) {
     return true;
 }
 
-void Settings::SaveSettings() const {
+void Settings::SaveSettings() {
+    FileStamp stamp;
     try {
-        WriteFileReplacing(path_, buffer_.WholeText());
+        WriteFileReplacing(path_, buffer_.WholeText(), &stamp);
     } catch (const InOutError&) {
         throw FileCreateError(CannotCreateMessage(path_));
     }
+    base_ = buffer_;
+    stamp_ = stamp;
 }
 
 }  // namespace orvik

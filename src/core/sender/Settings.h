@@ -1,9 +1,12 @@
 #pragma once
 // The settings file orvik.ini: the sender master as one text per line, kept whole in memory as the
 // settings buffer. All texts are CP932 bytes.
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/FileIO.h"
 
 namespace orvik {
 
@@ -64,11 +67,18 @@ public:
     // Reads the file into the buffer. Throws FileOpenError ("ファイル orvik.ini は開けません")
     // and leaves the buffer as it was when the file cannot be read. Clears SettingsModified.
     void LoadSettings();
+    // The file's stamp now, when someone else wrote it since this program last read or wrote it;
+    // nullopt when it is as it was (or gone, or never read).
+    std::optional<FileStamp> ChangedOnDisk() const;
+    // Reads the file again without losing an edit: a line changed in the buffer since the last
+    // read or write keeps the buffer's text, every other line takes the file's. SettingsModified
+    // stays as it is. Throws FileOpenError as LoadSettings.
+    void MergeFromDisk();
     // Replaces the line and sets SettingsModified, both only when the line exists.
     bool StoreSetting(int line, std::string text);
     // Writes the buffer's whole text to the file (through a temporary file and rename).
     // Throws FileCreateError ("ファイル orvik.ini を作成できません"); the old file stays whole.
-    void SaveSettings() const;
+    void SaveSettings();
 
     bool SettingsModified() const { return modified_; }
     void ClearModified() { modified_ = false; }
@@ -83,6 +93,9 @@ private:
     std::string path_;
     SettingsBuffer buffer_;
     bool modified_ = false;
+    // The file as last read or written, and its stamp then.
+    SettingsBuffer base_;
+    std::optional<FileStamp> stamp_;
 };
 
 }  // namespace orvik

@@ -8,8 +8,11 @@
 #include <cerrno>
 #include <filesystem>
 #include <map>
+#include <optional>
+#include <vector>
 
 #include "core/AppState.h"
+#include "core/recipients/RecipientFile.h"
 #include "platform/Encoding.h"
 #include "platform/Errors.h"
 #include "platform/FileIO.h"
@@ -246,6 +249,140 @@ TEST_F(FileCommands, OpenFailuresEndTheCommandWithTheFileMessage) {
         EXPECT_EQ(view.master[4], "登録数=0");
         // The failed name is still proposed next time.
         EXPECT_EQ(commands.SaveProposal(), c.path);
+    }
+}
+
+// One user of a shared folder, with the program's state and dialogs of its own.
+struct User {
+    AppState state;
+    FakeDialogs dialogs;
+    RecordedView view;
+    RecipientFileCommands commands{state, dialogs, view.View()};
+};
+
+// Two users open the same file; A changes payee 1 and saves, then B changes payee 2 and saves.
+// B is asked before A's change is overwritten, naming the file and the time of A's save; the
+// default keeps A's file and offers B another name.
+TEST_F(FileCommands, ASaveOverAnotherUsersChangeAsksFirst) {
+    struct Case {
+        const char* name;
+        std::vector<MsgAnswer> answers;
+        std::vector<std::optional<std::string>> names;  // after the first save dialog
+        bool overwritten;
+        bool savedElsewhere;
+    };
+    const Case cases[] = {
+        {"default answer, then cancelled", {}, {std::nullopt}, false, false},
+        {"no, then another name", {MsgAnswer::No}, {"other.orv"}, false, true},
+        {"no, then the same name and yes", {MsgAnswer::No, MsgAnswer::Yes}, {"shared.orv"}, true, false},
+        {"yes", {MsgAnswer::Yes}, {}, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder own;
+        const std::string path = own.File("shared.orv");
+        WriteBytes(path, Line("一") + Line("二"));
+        User a, b;
+        for (User* user : {&a, &b}) {
+            user->dialogs.ChooseFileNext(path);
+            user->commands.Open();
+        }
+        a.state.RecipientMaster.SetCell(Furigana, 1, Sjis("ｴｰ"));
+        a.dialogs.ChooseFileNext(path);
+        a.commands.Save();
+        EXPECT_TRUE(a.dialogs.messages.empty());
+        const std::string byA = ReadBytes(path);
+        const auto savedByA = StampOf(path);
+        ASSERT_TRUE(savedByA);
+
+        b.state.RecipientMaster.SetCell(Furigana, 2, Sjis("ﾋﾞｰ"));
+        b.dialogs.ChooseFileNext(path);
+        for (const auto& name : c.names) b.dialogs.ChooseFileNext(name ? std::optional(own.File(*name)) : name);
+        for (MsgAnswer answer : c.answers) b.dialogs.AnswerNext(answer);
+        b.commands.Save();
+
+        ASSERT_FALSE(b.dialogs.messages.empty());
+        const MessageRequest& question = b.dialogs.messages[0];
+        EXPECT_EQ(question.text, "ファイル " + path + " は、読み込んだ後に他で変更されています（" +
+                                     StampTimeText(*savedByA) +
+                                     " 変更）。\r上書きすると、その変更は失われます。上書きしますか？"
+                                     "\r（「いいえ」を選ぶと、別の名前を付けて保存できます）");
+        EXPECT_EQ(question.caption, "警告");
+        EXPECT_EQ(question.icon, MsgIcon::Warning);
+        EXPECT_EQ(question.buttons, MsgButtons::YesNo);
+        EXPECT_EQ(question.defaultAnswer, MsgAnswer::No);
+        EXPECT_EQ(b.dialogs.messages.size(), c.answers.empty() ? 1u : c.answers.size());
+        const std::string byB = WriteRecipientLines(b.state.RecipientMaster, 2);
+        EXPECT_EQ(ReadBytes(path), c.overwritten ? byB : byA);
+        EXPECT_EQ(std::filesystem::exists(own.File("other.orv")), c.savedElsewhere);
+        if (c.savedElsewhere) {
+            EXPECT_EQ(ReadBytes(own.File("other.orv")), byB);
+        }
+        if (b.dialogs.saveRequests.size() > 1) {
+            EXPECT_EQ(b.dialogs.saveRequests[1].proposedName, path);
+        }
+    }
+}
+
+// A file that only this program wrote since it read it is saved again without a question.
+TEST_F(FileCommands, SavingOnesOwnFileAgainAsksNothing) {
+    const std::string path = WriteFile("mine.orv", Line("一"));
+    dialogs.ChooseFileNext(path);
+    commands.Open();
+    for (int round = 0; round < 2; ++round) {
+        state.RecipientMaster.SetCell(Furigana, 1, std::to_string(round));
+        dialogs.ChooseFileNext(path);
+        commands.Save();
+    }
+    EXPECT_TRUE(dialogs.messages.empty());
+    EXPECT_EQ(ReadBytes(path), WriteRecipientLines(state.RecipientMaster, 1));
+}
+
+// A name of 250 bytes (about 80 Japanese characters) opens and is saved back.
+TEST_F(FileCommands, ALongNameOpensAndSaves) {
+    std::string name;
+    while (name.size() < 246) name += "振込先マスター";
+    name.resize(246 - 246 % 3);
+    name += std::string(246 - name.size(), 'x') + ".orv";
+    ASSERT_EQ(name.size(), 250u);
+    const std::string path = WriteFile(name.c_str(), Line("一"));
+    dialogs.ChooseFileNext(path);
+    commands.Open();
+    state.RecipientMaster.SetCell(Furigana, 1, "x");
+    dialogs.ChooseFileNext(path);
+    commands.Save();
+    EXPECT_EQ(ReadBytes(path), WriteRecipientLines(state.RecipientMaster, 1));
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{name});
+}
+
+// A save in place that did not finish left a copy of the old contents beside the file: opening
+// the file says so and offers the copy back (yes, the default) or opens the file as it is (no).
+TEST_F(FileCommands, OpenOffersTheCopyAnUnfinishedSaveLeft) {
+    const std::string old = Line("一") + Line("二") + Line("三");
+    const std::string mixed = Line("新") + Line("二").substr(2) + Line("三");
+    for (const MsgAnswer answer : {MsgAnswer::Yes, MsgAnswer::No}) {
+        SCOPED_TRACE(answer == MsgAnswer::Yes ? "yes" : "no");
+        TempFolder own;
+        const std::string path = own.File("a.orv");
+        WriteBytes(path, mixed);
+        WriteBytes(own.File(".a.orv.orvik-bak"), old);
+        User user;
+        user.dialogs.AnswerNext(answer);
+        user.dialogs.ChooseFileNext(path);
+        user.commands.Open();
+        ASSERT_EQ(user.dialogs.messages.size(), 1u);
+        const MessageRequest& offer = user.dialogs.messages[0];
+        EXPECT_EQ(offer.text.rfind("ファイル " + path + " の前回の保存は途中で終わっています（", 0), 0u) << offer.text;
+        EXPECT_NE(offer.text.find(own.File(".a.orv.orvik-bak")), std::string::npos) << offer.text;
+        EXPECT_EQ(offer.defaultAnswer, MsgAnswer::Yes);
+        EXPECT_EQ(offer.buttons, MsgButtons::YesNo);
+        const bool restored = answer == MsgAnswer::Yes;
+        EXPECT_EQ(ReadBytes(path), restored ? old : mixed);
+        EXPECT_EQ(user.state.MasterCount, 3);
+        EXPECT_EQ(user.state.RecipientMaster.Cell(CompanyName, 1), Sjis(restored ? "一" : "新"));
+        const std::vector<std::string> names =
+            restored ? std::vector<std::string>{"a.orv"} : std::vector<std::string>{".a.orv.orvik-bak", "a.orv"};
+        EXPECT_EQ(own.Names(), names);
     }
 }
 

@@ -178,8 +178,7 @@ protected:
     // keeps the dialog open.
     bool Close(const SenderTexts& boxes) {
         try {
-            RunSenderClose(settings_, dialogs_, boxes);
-            return true;
+            return RunSenderClose(settings_, dialogs_, boxes);
         } catch (const std::exception& error) {
             dialogs_.ErrorBox(error.what());
             return false;
@@ -280,6 +279,44 @@ TEST_F(SenderClose, ConversionAndFileErrorsKeepTheEdits) {
             EXPECT_EQ(ReadBytes("orvik.ini"), FileText()) << c.name;
         }
     }
+}
+
+// Two users of one shared orvik.ini: one saves a new company name while the other has the dialog
+// open with a new fee. The second close saves nothing: it says that the file changed and when,
+// keeps its edit, takes the other's name from the file, and saves both at its next close.
+TEST_F(SenderClose, ASecondCloseNeverSavesOverTheFirstOnesChange) {
+    Settings theirs("orvik.ini");
+    theirs.LoadSettings();
+    FakeDialogs theirDialogs;
+    const auto mine = Edit(SameBranchFeeBelow, "400");
+    theirs.StoreSetting(SenderCompanyName, Sjis("青空商事"));
+    SenderTexts theirBoxes;
+    for (int line = 0; line < kSenderFieldCount; ++line) theirBoxes[line] = theirs.Buffer().Line(line);
+    ASSERT_TRUE(RunSenderClose(theirs, theirDialogs, theirBoxes));
+    const std::string theirFile = ReadBytes("orvik.ini");
+    const auto changedAt = StampOf("orvik.ini");
+    ASSERT_TRUE(changedAt);
+
+    EXPECT_EQ(Close(mine), false);
+    ASSERT_EQ(dialogs_.messages.size(), 2u);
+    const MessageRequest warning = dialogs_.messages[1];
+    EXPECT_EQ(warning.text,
+              "ファイル orvik.ini は、読み込んだ後に他で変更されています（" + StampTimeText(*changedAt) +
+                  " 変更）。\r登録していません。入力した内容はそのまま残し、入力していない欄にはファイルの"
+                  "新しい内容を読み込みました。\r確かめてから、もう一度閉じて登録してください。");
+    EXPECT_EQ(warning.icon, MsgIcon::Warning);
+    EXPECT_EQ(warning.caption, "警告");
+    EXPECT_EQ(ReadBytes("orvik.ini"), theirFile);
+    EXPECT_EQ(settings_.Field(SenderCompanyName), Sjis("青空商事"));
+    EXPECT_EQ(settings_.Field(SameBranchFeeBelow), "400");
+    EXPECT_EQ(settings_.SettingsModified(), true);
+
+    EXPECT_EQ(Close(mine), true);
+    std::string both = FileText();
+    both.replace(0, Sjis("みなと商事株式会社").size(), Sjis("青空商事"));
+    both.replace(both.find("\r\n420\r\n"), 7, "\r\n400\r\n");
+    EXPECT_EQ(ReadBytes("orvik.ini"), both);
+    EXPECT_EQ(Texts(), (std::vector<std::string>{"登録しますか？", warning.text, "登録しますか？"}));
 }
 
 TEST_F(SenderClose, MissingFileAtCloseKeepsTheDialogOpenUntilASaveSucceeds) {
