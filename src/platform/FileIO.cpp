@@ -325,7 +325,8 @@ std::string CopyBeside(const std::string& target) {
     const std::string base = BaseNameOf(target);
     const std::string name =
         base.size() + 11 <= NAME_MAX ? "." + base + ".orvik-bak" : ".orvik-" + Hex(Fnv(base), 16) + ".bak";
-    return FolderOf(target) + "/" + name;
+    const auto slash = target.find_last_of('/');
+    return slash == std::string::npos ? name : target.substr(0, slash + 1) + name;
 }
 
 std::string CopyInCache(const std::string& target, const std::string& cache) {

@@ -291,6 +291,8 @@ void TForm2::BuildControls() {
 }
 
 void LoadSenderSettings(AppState& state, Dialogs& dialogs) {
+    // A save of the settings that did not finish last time is offered back before the read.
+    qt::RunCommand(dialogs, [&] { OfferLeftoverCopy(dialogs, state.Sender.Path()); });
     qt::RunCommand(dialogs, [&state] {
         state.Sender.LoadSettings();
         state.Sender.ClearModified();
@@ -298,11 +300,7 @@ void LoadSenderSettings(AppState& state, Dialogs& dialogs) {
 }
 
 void TForm2::FormCreate() {
-    if (atCreation_ == AtCreation::LoadSettings) {
-        // A save of the settings that did not finish last time is offered back before the read.
-        qt::RunCommand(dialogs_, [this] { OfferLeftoverCopy(dialogs_, state_.Sender.Path()); });
-        LoadSenderSettings(state_, dialogs_);
-    }
+    if (atCreation_ == AtCreation::LoadSettings) LoadSenderSettings(state_, dialogs_);
     FillBoxes();
 }
 

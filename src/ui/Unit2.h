@@ -16,8 +16,9 @@ namespace orvik {
 struct AppState;
 class Dialogs;
 
-// The start-up step of the sender master: reads the settings file into the settings buffer (the
-// error box when it cannot be read) and marks the buffer unchanged.
+// The start-up step of the sender master: offers back the copy that an unfinished save of the
+// settings file left, reads the settings file into the settings buffer (the error box when it
+// cannot be read) and marks the buffer unchanged.
 void LoadSenderSettings(AppState& state, Dialogs& dialogs);
 
 class TForm2 : public QDialog {
