@@ -297,6 +297,28 @@ TEST_F(SenderDialog, EmptyFeeBoxKeepsTheDialogOpenWithTheEdits) {
     EXPECT_EQ(Disk(), FileBytes(lines));
 }
 
+// Another user saves orvik.ini while the dialog is open: the close saves nothing, says so, and
+// the dialog stays open showing the edit over the other user's values; the next close saves both.
+TEST_F(SenderDialog, AFileChangedOnDiskIsNotOverwrittenAndTheEditsStay) {
+    Open(FileBytes(SampleLines()));
+    Retype(form_->LabeledEdit7, QStringLiteral("400"));
+    std::vector<std::string> theirs = SampleLines();
+    theirs[SenderCompanyName] = "青空商事";
+    WriteFileReplacing("orvik.ini", FileBytes(theirs));
+    writes_ = 0;
+    form_->close();
+    EXPECT_EQ(form_->isVisible(), true);
+    ASSERT_EQ(dialogs_.messages.size(), 2u);
+    EXPECT_EQ(dialogs_.messages[1].text.rfind("ファイル orvik.ini は、読み込んだ後に他で変更されています（", 0), 0u);
+    EXPECT_EQ(writes_, 0);
+    EXPECT_EQ(Shown(form_->LabeledEdit1), QStringLiteral("青空商事"));
+    EXPECT_EQ(Shown(form_->LabeledEdit7), QStringLiteral("400"));
+    form_->close();
+    EXPECT_EQ(form_->isVisible(), false);
+    theirs[SameBranchFeeBelow] = "400";
+    EXPECT_EQ(Disk(), FileBytes(theirs));
+}
+
 TEST_F(SenderDialog, FileErrorsKeepTheDialogOpenWithTheEdits) {
     Open(FileBytes(SampleLines()));
     Retype(form_->LabeledEdit1, QStringLiteral("新社名"));
