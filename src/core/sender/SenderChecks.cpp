@@ -62,8 +62,7 @@ bool RunSenderClose(Settings& settings, Dialogs& dialogs, const SenderTexts& box
         if (answer == MsgAnswer::Yes) {
             if (const auto failure = FirstFailedCheck(boxes)) {
                 dialogs.Plain(*failure);
-            } else if (const auto changed = settings.ChangedOnDisk()) {
-                settings.MergeFromDisk();
+            } else if (const auto changed = settings.ChangedOnDisk(); changed && settings.MergeFromDisk()) {
                 dialogs.Warning(ChangedOnDiskText(settings.Path(), *changed) +
                                 "\r登録していません。入力した内容はそのまま残し、入力していない欄にはファイルの"
                                 "新しい内容を読み込みました。\r確かめてから、もう一度閉じて登録してください。");

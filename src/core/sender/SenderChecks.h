@@ -24,8 +24,8 @@ std::optional<std::string> FirstFailedCheck(const SenderTexts& boxes);
 //   - when the settings are modified, ask "登録しますか？"; on Yes run the tests: the first failure
 //     is shown in a plain box and nothing is saved; when all pass the settings are saved;
 //   - in every case read the settings file again and clear the modified flag.
-// Before it saves, the procedure looks at the file again: when someone else wrote it since it was
-// read, nothing is saved, the file is read again keeping the user's edits (MergeFromDisk), a
+// Before it saves, the procedure looks at the file again: when someone else wrote other text into
+// it since it was read, nothing is saved, the file is read again keeping the user's edits (MergeFromDisk), a
 // warning names the file and the time of the change, and the result is false: the dialog stays
 // open with the edits, and its next close asks again.
 // A box that is not a number, a file that cannot be written and a file that cannot be read throw

@@ -87,7 +87,7 @@ std::optional<FileStamp> Settings::ChangedOnDisk() const {
     return now;
 }
 
-void Settings::MergeFromDisk() {
+bool Settings::MergeFromDisk() {
     const bool modified = modified_;
     const SettingsBuffer edited = buffer_;
     const SettingsBuffer before = base_;
@@ -97,6 +97,7 @@ void Settings::MergeFromDisk() {
             buffer_.Replace(line, edited.Line(line));
     }
     modified_ = modified;
+    return base_.WholeText() != before.WholeText();
 }
 
 bool Settings::StoreSetting(int line, std::string text) {

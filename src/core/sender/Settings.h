@@ -72,8 +72,9 @@ public:
     std::optional<FileStamp> ChangedOnDisk() const;
     // Reads the file again without losing an edit: a line changed in the buffer since the last
     // read or write keeps the buffer's text, every other line takes the file's. SettingsModified
-    // stays as it is. Throws FileOpenError as LoadSettings.
-    void MergeFromDisk();
+    // stays as it is. Throws FileOpenError as LoadSettings. Returns whether the file's text differs
+    // from the text last read or written (a file merely touched does not).
+    bool MergeFromDisk();
     // Replaces the line and sets SettingsModified, both only when the line exists.
     bool StoreSetting(int line, std::string text);
     // Writes the buffer's whole text to the file (through a temporary file and rename).

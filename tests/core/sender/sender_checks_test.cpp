@@ -319,6 +319,18 @@ TEST_F(SenderClose, ASecondCloseNeverSavesOverTheFirstOnesChange) {
     EXPECT_EQ(Texts(), (std::vector<std::string>{"登録しますか？", warning.text, "登録しますか？"}));
 }
 
+// A file written again with the same text (a copy tool, a touch) holds nothing to lose: the close
+// saves as usual.
+TEST_F(SenderClose, AFileRewrittenWithTheSameTextIsSavedWithoutAWord) {
+    const auto boxes = Edit(SameBranchFeeBelow, "400");
+    WriteFileReplacing("orvik.ini", FileText());
+    EXPECT_EQ(Close(boxes), true);
+    EXPECT_EQ(Texts(), std::vector<std::string>{"登録しますか？"});
+    std::string expected = FileText();
+    expected.replace(expected.find("\r\n420\r\n"), 7, "\r\n400\r\n");
+    EXPECT_EQ(ReadBytes("orvik.ini"), expected);
+}
+
 TEST_F(SenderClose, MissingFileAtCloseKeepsTheDialogOpenUntilASaveSucceeds) {
     std::filesystem::remove("orvik.ini");
     dialogs_.AnswerNext(MsgAnswer::No);
