@@ -189,7 +189,8 @@ QVariant TableModel::data(const QModelIndex& index, int role) const {
         const bool right = column < rightAligned_.size() && rightAligned_[column];
         return QVariant::fromValue(Qt::Alignment(right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
     }
-    if (role != Qt::DisplayRole) return {};
+    // The tooltip is the whole text, for a cell too narrow to show it.
+    if (role != Qt::DisplayRole && role != Qt::ToolTipRole) return {};
     return FromCp932(table_.Cell(index.column(), index.row() + 1));
 }
 

@@ -234,6 +234,8 @@ void TForm1::Zengin1Click() { OpenZenginExport(state_, dialogs_, this); }
 
 void TForm1::Print1Click() {
     qt::RunCommand(dialogs_, [this] {
+        // A 実行日 no bank works is asked about before the print dialog.
+        if (state_.TransferCount > 0 && !ConfirmExecutionDate(state_, dialogs_, false)) return;
         RunPrintJob(state_, dialogs_, [this](const std::string& text) { SetStatus(0, qt::U(text)); });
     });
 }

@@ -1,6 +1,7 @@
 #include "ui/ZenginExport.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -12,6 +13,8 @@
 
 #include "core/AppState.h"
 #include "core/model/Money.h"
+#include "core/transfer/BankCalendar.h"
+#include "core/zengin/ZenginKana.h"
 #include "platform/Dialogs.h"
 #include "platform/Encoding.h"
 #include "platform/FileIO.h"
@@ -52,6 +55,15 @@ std::string AccountText(const ZenginAccountLine& line) {
            (line.branchName.empty() ? "（名称不明）" : Cp932ToUtf8(line.branchName));
 }
 
+// A file the program reads beside the program (the build tree) or in ../../share/orvik (installed).
+std::string DataFilePath(const char* name) {
+    const QString dir = QCoreApplication::applicationDirPath();
+    QString path = dir + QStringLiteral("/") + QString::fromUtf8(name);
+    const QString installed = dir + QStringLiteral("/../../share/orvik/") + QString::fromUtf8(name);
+    if (!QFileInfo::exists(path) && QFileInfo::exists(installed)) path = QFileInfo(installed).canonicalFilePath();
+    return path.toStdString();
+}
+
 std::string Joined(const std::vector<std::string>& texts) {
     std::string joined;
     for (const std::string& text : texts) joined += (joined.empty() ? "" : "、") + text;
@@ -78,8 +90,15 @@ ZenginExport::ZenginExport(AppState& state, Dialogs& dialogs, const ZenginCodes&
     BuildControls();
     RequesterCode->SetCp932Text(settings_.requesterCode);
     LineEnds->setChecked(settings_.lineEnds);
+    TransferKind->setCurrentIndex(settings_.transferKind == '8' ? 1 : 0);
     Refresh();
     FillBanks();
+    ShowCodeNames();
+    // Lines of zengin.ini read otherwise than written are named once, as the window opens.
+    if (settingsReadable_) {
+        const std::string notice = settings_.LoadNotice();
+        if (!notice.empty()) dialogs_.Information(notice);
+    }
 }
 
 ZenginExport::~ZenginExport() {
@@ -97,11 +116,21 @@ void ZenginExport::BuildControls() {
     LineEnds->setGeometry(224, 8, 300, 22);
     LineEnds->setToolTip(qt::U("銀行が改行なしのファイルを求めるときは外します"));
 
+    auto* kindLabel = new QLabel(qt::U("振込指定区分"), this);
+    kindLabel->setGeometry(540, 8, 90, 22);
+    TransferKind = new QComboBox(this);
+    TransferKind->addItems({qt::U("7 電信"), qt::U("8 文書")});
+    TransferKind->setGeometry(634, 8, 110, 22);
+    TransferKind->setToolTip(
+        qt::U("データレコードの振込指定区分。ふつうは 7（電信）、銀行の指示があるときは 8（文書）"));
+    kindLabel->setBuddy(TransferKind);
+
     SenderLine = new QLabel(this);
     SenderLine->setGeometry(8, 36, 984, 22);
     SenderLine->setTextFormat(Qt::PlainText);
 
-    Grid = new qt::StringGrid(rows_, {128, 40, 92, 34, 84, 40, 62, 176, 80, 226}, this);
+    // A cell too narrow for its text shows the whole text as its tooltip.
+    Grid = new qt::StringGrid(rows_, {120, 40, 88, 36, 80, 58, 66, 176, 80, 198}, this);
     Grid->setGeometry(8, 62, 984, 330);
     Grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 
@@ -126,6 +155,14 @@ void ZenginExport::BuildControls() {
     BranchCode = new qt::LabeledEdit(qt::U("支店コード"), CodeGroup, qt::LabeledEdit::LabelPosition::Above);
     BranchCode->SetMaxBytes(3);
     BranchCode->Place(640, 40, 70, 22);
+    BankKana = new qt::LabeledEdit(qt::U("銀行名カナ"), CodeGroup, qt::LabeledEdit::LabelPosition::Above);
+    BankKana->SetMaxBytes(30);
+    BankKana->Place(724, 40, 120, 22);
+    BankKana->setToolTip(qt::U("データにない銀行コードのとき、全銀データに書く銀行名（半角カナ15文字まで）"));
+    BranchKana = new qt::LabeledEdit(qt::U("支店名カナ"), CodeGroup, qt::LabeledEdit::LabelPosition::Above);
+    BranchKana->SetMaxBytes(30);
+    BranchKana->Place(856, 40, 120, 22);
+    BranchKana->setToolTip(qt::U("データにない支店コードのとき、全銀データに書く支店名（半角カナ15文字まで）"));
     CodeNames = new QLabel(CodeGroup);
     CodeNames->setGeometry(556, 66, 420, 22);
     CodeNames->setTextFormat(Qt::PlainText);
@@ -136,6 +173,16 @@ void ZenginExport::BuildControls() {
     SetSenderButton = new QPushButton(qt::U("振込元に設定"), CodeGroup);
     SetSenderButton->setGeometry(556, 134, 190, 26);
     SetSenderButton->setToolTip(qt::U("振込元（自社口座）の銀行・支店に設定します"));
+    ClearPayeeButton = new QPushButton(qt::U("選択した振込先の設定を消す"), CodeGroup);
+    ClearPayeeButton->setGeometry(756, 100, 218, 26);
+    ClearPayeeButton->setToolTip(qt::U("一覧で選んだ振込先の銀行・支店に設定したコードを消し、名前から探し直します"));
+    ClearSenderButton = new QPushButton(qt::U("振込元の設定を消す"), CodeGroup);
+    ClearSenderButton->setGeometry(756, 134, 218, 26);
+    ClearSenderButton->setToolTip(qt::U("振込元の銀行・支店に設定したコードを消し、名前から探し直します"));
+
+    Totals = new QLabel(this);
+    Totals->setGeometry(8, 606, 780, 26);
+    Totals->setTextFormat(Qt::PlainText);
 
     SaveButton = new QPushButton(qt::U("保存"), this);
     SaveButton->setGeometry(800, 606, 92, 26);
@@ -146,6 +193,8 @@ void ZenginExport::BuildControls() {
     CloseButton->setAutoDefault(false);
     SetPayeeButton->setAutoDefault(false);
     SetSenderButton->setAutoDefault(false);
+    ClearPayeeButton->setAutoDefault(false);
+    ClearSenderButton->setAutoDefault(false);
 
     connect(RequesterCode, &QLineEdit::textEdited, this, [this] {
         settings_.requesterCode = RequesterCode->Cp932Text();
@@ -156,6 +205,13 @@ void ZenginExport::BuildControls() {
         if (settings_.lineEnds == on) return;
         settings_.lineEnds = on;
         settingsChanged_ = true;
+    });
+    connect(TransferKind, &QComboBox::currentIndexChanged, this, [this](int index) {
+        const char kind = index == 1 ? '8' : '7';
+        if (settings_.transferKind == kind) return;
+        settings_.transferKind = kind;
+        settingsChanged_ = true;
+        Refresh();
     });
     connect(BankSearch, &QLineEdit::textChanged, this, [this] { FillBanks(); });
     connect(BankList, &QListWidget::currentRowChanged, this, [this](int row) {
@@ -178,6 +234,8 @@ void ZenginExport::BuildControls() {
     connect(BranchCode, &QLineEdit::textEdited, this, [this] { ShowCodeNames(); });
     connect(SetPayeeButton, &QPushButton::clicked, this, [this] { SetPayeeClick(); });
     connect(SetSenderButton, &QPushButton::clicked, this, [this] { SetSenderClick(); });
+    connect(ClearPayeeButton, &QPushButton::clicked, this, [this] { ClearPayeeClick(); });
+    connect(ClearSenderButton, &QPushButton::clicked, this, [this] { ClearSenderClick(); });
     connect(SaveButton, &QPushButton::clicked, this, [this] { SaveClick(); });
     connect(CloseButton, &QPushButton::clicked, this, [this] { CloseClick(); });
 }
@@ -220,11 +278,23 @@ void ZenginExport::Refresh() {
             notes.push_back("書き込めます");
             if (line.kanaCut) notes.push_back("受取人名は30文字で切ります");
             if (line.payee.codesSetByUser) notes.push_back("コードは設定済み");
-            if (line.payee.bankName.empty() || line.payee.branchName.empty())
-                notes.push_back("コードがデータにないため銀行名・支店名カナは空白");
+            if (line.payee.outsideDataSet)
+                notes.push_back(account.bankKana.empty() && account.branchKana.empty()
+                                    ? "コードがデータにないため銀行名・支店名カナは空白"
+                                    : "コードがデータにないため銀行名・支店名カナは入力したもの");
         }
         rows_.SetCell(RowState, row, Sjis(Joined(notes)));
     }
+
+    // Each figure by its name: the transfer amounts alone, and the fees beside them.
+    Yen amounts = 0;
+    Yen fees = 0;
+    for (const ZenginLine& line : request_.lines) {
+        amounts += line.amount;
+        fees += state_.Transfers.Fee(line.listRow);
+    }
+    Totals->setText(qt::U(std::to_string(request_.lines.size()) + "件  振込金額合計 " +
+                          Cp932ToUtf8(CurrencyText(amounts)) + "  手数料 " + Cp932ToUtf8(CurrencyText(fees))));
 }
 
 void ZenginExport::FillBanks() {
@@ -254,12 +324,18 @@ void ZenginExport::ShowCodeNames() {
     const ZenginBank* bank = codes_.FindBank(BankCode->Cp932Text());
     const ZenginBranch* branch = bank ? bank->FindBranch(BranchCode->Cp932Text()) : nullptr;
     std::string text = bank ? Cp932ToUtf8(bank->name) : (BankCode->text().isEmpty() ? "" : "データにない銀行コード");
-    if (branch) text += " " + Cp932ToUtf8(branch->name);
+    if (branch)
+        text += " " + Cp932ToUtf8(branch->name);
+    else if (bank && !BranchCode->text().isEmpty())
+        text += " データにない支店コード";
     CodeNames->setText(qt::U(text));
+    // Kana names are typed only for codes the data set does not hold.
+    BankKana->setEnabled(!bank && Digits(BankCode->Cp932Text(), 4));
+    BranchKana->setEnabled(!branch && Digits(BranchCode->Cp932Text(), 3));
 }
 
 std::optional<SetCodes> ZenginExport::TypedCodes() {
-    SetCodes codes{BankCode->Cp932Text(), BranchCode->Cp932Text()};
+    SetCodes codes{BankCode->Cp932Text(), BranchCode->Cp932Text(), {}, {}};
     if (!Digits(codes.bankCode, 4) || !Digits(codes.branchCode, 3)) {
         dialogs_.Warning("銀行コードは4桁、支店コードは3桁の数字で入力するか、検索して選んでください。");
         return std::nullopt;
@@ -268,8 +344,39 @@ std::optional<SetCodes> ZenginExport::TypedCodes() {
 }
 
 void ZenginExport::RememberCodes(const CodeKey& key) {
-    const auto codes = TypedCodes();
+    auto codes = TypedCodes();
     if (!codes) return;
+    const ZenginBank* bank = codes_.FindBank(codes->bankCode);
+    const ZenginBranch* branch = bank ? bank->FindBranch(codes->branchCode) : nullptr;
+    if (!branch) {
+        // Codes outside the data set: the names written are the kana typed here, after a question.
+        auto kanaOf = [this](qt::LabeledEdit* edit, bool wanted, const char* what) -> std::optional<std::string> {
+            if (!wanted) return std::string();
+            const ZenginKana kana = ToZenginKana(edit->Cp932Text());
+            if (!kana.ok()) {
+                dialogs_.Warning(std::string(what) + "の「" + kana.badChar + "」は全銀データに使えない文字です。");
+                return std::nullopt;
+            }
+            return CutToField(kana.text, 15);
+        };
+        const auto bankKana = kanaOf(BankKana, !bank, "銀行名カナ");
+        if (!bankKana) return;
+        const auto branchKana = kanaOf(BranchKana, true, "支店名カナ");
+        if (!branchKana) return;
+        codes->bankKana = *bankKana;
+        codes->branchKana = *branchKana;
+        std::string question =
+            std::string(codes_.Loaded() ? "" : "金融機関コードのデータが読めないため、コードを確かめられません。\r") +
+            "銀行コード " + codes->bankCode + "・支店コード " + codes->branchCode +
+            " は金融機関コードのデータにありません。\r";
+        if (bank)
+            question += "銀行名カナは「" + Cp932ToUtf8(bank->kana) + "」、";
+        else
+            question += "銀行名カナは「" + Cp932ToUtf8(codes->bankKana) + "」、";
+        question += "支店名カナは「" + Cp932ToUtf8(codes->branchKana) +
+                    "」で書きます（空なら空白）。このコードを設定しますか？";
+        if (dialogs_.Warning(question, MsgButtons::YesNo, MsgAnswer::No) != MsgAnswer::Yes) return;
+    }
     settings_.codes[key] = *codes;
     settingsChanged_ = true;
     Refresh();
@@ -291,6 +398,31 @@ void ZenginExport::SetSenderClick() {
     qt::RunCommand(dialogs_, [this] { RememberCodes(request_.sender.key); });
 }
 
+void ZenginExport::ForgetCodes(const CodeKey& key) {
+    if (!settings_.Remove(key)) {
+        dialogs_.Warning("この銀行・支店にはコードを設定していません。");
+        return;
+    }
+    settingsChanged_ = true;
+    Refresh();
+    SaveSettingsIfChanged();
+}
+
+void ZenginExport::ClearPayeeClick() {
+    qt::RunCommand(dialogs_, [this] {
+        const int row = Grid->Row();
+        if (row < 1 || row > static_cast<int>(request_.lines.size())) {
+            dialogs_.Warning("コードの設定を消す振込先を一覧で選んでください。");
+            return;
+        }
+        ForgetCodes(request_.lines[row - 1].payee.key);
+    });
+}
+
+void ZenginExport::ClearSenderClick() {
+    qt::RunCommand(dialogs_, [this] { ForgetCodes(request_.sender.key); });
+}
+
 void ZenginExport::SaveSettingsIfChanged() {
     if (!settingsChanged_ || !settingsReadable_) return;
     settings_.Save();
@@ -307,14 +439,12 @@ void ZenginExport::SaveClick() {
             dialogs_.Warning(problems);
             return;
         }
+        if (!ConfirmExecutionDate(state_, dialogs_, true)) return;
         const auto path =
             dialogs_.SaveFileDialog({"全銀データ(*.txt)|*.txt", "txt", ZenginFileName(request_.executionDate)});
         if (!path) return;
         WriteFileReplacing(*path, ZenginFileBytes(request_, settings_.lineEnds));
-        std::int64_t total = 0;
-        for (const ZenginLine& line : request_.lines) total += line.amount;
-        dialogs_.Information("全銀データを保存しました（" + std::to_string(request_.lines.size()) + "件、合計 " +
-                             Cp932ToUtf8(CurrencyText(total)) + "）。\r" + *path);
+        dialogs_.Information("全銀データを保存しました（" + Totals->text().toStdString() + "）。\r" + *path);
     });
 }
 
@@ -330,14 +460,36 @@ void OpenZenginExport(AppState& state, Dialogs& dialogs, QWidget* parent) {
     static std::unique_ptr<ZenginCodes> loaded;
     const ZenginCodes none;
     if (!loaded) {
-        const QString dir = QCoreApplication::applicationDirPath();
-        QString path = dir + QStringLiteral("/zengin-code.txt");
-        const QString installed = dir + QStringLiteral("/../../share/orvik/zengin-code.txt");
-        if (!QFileInfo::exists(path) && QFileInfo::exists(installed)) path = QFileInfo(installed).canonicalFilePath();
-        qt::RunCommand(dialogs, [&] { loaded = std::make_unique<ZenginCodes>(ZenginCodes::Load(path.toStdString())); });
+        const std::string path = DataFilePath("zengin-code.txt");
+        qt::RunCommand(dialogs, [&] { loaded = std::make_unique<ZenginCodes>(ZenginCodes::Load(path)); });
     }
     ZenginExport window(state, dialogs, loaded ? *loaded : none, "zengin.ini", parent);
     window.exec();
+}
+
+bool ConfirmExecutionDate(const AppState& state, Dialogs& dialogs, bool refusePast) {
+    // Read once per run; after a failure the next question tries again.
+    static std::unique_ptr<BankCalendar> loaded;
+    const BankCalendar none;
+    if (!loaded) {
+        const std::string path = DataFilePath("holidays.txt");
+        qt::RunCommand(dialogs, [&] { loaded = std::make_unique<BankCalendar>(BankCalendar::Load(path)); });
+    }
+    const ExecutionDateCheck check = CheckExecutionDate(loaded ? *loaded : none, state.ExecutionDate, LocalToday());
+    switch (check.kind) {
+        case ExecutionDateCheck::Kind::BusinessDay:
+            return true;
+        case ExecutionDateCheck::Kind::Past:
+            if (!refusePast)
+                return dialogs.Warning("実行日は過ぎた日付です。このまま印刷しますか？", MsgButtons::YesNo,
+                                       MsgAnswer::No) == MsgAnswer::Yes;
+            dialogs.Warning(check.message);
+            return false;
+        case ExecutionDateCheck::Kind::NotBusinessDay:
+        case ExecutionDateCheck::Kind::Unknown:
+            break;
+    }
+    return dialogs.Warning(check.message, MsgButtons::YesNo, MsgAnswer::No) == MsgAnswer::Yes;
 }
 
 }  // namespace orvik

@@ -11,6 +11,7 @@
 #include "core/zengin/ZenginExport.h"
 
 class QCheckBox;
+class QComboBox;
 class QLabel;
 class QListWidget;
 class QGroupBox;
@@ -38,6 +39,7 @@ public:
     // Controls.
     qt::LabeledEdit* RequesterCode = nullptr;  // "依頼人コード", 10 digits
     QCheckBox* LineEnds = nullptr;             // CR LF after every record
+    QComboBox* TransferKind = nullptr;         // 振込指定区分: "7 電信", "8 文書"
     QLabel* SenderLine = nullptr;              // the sender's account as written, or what is missing
     qt::StringGrid* Grid = nullptr;            // one row per transfer
     QGroupBox* CodeGroup = nullptr;
@@ -45,18 +47,25 @@ public:
     QListWidget* BankList = nullptr;
     qt::LabeledEdit* BranchSearch = nullptr;
     QListWidget* BranchList = nullptr;
-    qt::LabeledEdit* BankCode = nullptr;     // 4 digits
-    qt::LabeledEdit* BranchCode = nullptr;   // 3 digits
-    QLabel* CodeNames = nullptr;             // the names of the typed codes
-    QPushButton* SetPayeeButton = nullptr;   // "選択した振込先に設定"
-    QPushButton* SetSenderButton = nullptr;  // "振込元に設定"
-    QPushButton* SaveButton = nullptr;       // "保存"
-    QPushButton* CloseButton = nullptr;      // "閉じる"
+    qt::LabeledEdit* BankCode = nullptr;       // 4 digits
+    qt::LabeledEdit* BranchCode = nullptr;     // 3 digits
+    qt::LabeledEdit* BankKana = nullptr;       // half-width kana for a bank code outside the data set
+    qt::LabeledEdit* BranchKana = nullptr;     // the same for a branch code
+    QLabel* CodeNames = nullptr;               // the names of the typed codes
+    QPushButton* SetPayeeButton = nullptr;     // "選択した振込先に設定"
+    QPushButton* SetSenderButton = nullptr;    // "振込元に設定"
+    QPushButton* ClearPayeeButton = nullptr;   // "選択した振込先の設定を消す"
+    QPushButton* ClearSenderButton = nullptr;  // "振込元の設定を消す"
+    QLabel* Totals = nullptr;                  // 件数, 振込金額合計 and 手数料 of the list
+    QPushButton* SaveButton = nullptr;         // "保存"
+    QPushButton* CloseButton = nullptr;        // "閉じる"
 
     // Handlers.
     void SaveClick();
     void SetPayeeClick();
     void SetSenderClick();
+    void ClearPayeeClick();
+    void ClearSenderClick();
     void CloseClick();
 
     const ZenginRequest& Request() const { return request_; }
@@ -75,6 +84,7 @@ private:
     // The typed codes, or nullopt after a warning.
     std::optional<SetCodes> TypedCodes();
     void RememberCodes(const CodeKey& key);
+    void ForgetCodes(const CodeKey& key);
     void SaveSettingsIfChanged();
 
     AppState& state_;
@@ -86,6 +96,13 @@ private:
     ZenginRequest request_;
     Table rows_;
 };
+
+// Asks about the transfer list's 実行日 before it is used (the export and printing): a date in the
+// past is refused (refusePast, the export) or asked about (printing, which may reprint an old
+// request); a day banks do not work is asked about, naming the next business day, and so is a date
+// whose year the holiday data does not know. True when the caller may go on. The holidays are read
+// once per run from holidays.txt beside zengin-code.txt.
+bool ConfirmExecutionDate(const AppState& state, Dialogs& dialogs, bool refusePast);
 
 // Opens the export window over `parent`. The bank and branch codes are read once per run from
 // zengin-code.txt next to the program (the build tree) or in ../../share/orvik (installed); when

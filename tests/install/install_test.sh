@@ -12,7 +12,8 @@ DESTDIR="$stage" cmake --install "$build" --prefix /usr >/dev/null
 for file in usr/bin/orvik usr/libexec/orvik/orvik usr/share/applications/orvik.desktop \
             usr/share/icons/hicolor/scalable/apps/orvik.svg usr/share/orvik/orvik.ini \
             usr/share/orvik/sample.orv usr/share/orvik/orvik.hlp usr/share/orvik/zengin-code.txt \
-            usr/share/orvik/zengin-code.LICENSE.txt; do
+            usr/share/orvik/zengin-code.LICENSE.txt usr/share/orvik/holidays.txt \
+            usr/share/orvik/holidays.LICENSE.txt; do
     [ -f "$stage/$file" ] || { echo "missing after install: $file"; exit 1; }
 done
 grep -qx 'Exec=orvik' "$stage/usr/share/applications/orvik.desktop" || { echo "menu entry does not run orvik"; exit 1; }
@@ -22,6 +23,8 @@ cmp -s "$stage/usr/share/orvik/orvik.ini" "$(dirname "$0")/../../data/orvik.ini"
 # The Zengin export reads the codes from share/orvik, two folders up from the program.
 cmp -s "$stage/usr/libexec/orvik/../../share/orvik/zengin-code.txt" "$(dirname "$0")/../../data/zengin-code.txt" ||
     { echo "shipped zengin-code.txt differs"; exit 1; }
+cmp -s "$stage/usr/libexec/orvik/../../share/orvik/holidays.txt" "$(dirname "$0")/../../data/holidays.txt" ||
+    { echo "shipped holidays.txt differs"; exit 1; }
 
 # First start: the working folder is made and filled; the user's own orvik.ini is kept.
 home="$stage/home"

@@ -134,6 +134,7 @@ TEST_P(WriteFaults, RecipientMasterSaveKeepsTheOldFile) {
 TEST_P(WriteFaults, PrintedRecordKeepsTheOldRecord) {
     const WriteFault& fault = GetParam();
     Form1().DateTimePicker1->setDate(QDate(2026, 12, 14));
+    Form1().DateTimePicker2->setDate(QDate(2026, 12, 14));  // a bank business day: no question
     state.RecipientMaster.SetRowCommaText(1, Sjis("甲商事,ｺｳ,中央,銀行,本店,普通,1"));
     state.MasterCount = 1;
     test::AppendTransfer(state, Sjis("甲商事"), 1000, 105, 1);

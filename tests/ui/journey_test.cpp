@@ -22,6 +22,7 @@
 
 #include "core/AppState.h"
 #include "core/print/FormLayout.h"
+#include "core/transfer/BankCalendar.h"
 #include "core/transfer/Fees.h"
 #include "platform/Encoding.h"
 #include "qt/QtDialogs.h"
@@ -125,6 +126,8 @@ private:
 class Journey : public ::testing::Test {
 protected:
     Journey() {
+        // The 実行日 12/18 is a bank business day seen from this Monday: printing asks nothing.
+        PinToday(std::chrono::year{2026} / std::chrono::December / 14);
         EXPECT_TRUE(folder.isValid());
         previous_ = QDir::currentPath();
         QDir::setCurrent(folder.path());
@@ -138,6 +141,7 @@ protected:
     }
     ~Journey() override {
         windows_.reset();
+        PinToday(std::nullopt);
         QDir::setCurrent(previous_);
     }
 

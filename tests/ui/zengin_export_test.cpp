@@ -1,10 +1,13 @@
-// The Zengin export window on the running program: a request to real banks exports once the
-// sender's branch is set by search; a request to the samples' fictional banks is refused with the
-// rows to mend and exports after their codes are set in the window; the menu item opens it.
+// The Zengin export window on the running program: a request to real banks and the shipped
+// sender exports without a code set by hand; a request to the samples' fictional banks is refused
+// with the rows to mend and exports after their codes are set in the window; codes are cleared,
+// codes outside the data set asked about; the 実行日 is asked about before export and printing;
+// the menu item opens it.
 #include <gtest/gtest.h>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
@@ -16,10 +19,12 @@
 #include <cerrno>
 
 #include "core/recipients/RecipientFile.h"
+#include "core/zengin/ZenginKana.h"
 #include "platform/Encoding.h"
 #include "platform/FileIO.h"
 #include "qt/Widgets.h"
 #include "support/Entries.h"
+#include "support/RecordingPrinter.h"
 #include "support/qt/AppFixture.h"
 #include "ui/Unit1.h"
 #include "ui/ZenginExport.h"
@@ -37,7 +42,7 @@ const ZenginCodes& Shipped() {
 
 class ZenginWindow : public test::AppFixture {
 protected:
-    void LoadPayees(const std::string& path, std::initializer_list<std::pair<int, float>> transfers) {
+    void LoadPayees(const std::string& path, std::initializer_list<std::pair<int, Yen>> transfers) {
         LoadRecipientFile(path, state.RecipientMaster, state.MasterCount);
         for (const auto& [masterRow, amount] : transfers)
             test::AppendTransfer(state, state.RecipientMaster.Cell(CompanyName, masterRow), amount, 0, masterRow);
@@ -61,44 +66,48 @@ protected:
     }
 };
 
-TEST_F(ZenginWindow, RealBanksExportOnceTheSendersBranchIsSetBySearch) {
+TEST_F(ZenginWindow, RealBanksAndTheShippedSenderExportWithoutACodeSetByHand) {
     LoadPayees(std::string(ORVIK_TEST_DATA_DIR) + "/zengin-payees.orv",
                {{1, 50000}, {2, 1234567}, {3, 800}, {4, 29580}});
+    // A payee at a head office the data set names 本店営業部.
+    state.RecipientMaster.SetCell(InstitutionName, 1, Sjis("三井住友銀行"));
+    state.RecipientMaster.SetCell(BranchName, 1, Sjis("本店"));
     const std::string settingsBefore = ReadBytes("orvik.ini");
     ZenginExport window(state, dialogs, Shipped());
     window.show();
 
-    // Every payee resolves; the sender's "みなと銀行 本店" finds the bank but not the branch.
+    // Every payee resolves, and so does the shipped sender's "みなと銀行 本店".
     for (int row = 1; row <= 4; ++row) EXPECT_EQ(Cell(window, 9, row), "書き込めます") << row;
+    EXPECT_EQ(Cell(window, 1, 1) + " " + Cell(window, 2, 1) + " " + Cell(window, 3, 1) + " " + Cell(window, 4, 1),
+              "0009 三井住友 200 本店営業部");
     EXPECT_EQ(Cell(window, 1, 3) + " " + Cell(window, 2, 3) + " " + Cell(window, 3, 3) + " " + Cell(window, 4, 3),
               "9900 ゆうちょ 108 一〇八");
     EXPECT_EQ(Cell(window, 6, 4), "0077777");
     EXPECT_EQ(Cell(window, 7, 2), "ｶ)ﾐﾅﾄﾌﾞﾂｻﾝ");
-    EXPECT_TRUE(window.SenderLine->text().contains(QStringLiteral("支店コードが見つかりません「本店」")));
+    EXPECT_TRUE(window.SenderLine->text().startsWith(QStringLiteral("振込元: 0562 みなと  011 本店営業部")))
+        << window.SenderLine->text().toStdString();
 
     QTest::mouseClick(window.SaveButton, Qt::LeftButton);
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.LastMessage().text,
               "全銀データを作成できません。次の点を直してください。"
-              "\r・依頼人コードが入力されていません（銀行から通知された10桁の数字です）"
-              "\r・振込元の口座: 支店コードが見つかりません「本店」");
+              "\r・依頼人コードが入力されていません（銀行から通知された10桁の数字です）");
     EXPECT_TRUE(dialogs.saveRequests.empty());
 
     TypeText(window.RequesterCode, QStringLiteral("0123456789"));
-    PickBySearch(window, "みなと", "本店営業部");
-    EXPECT_EQ(window.BankCode->text(), QStringLiteral("0562"));
-    EXPECT_EQ(window.BranchCode->text(), QStringLiteral("011"));
-    QTest::mouseClick(window.SetSenderButton, Qt::LeftButton);
-
     dialogs.ChooseFileNext(Folder().File("261218.txt"));
     QTest::mouseClick(window.SaveButton, Qt::LeftButton);
     ASSERT_EQ(dialogs.saveRequests.size(), 1u);
     EXPECT_EQ(dialogs.saveRequests[0].proposedName, "261218.txt");
     EXPECT_EQ(dialogs.LastMessage().icon, MsgIcon::Information);
+    EXPECT_EQ(dialogs.LastMessage().text, "全銀データを保存しました（4件  振込金額合計 \\1,314,947  手数料 \\0）。\r" +
+                                              Folder().File("261218.txt"));
 
     const std::string file = ReadBytes(Folder().File("261218.txt"));
     ASSERT_EQ(file.size(), 7u * 122u);
     for (std::size_t at = 0; at < file.size(); at += 122) EXPECT_EQ(file.substr(at + 120, 2), "\r\n") << at;
+    for (std::size_t record = 1; record <= 4; ++record) EXPECT_EQ(file[record * 122 + 111], '7') << record;
+    EXPECT_EQ(file.find('\xA6'), std::string::npos);  // no ｦ
     EXPECT_EQ(file.substr(0, 14),
               "1210"
               "0123456789");
@@ -109,7 +118,7 @@ TEST_F(ZenginWindow, RealBanksExportOnceTheSendersBranchIsSetBySearch) {
     EXPECT_EQ(file.substr(95, 8),
               "2"
               "1234567");  // 当座
-    EXPECT_EQ(file.substr(122, 5), "20001");
+    EXPECT_EQ(file.substr(122, 5) + file.substr(142, 3), "20009200");
     EXPECT_EQ(file.substr(122 * 3 + 1, 4) + file.substr(122 * 3 + 20, 3), "9900108");
     EXPECT_EQ(file.substr(122 * 4 + 42, 8),
               "1"
@@ -120,9 +129,8 @@ TEST_F(ZenginWindow, RealBanksExportOnceTheSendersBranchIsSetBySearch) {
               "000001314947");
     EXPECT_EQ(file.substr(122 * 6, 1), "9");
 
-    // Remembered in zengin.ini; orvik.ini keeps its bytes.
-    EXPECT_EQ(ReadBytes("zengin.ini"),
-              Sjis("依頼人コード=0123456789\r\n改行=あり\r\nコード=みなと銀行,銀行,本店,0562,011\r\n"));
+    // Only the 依頼人コード is remembered in zengin.ini; orvik.ini keeps its bytes.
+    EXPECT_EQ(ReadBytes("zengin.ini"), Sjis("依頼人コード=0123456789\r\n改行=あり\r\n"));
     EXPECT_EQ(ReadBytes("orvik.ini"), settingsBefore);
 }
 
@@ -139,8 +147,6 @@ TEST_F(ZenginWindow, FictionalBanksAreRefusedAndExportAfterTheirCodesAreSet) {
     QTest::mouseClick(window.SaveButton, Qt::LeftButton);
     EXPECT_EQ(dialogs.LastMessage().text,
               "全銀データを作成できません。次の点を直してください。"
-              "\r・振込元の口座: 支店コードが見つかりません「本店」"
-              "\r・1行目 山田商事株式会社: 支店コードが見つかりません「本店」"
               "\r・2行目 青空印刷株式会社: 銀行コードが見つかりません「ひばり銀行」"
               "\r・3行目 さくら食品有限会社: 銀行コードが見つかりません「しらさぎ信組」");
     EXPECT_EQ(dialogs.LastMessage().icon, MsgIcon::Warning);
@@ -271,6 +277,12 @@ TEST_F(ZenginWindow, LayoutShowsEveryControlWithItsJapaneseText) {
         {window.BranchCode->EditLabel(), "支店コード", {}},
         {window.SetPayeeButton, "選択した振込先に設定", {556, 100, 190, 26}},
         {window.SetSenderButton, "振込元に設定", {556, 134, 190, 26}},
+        {window.ClearPayeeButton, "選択した振込先の設定を消す", {756, 100, 218, 26}},
+        {window.ClearSenderButton, "振込元の設定を消す", {756, 134, 218, 26}},
+        {window.BankKana->EditLabel(), "銀行名カナ", {}},
+        {window.BranchKana->EditLabel(), "支店名カナ", {}},
+        {window.TransferKind, "", {634, 8, 110, 22}},
+        {window.Totals, "0件  振込金額合計 \\0  手数料 \\0", {8, 606, 780, 26}},
         {window.SaveButton, "保存", {800, 606, 92, 26}},
         {window.CloseButton, "閉じる", {900, 606, 92, 26}},
     };
@@ -286,7 +298,9 @@ TEST_F(ZenginWindow, LayoutShowsEveryControlWithItsJapaneseText) {
     }
     // Every label sits inside the window and no two controls overlap.
     std::vector<QRect> placed;
+    EXPECT_EQ(window.TransferKind->currentText(), QStringLiteral("7 電信"));
     for (QWidget* widget : {static_cast<QWidget*>(window.RequesterCode), static_cast<QWidget*>(window.LineEnds),
+                            static_cast<QWidget*>(window.TransferKind), static_cast<QWidget*>(window.Totals),
                             static_cast<QWidget*>(window.SenderLine), static_cast<QWidget*>(window.Grid),
                             static_cast<QWidget*>(window.CodeGroup), static_cast<QWidget*>(window.SaveButton),
                             static_cast<QWidget*>(window.CloseButton)}) {
@@ -297,6 +311,274 @@ TEST_F(ZenginWindow, LayoutShowsEveryControlWithItsJapaneseText) {
     }
     EXPECT_EQ(Cp932ToUtf8(window.Rows().RowCommaText(0)),
               "会社名,銀行,銀行名,支店,支店名,種目,口座番号,受取人名（カナ）,振込金額,書き込めない理由・注意");
+}
+
+// A 実行日 no bank works is asked about before the export and before printing, naming the next
+// business day; a date in the past is refused by the export. Today is Monday 2026/12/14.
+TEST_F(ZenginWindow, ExecutionDateIsAskedAboutBeforeExportAndPrint) {
+    LoadPayees(std::string(ORVIK_TEST_DATA_DIR) + "/zengin-payees.orv", {{1, 50000}});
+    test::WriteBytes("zengin.ini", Sjis("依頼人コード=0123456789\r\n"));
+    state.ExecutionDate = std::chrono::year{2026} / std::chrono::December / 20;  // a Sunday
+    ZenginExport window(state, dialogs, Shipped());
+    ASSERT_EQ(ZenginCheckMessage(window.Request()), "");
+    const std::string question =
+        "実行日 2026/12/20（日） は銀行の休業日（日曜日）です。次の銀行営業日は 2026/12/21（月） です。"
+        "このまま続けますか？";
+
+    dialogs.AnswerNext(MsgAnswer::No);
+    QTest::mouseClick(window.SaveButton, Qt::LeftButton);
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.LastMessage().text, question);
+    EXPECT_EQ(dialogs.LastMessage().buttons, MsgButtons::YesNo);
+    EXPECT_EQ(dialogs.LastMessage().defaultAnswer, MsgAnswer::No);
+    EXPECT_TRUE(dialogs.saveRequests.empty());
+
+    dialogs.AnswerNext(MsgAnswer::Yes);
+    dialogs.ChooseFileNext(Folder().File("261220.txt"));
+    QTest::mouseClick(window.SaveButton, Qt::LeftButton);
+    EXPECT_EQ(dialogs.saveRequests.size(), 1u);
+    EXPECT_EQ(ReadBytes(Folder().File("261220.txt")).substr(54, 4), "1220");
+
+    state.ExecutionDate = std::chrono::year{2026} / std::chrono::December / 11;
+    const std::size_t before = dialogs.messages.size();
+    QTest::mouseClick(window.SaveButton, Qt::LeftButton);
+    ASSERT_EQ(dialogs.messages.size(), before + 1);
+    EXPECT_EQ(dialogs.LastMessage().text,
+              "実行日 2026/12/11（金） は過ぎています。今日以降の銀行営業日を指定してください。");
+    EXPECT_EQ(dialogs.LastMessage().buttons, MsgButtons::Ok);
+    EXPECT_EQ(dialogs.saveRequests.size(), 1u);
+
+    // Printing from the main window asks the same before the print dialog.
+    test::RecordingPrinter printer;
+    dialogs.SetPrinter(&printer);
+    Form1().DateTimePicker2->setDate(QDate(2026, 12, 20));
+    dialogs.messages.clear();
+    dialogs.AnswerNext(MsgAnswer::No);
+    Form1().Print1->trigger();
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.LastMessage().text, question);
+    EXPECT_EQ(dialogs.printDialogs, 0);
+    dialogs.AnswerNext(MsgAnswer::Yes);
+    dialogs.AnswerNext(MsgAnswer::No);  // the record question after printing
+    Form1().Print1->trigger();
+    EXPECT_EQ(dialogs.printDialogs, 1);
+    EXPECT_TRUE(printer.docEnded);
+    // A business day asks nothing.
+    Form1().DateTimePicker2->setDate(QDate(2026, 12, 21));
+    dialogs.messages.clear();
+    dialogs.AnswerNext(MsgAnswer::No);
+    Form1().Print1->trigger();
+    EXPECT_EQ(dialogs.printDialogs, 2);
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.LastMessage().text, "今回印刷したデータを保存しますか？");
+}
+
+// A code set by hand is cleared from the window and from zengin.ini; the name rule then finds
+// the codes again. A row past the list is no row.
+TEST_F(ZenginWindow, ACodeSetByHandIsCleared) {
+    LoadPayees(std::string(ORVIK_TEST_DATA_DIR) + "/zengin-payees.orv", {{1, 50000}, {2, 1000}});
+    test::WriteBytes("zengin.ini", Sjis("依頼人コード=0123456789\r\n改行=あり\r\n"
+                                        "コード=みなと銀行,銀行,本店,0001,100\r\n"
+                                        "コード=三菱ＵＦＪ,銀行,千代田支店,0005,001\r\n"));
+    ZenginExport window(state, dialogs, Shipped());
+    EXPECT_EQ(window.Request().sender.account.bankCode, "0001");
+    EXPECT_EQ(Cell(window, 3, 2), "001");
+
+    window.ClearSenderButton->click();
+    EXPECT_EQ(window.Request().sender.account.bankCode + window.Request().sender.account.branchCode, "0562011");
+    EXPECT_FALSE(window.Request().sender.codesSetByUser);
+    EXPECT_EQ(ReadBytes("zengin.ini"), Sjis("依頼人コード=0123456789\r\n改行=あり\r\n"
+                                            "コード=三菱ＵＦＪ,銀行,千代田支店,0005,001\r\n"));
+    window.ClearSenderButton->click();
+    EXPECT_EQ(dialogs.LastMessage().text, "この銀行・支店にはコードを設定していません。");
+
+    // No row, and a row past the list, are refused by setting and by clearing alike.
+    for (const int row : {-1, 3, 50}) {
+        if (row < 0) {
+            window.Grid->ClearCurrentCell();
+        } else {
+            window.Grid->SetCurrentCell(0, row);
+        }
+        dialogs.messages.clear();
+        window.ClearPayeeButton->click();
+        window.SetPayeeButton->click();
+        ASSERT_EQ(dialogs.messages.size(), 2u) << row;
+        EXPECT_EQ(dialogs.messages[0].text, "コードの設定を消す振込先を一覧で選んでください。");
+        EXPECT_EQ(dialogs.messages[1].text, "コードを設定する振込先を一覧で選んでください。");
+    }
+    window.Grid->SetCurrentCell(0, 2);
+    window.ClearPayeeButton->click();
+    EXPECT_EQ(Cell(window, 3, 2), "103");
+    EXPECT_EQ(ReadBytes("zengin.ini"), Sjis("依頼人コード=0123456789\r\n改行=あり\r\n"));
+    ZenginSettings saved("zengin.ini");
+    saved.Load();
+    EXPECT_TRUE(saved.codes.empty());
+}
+
+// Codes the data set does not hold are asked about, and the kana typed for them is written.
+TEST_F(ZenginWindow, CodesOutsideTheDataSetAreAskedAboutAndTakeTypedKana) {
+    const std::string sample = CopyDataFile("sample.orv");
+    LoadPayees(sample, {{3, 29685}});  // ひばり銀行 駅前支店
+    test::WriteBytes("zengin.ini", Sjis("依頼人コード=0123456789\r\n"));
+    ZenginExport window(state, dialogs, Shipped());
+    window.Grid->SetCurrentCell(0, 1);
+    TypeText(window.BankCode, QStringLiteral("9999"));
+    TypeText(window.BranchCode, QStringLiteral("999"));
+    EXPECT_EQ(window.CodeNames->text(), QStringLiteral("データにない銀行コード"));
+    EXPECT_TRUE(window.BankKana->isEnabled());
+    EXPECT_TRUE(window.BranchKana->isEnabled());
+    TypeText(window.BankKana, QStringLiteral("ひばり"));
+    TypeText(window.BranchKana, QStringLiteral("ｴｷﾏｴ"));
+
+    dialogs.AnswerNext(MsgAnswer::No);
+    window.SetPayeeButton->click();
+    EXPECT_EQ(dialogs.LastMessage().text,
+              "銀行コード 9999・支店コード 999 は金融機関コードのデータにありません。\r"
+              "銀行名カナは「ﾋﾊﾞﾘ」、支店名カナは「ｴｷﾏｴ」で書きます（空なら空白）。このコードを設定しますか？");
+    EXPECT_EQ(dialogs.LastMessage().defaultAnswer, MsgAnswer::No);
+    EXPECT_EQ(Cell(window, 1, 1), "");
+    EXPECT_EQ(ReadBytes("zengin.ini"), Sjis("依頼人コード=0123456789\r\n"));
+
+    dialogs.AnswerNext(MsgAnswer::Yes);
+    window.SetPayeeButton->click();
+    EXPECT_EQ(Cell(window, 1, 1) + Cell(window, 3, 1), "9999999");
+    EXPECT_EQ(Cell(window, 9, 1),
+              "書き込めます、コードは設定済み、コードがデータにないため銀行名・支店名カナは入力したもの");
+    EXPECT_EQ(ReadBytes("zengin.ini"), Sjis("依頼人コード=0123456789\r\n改行=あり\r\n"
+                                            "コード=ひばり銀行,銀行,駅前支店,9999,999,ﾋﾊﾞﾘ,ｴｷﾏｴ\r\n"));
+    const std::string file = ZenginFileBytes(window.Request(), false);
+    EXPECT_EQ(file.substr(120, 38),
+              "29999" + Sjis("ﾋﾊﾞﾘ") + std::string(11, ' ') + "999" + Sjis("ｴｷﾏｴ") + std::string(11, ' '));
+
+    // A kana outside the set is refused before any question.
+    window.BankKana->clear();
+    TypeText(window.BankKana, QStringLiteral("雲雀"));
+    const std::size_t before = dialogs.messages.size();
+    window.SetPayeeButton->click();
+    ASSERT_EQ(dialogs.messages.size(), before + 1);
+    EXPECT_EQ(dialogs.LastMessage().text, "銀行名カナの「雲」は全銀データに使えない文字です。");
+}
+
+// The line-end choice and the 振込指定区分 are remembered in zengin.ini and read again.
+TEST_F(ZenginWindow, OptionsAreRememberedInTheSettingsFile) {
+    LoadPayees(std::string(ORVIK_TEST_DATA_DIR) + "/zengin-payees.orv", {{1, 50000}});
+    test::WriteBytes("zengin.ini", Sjis("依頼人コード=0123456789\r\n"));
+    {
+        ZenginExport window(state, dialogs, Shipped());
+        EXPECT_TRUE(window.LineEnds->isChecked());
+        EXPECT_EQ(window.TransferKind->currentText(), QStringLiteral("7 電信"));
+        window.LineEnds->click();
+        window.TransferKind->setCurrentIndex(1);
+        EXPECT_EQ(ZenginFileBytes(window.Request(), false)[120 + 111], '8');
+        window.CloseButton->click();
+    }
+    EXPECT_EQ(ReadBytes("zengin.ini"), Sjis("依頼人コード=0123456789\r\n改行=なし\r\n振込指定区分=8\r\n"));
+    ZenginExport again(state, dialogs, Shipped());
+    EXPECT_FALSE(again.LineEnds->isChecked());
+    EXPECT_EQ(again.TransferKind->currentText(), QStringLiteral("8 文書"));
+    EXPECT_TRUE(dialogs.messages.empty());
+}
+
+// A zengin.ini an editor saved in UTF-8 keeps its codes, and the window says once what it did.
+TEST_F(ZenginWindow, Utf8SettingsFileIsReadAndNamedOnce) {
+    LoadPayees(std::string(ORVIK_TEST_DATA_DIR) + "/zengin-payees.orv", {{1, 50000}});
+    test::WriteBytes("zengin.ini", "依頼人コード=0123456789\n改行=なし\nコード=みなと銀行,銀行,本店,0001,100\n");
+    ZenginExport window(state, dialogs, Shipped());
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.LastMessage().text,
+              "ファイル zengin.ini は UTF-8 で書かれていたので、UTF-8 として読みました。次に保存するときは Shift_JIS "
+              "で書きます。");
+    EXPECT_EQ(window.RequesterCode->text(), QStringLiteral("0123456789"));
+    EXPECT_FALSE(window.LineEnds->isChecked());
+    EXPECT_EQ(window.Request().sender.account.bankCode, "0001");
+}
+
+// Each figure by its name: the transfer amounts alone, and the fees; the window's and the save
+// message's figures are the sums of every row.
+TEST_F(ZenginWindow, TotalsNameTheAmountsAndTheFees) {
+    LoadRecipientFile(std::string(ORVIK_TEST_DATA_DIR) + "/zengin-payees.orv", state.RecipientMaster,
+                      state.MasterCount);
+    const struct {
+        int payee;
+        Yen amount;
+        Yen fee;
+    } rows[] = {{1, 50000, 630}, {2, 1234567, 0}, {3, 800, 105}};
+    for (const auto& row : rows)
+        test::AppendTransfer(state, state.RecipientMaster.Cell(CompanyName, row.payee), row.amount, row.fee, row.payee);
+    state.ExecutionDate = std::chrono::year{2026} / std::chrono::December / 18;
+    test::WriteBytes("zengin.ini", Sjis("依頼人コード=0123456789\r\n"));
+    ZenginExport window(state, dialogs, Shipped());
+    EXPECT_EQ(window.Totals->text(), QStringLiteral("3件  振込金額合計 \\1,285,367  手数料 \\735"));
+    dialogs.ChooseFileNext(Folder().File("out.txt"));
+    window.SaveButton->click();
+    EXPECT_EQ(dialogs.LastMessage().text,
+              "全銀データを保存しました（3件  振込金額合計 \\1,285,367  手数料 \\735）。\r" + Folder().File("out.txt"));
+}
+
+// Every cell is seen whole or gives its whole text as a tooltip; 種目 shows その他 whole.
+TEST_F(ZenginWindow, CellsAreSeenWholeOrByTooltip) {
+    const std::string sample = CopyDataFile("sample.orv");
+    LoadPayees(sample, {{1, 100000}, {3, 29685}, {6, 3000}});
+    state.RecipientMaster.SetCell(AccountType, 1, Sjis("その他"));
+    ZenginExport window(state, dialogs, Shipped());
+    window.show();
+    const QFontMetrics metrics(window.Grid->font());
+    for (const char* type : {"その他", "貯蓄", "普通", "当座"})
+        EXPECT_LE(metrics.horizontalAdvance(QString::fromUtf8(type)) + 8, window.Grid->columnWidth(5)) << type;
+    const QAbstractItemModel* model = window.Grid->model();
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < model->columnCount(); ++column) {
+            const QModelIndex index = model->index(row, column);
+            EXPECT_EQ(model->data(index, Qt::ToolTipRole), model->data(index, Qt::DisplayRole)) << row << column;
+        }
+    }
+    EXPECT_EQ(model->data(model->index(0, 5), Qt::DisplayRole).toString(), QStringLiteral("その他"));
+    EXPECT_TRUE(model->data(model->index(1, 9), Qt::ToolTipRole).toString().startsWith(QStringLiteral("銀行コードが")));
+}
+
+// The kana table against an independent mapping: the Unicode compatibility form (NFKC) of what
+// is written for each kana is that kana, after the rules of the banks' set (small letters to
+// large ones, ヲ to オ, the long vowel to "-"); ヰ and ヱ have no form.
+TEST(ZenginKanaTable, AgreesWithTheUnicodeCompatibilityForms) {
+    const QString small = QStringLiteral("ァィゥェォッャュョヮヵヶ"),
+                  large = QStringLiteral("アイウエオツヤユヨワカケ");
+    auto expected = [&](char32_t katakana) -> QString {
+        QString text = QString::fromUcs4(&katakana, 1);
+        const qsizetype i = small.indexOf(text);
+        if (i >= 0) return large.mid(i, 1);
+        if (text == QStringLiteral("ヲ")) return QStringLiteral("オ");
+        if (text == QStringLiteral("ー")) return QStringLiteral("-");
+        return text;
+    };
+    int checked = 0;
+    auto check = [&](char32_t input, char32_t katakana) {
+        const QString in = QString::fromUcs4(&input, 1);
+        const auto cp932 = Utf8ToCp932(in.toStdString());
+        if (!cp932) return;  // not typable in a master
+        const ZenginKana kana = ToZenginKana(*cp932);
+        SCOPED_TRACE(in.toStdString());
+        if (katakana == U'ヰ' || katakana == U'ヱ') {
+            EXPECT_FALSE(kana.ok());
+            return;
+        }
+        ASSERT_TRUE(kana.ok()) << kana.badChar;
+        for (const char byte : kana.text) {
+            const auto b = static_cast<unsigned char>(byte);
+            EXPECT_TRUE(b == '-' || (b >= 0xB1 && b <= 0xDF)) << int(b);  // no ｦ, no small letters
+        }
+        EXPECT_EQ(QString::fromStdString(Cp932ToUtf8(kana.text)).normalized(QString::NormalizationForm_KC),
+                  expected(katakana));
+        ++checked;
+    };
+    for (char32_t c = U'ァ'; c <= U'ヶ'; ++c) check(c, c);
+    for (char32_t c = U'ぁ'; c <= U'ゔ'; ++c) check(c, c + 0x60);
+    check(U'ー', U'ー');
+    // Half-width input: its own compatibility form is the full-width kana.
+    for (char32_t c = 0xFF66; c <= 0xFF9D; ++c) {
+        const QString full = QString::fromUcs4(&c, 1).normalized(QString::NormalizationForm_KC);
+        check(c, full.toUcs4().front());
+    }
+    EXPECT_GT(checked, 200);
 }
 
 TEST_F(ZenginWindow, FileMenuItemOpensTheWindowBesideTheOtherItems) {

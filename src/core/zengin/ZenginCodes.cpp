@@ -1,6 +1,8 @@
 #include "core/zengin/ZenginCodes.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdio>
 #include <optional>
 
 #include "core/zengin/ZenginKana.h"
@@ -92,20 +94,53 @@ const ZenginBranch* ZenginBank::FindBranch(std::string_view branchCode) const {
     return nullptr;
 }
 
+std::uint32_t ZenginDataChecksum(std::string_view bytes) {
+    static const std::array<std::uint32_t, 256> table = [] {
+        std::array<std::uint32_t, 256> t{};
+        for (std::uint32_t n = 0; n < 256; ++n) {
+            std::uint32_t c = n;
+            for (int k = 0; k < 8; ++k) c = c & 1 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            t[n] = c;
+        }
+        return t;
+    }();
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (char byte : bytes) crc = table[(crc ^ static_cast<unsigned char>(byte)) & 0xFF] ^ (crc >> 8);
+    return crc ^ 0xFFFFFFFFu;
+}
+
+std::string ZenginDataDamagedMessage(const std::string& path) {
+    return "金融機関コードのファイル " + path +
+           " が壊れているため読みません（空のファイル、途中で切れたファイル、書き換えられたファイルは使えません）。"
+           "orvik を入れ直して、このファイルを配布物のものに戻してください。";
+}
+
 ZenginCodes ZenginCodes::Load(const std::string& path) {
     std::string bytes;
     try {
         bytes = ReadWholeFile(path);
     } catch (const OrvikError&) {
-        throw ZenginDataError("金融機関コードのファイル " + path + " を読めません");
+        throw ZenginDataError("金融機関コードのファイル " + path +
+                              " を読めません。orvik を入れ直して、このファイルを配布物のものに戻してください。");
     }
     return Parse(bytes, path);
 }
 
 ZenginCodes ZenginCodes::Parse(std::string_view bytes, const std::string& nameForMessages) {
+    // The first line vouches for the rest: "ZENGIN-CODE", the version, the institution and branch
+    // counts and the CRC-32 of every byte after the line, tab-separated.
+    const std::size_t firstEnd = bytes.find('\n');
+    if (firstEnd == std::string_view::npos) throw ZenginDataError(ZenginDataDamagedMessage(nameForMessages));
+    const std::vector<std::string_view> head = SplitTabs(bytes.substr(0, firstEnd));
+    char expected[9];
+    std::snprintf(expected, sizeof expected, "%08x", ZenginDataChecksum(bytes.substr(firstEnd + 1)));
+    if (head.size() != 5 || head[0] != "ZENGIN-CODE" || head[1].empty() || head[4] != expected)
+        throw ZenginDataError(ZenginDataDamagedMessage(nameForMessages));
+
     ZenginCodes codes;
-    std::size_t lineNumber = 0;
-    std::size_t start = 0;
+    codes.version_ = std::string(head[1]);
+    std::size_t lineNumber = 1;
+    std::size_t start = firstEnd + 1;
     while (start < bytes.size()) {
         std::size_t end = bytes.find('\n', start);
         if (end == std::string_view::npos) end = bytes.size();
@@ -128,6 +163,8 @@ ZenginCodes ZenginCodes::Parse(std::string_view bytes, const std::string& nameFo
                                   " 行目が読めません");
         }
     }
+    if (head[2] != std::to_string(codes.banks_.size()) || head[3] != std::to_string(codes.BranchCount()))
+        throw ZenginDataError(ZenginDataDamagedMessage(nameForMessages));
     std::sort(codes.banks_.begin(), codes.banks_.end(),
               [](const ZenginBank& a, const ZenginBank& b) { return a.code < b.code; });
     for (ZenginBank& bank : codes.banks_)
@@ -184,9 +221,24 @@ BranchMatch ZenginCodes::ResolveBranch(const ZenginBank& bank, std::string_view 
             break;
         }
     }
+    // A head office written "本店" where the institution names it otherwise: 本店営業部 first,
+    // else the one branch whose name starts with 本店 (an 出張所 of the head office does not count).
+    const std::string headOffice = Sjis("本店");
+    if (forms.back() == headOffice) forms.push_back(Sjis("本店営業部"));
     const auto [result, branch] =
         FirstForm(bank.branches, forms, [](const ZenginBranch& b) -> const std::string& { return b.name; });
-    return {result, branch};
+    if (result != Resolution::NotFound || forms.back() != Sjis("本店営業部")) return {result, branch};
+    const ZenginBranch* found = nullptr;
+    int count = 0;
+    for (const ZenginBranch& item : bank.branches) {
+        const std::string name = FoldWidth(item.name);
+        if (name.starts_with(headOffice) && !WithoutSuffix(name, Sjis("出張所"))) {
+            found = &item;
+            ++count;
+        }
+    }
+    if (count == 1) return {Resolution::Found, found};
+    return {count > 1 ? Resolution::Several : Resolution::NotFound, nullptr};
 }
 
 std::vector<const ZenginBank*> ZenginCodes::SearchBanks(std::string_view text, std::size_t limit) const {

@@ -3,6 +3,7 @@
 // institution with its 4-digit code, name and half-width kana, and its branches with 3-digit
 // codes. Names are as the data set writes them: no kind for banks ("みずほ", "三菱ＵＦＪ"), the
 // kind for the others ("さわやか信金"), no "支店" for branches ("上野").
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,14 +47,22 @@ struct BranchMatch {
     const ZenginBranch* branch = nullptr;  // when Found
 };
 
+// The CRC-32 (the one of zip and PNG) that the data set's first line holds for the rest.
+std::uint32_t ZenginDataChecksum(std::string_view bytes);
+
 class ZenginCodes {
 public:
     ZenginCodes() = default;
-    // Reads the data set. Throws ZenginDataError naming the file (and the line) when it cannot.
+    // Reads the data set. Throws ZenginDataError naming the file (and the line) when it cannot:
+    // a missing or unreadable file, and a file whose first line is missing or does not match the
+    // rest (empty, cut, edited), each with one message that says how to restore it.
     static ZenginCodes Load(const std::string& path);
     static ZenginCodes Parse(std::string_view bytes, const std::string& nameForMessages = "zengin-code.txt");
 
     const std::vector<ZenginBank>& Banks() const { return banks_; }
+    // False for the codes of no data set (the file could not be read).
+    bool Loaded() const { return !version_.empty(); }
+    const std::string& Version() const { return version_; }
     std::size_t BranchCount() const;
     const ZenginBank* FindBank(std::string_view bankCode) const;
 
@@ -76,6 +85,7 @@ public:
 
 private:
     std::vector<ZenginBank> banks_;  // by code
+    std::string version_;
 };
 
 }  // namespace orvik

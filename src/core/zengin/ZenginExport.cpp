@@ -23,14 +23,26 @@ void ResolveCodes(ZenginAccountLine& line, const ZenginCodes& codes, const Zengi
         line.codesSetByUser = true;
         line.account.bankCode = set->bankCode;
         line.account.branchCode = set->branchCode;
-        if (const ZenginBank* bank = codes.FindBank(set->bankCode)) {
+        const ZenginBank* bank = codes.FindBank(set->bankCode);
+        const ZenginBranch* branch = bank ? bank->FindBranch(set->branchCode) : nullptr;
+        if (bank) {
             line.bankName = bank->name;
             line.account.bankKana = bank->kana;
-            if (const ZenginBranch* branch = bank->FindBranch(set->branchCode)) {
-                line.branchName = branch->name;
-                line.account.branchKana = branch->kana;
-            }
+        } else {
+            line.account.bankKana = set->bankKana;
         }
+        if (branch) {
+            line.branchName = branch->name;
+            line.account.branchKana = branch->kana;
+        } else {
+            line.account.branchKana = set->branchKana;
+        }
+        line.outsideDataSet = !bank || !branch;
+        return;
+    }
+    if (!codes.Loaded()) {
+        line.problems.push_back(
+            "金融機関コードのデータが読めないため、コードを探せません（コードを設定すれば書き込めます）");
         return;
     }
     const BankMatch bank = codes.ResolveBank(line.key.institution, line.key.kind);
@@ -97,10 +109,11 @@ ZenginRequest PrepareZengin(const AppState& state, const ZenginCodes& codes, con
     request.executionDate = state.ExecutionDate;
     const Settings& sender = state.Sender;
 
-    request.requesterCode = settings.requesterCode;
-    if (settings.requesterCode.empty())
+    request.transferKind = settings.transferKind;
+    request.requesterCode = FoldWidth(settings.requesterCode);
+    if (request.requesterCode.empty())
         request.requesterProblems.push_back("依頼人コードが入力されていません（銀行から通知された10桁の数字です）");
-    else if (!AllDigits(settings.requesterCode) || settings.requesterCode.size() != 10)
+    else if (!AllDigits(request.requesterCode) || request.requesterCode.size() != 10)
         request.requesterProblems.push_back("依頼人コード" + Quoted(settings.requesterCode) +
                                             "が10桁の数字ではありません");
     request.requesterName = KanaField(sender.Field(SenderFurigana), 40, "振込元のフリガナ", request.requesterProblems,
@@ -156,7 +169,8 @@ std::string ZenginFileBytes(const ZenginRequest& request, bool lineEnds) {
     header.day = static_cast<unsigned>(request.executionDate.day());
     header.account = request.sender.account;
     std::vector<ZenginTransfer> transfers;
-    for (const ZenginLine& line : request.lines) transfers.push_back({line.payee.account, line.payeeKana, line.amount});
+    for (const ZenginLine& line : request.lines)
+        transfers.push_back({line.payee.account, line.payeeKana, line.amount, request.transferKind});
     return ZenginFile(header, transfers, lineEnds);
 }
 

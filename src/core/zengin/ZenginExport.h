@@ -20,6 +20,7 @@ struct AppState;
 struct ZenginAccountLine {
     CodeKey key;                  // institution, kind, branch from the master
     bool codesSetByUser = false;  // the codes come from zengin.ini
+    bool outsideDataSet = false;  // set codes the data set does not hold (names from zengin.ini or blank)
     ZenginAccount account;        // codes, kana, type digit, number (as written)
     std::string bankName;         // from the data set (CP932); empty when the code is not in it
     std::string branchName;
@@ -37,12 +38,13 @@ struct ZenginLine {
 };
 
 struct ZenginRequest {
-    std::string requesterCode;  // 10 digits when valid
+    std::string requesterCode;  // 10 digits when valid (full-width digits folded)
     std::string requesterName;  // the sender's kana, cut to 40
     bool requesterNameCut = false;
     ZenginAccountLine sender;
     std::vector<std::string> requesterProblems;  // the code and the sender's kana
     std::chrono::year_month_day executionDate{};
+    char transferKind = '7';  // 振込指定区分 of every data record
     std::vector<ZenginLine> lines;
 };
 

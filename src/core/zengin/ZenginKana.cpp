@@ -11,13 +11,13 @@ namespace orvik {
 namespace {
 
 // Full-width katakana U+30A1 (ァ) to U+30F6 (ヶ), in code order, as half-width katakana; an empty
-// entry (ヰ, ヱ) has no plain form.
+// entry (ヰ, ヱ) has no plain form. ヲ is written ｵ: the banks' character sets have no ｦ.
 constexpr std::array<const char*, 0x30F6 - 0x30A1 + 1> kKatakana = {
     "ｱ",  "ｱ",  "ｲ",  "ｲ",  "ｳ",  "ｳ",  "ｴ",  "ｴ",  "ｵ", "ｵ",  "ｶ", "ｶﾞ", "ｷ",  "ｷﾞ", "ｸ",  "ｸﾞ", "ｹ", "ｹﾞ",
     "ｺ",  "ｺﾞ", "ｻ",  "ｻﾞ", "ｼ",  "ｼﾞ", "ｽ",  "ｽﾞ", "ｾ", "ｾﾞ", "ｿ", "ｿﾞ", "ﾀ",  "ﾀﾞ", "ﾁ",  "ﾁﾞ", "ﾂ", "ﾂ",
     "ﾂﾞ", "ﾃ",  "ﾃﾞ", "ﾄ",  "ﾄﾞ", "ﾅ",  "ﾆ",  "ﾇ",  "ﾈ", "ﾉ",  "ﾊ", "ﾊﾞ", "ﾊﾟ", "ﾋ",  "ﾋﾞ", "ﾋﾟ", "ﾌ", "ﾌﾞ",
     "ﾌﾟ", "ﾍ",  "ﾍﾞ", "ﾍﾟ", "ﾎ",  "ﾎﾞ", "ﾎﾟ", "ﾏ",  "ﾐ", "ﾑ",  "ﾒ", "ﾓ",  "ﾔ",  "ﾔ",  "ﾕ",  "ﾕ",  "ﾖ", "ﾖ",
-    "ﾗ",  "ﾘ",  "ﾙ",  "ﾚ",  "ﾛ",  "ﾜ",  "ﾜ",  "",   "",  "ｦ",  "ﾝ", "ｳﾞ", "ｶ",  "ｹ",
+    "ﾗ",  "ﾘ",  "ﾙ",  "ﾚ",  "ﾛ",  "ﾜ",  "ﾜ",  "",   "",  "ｵ",  "ﾝ", "ｳﾞ", "ｶ",  "ｹ",
 };
 
 // Half-width small letters U+FF67 (ｧ) to U+FF6F (ｯ) as their large letters.
@@ -70,7 +70,8 @@ std::optional<std::string> ZenginForm(char32_t cp) {
         return std::string(form);
     }
     if (cp >= 0xFF67 && cp <= 0xFF6F) return std::string(kSmallHalfWidth[cp - 0xFF67]);
-    if (cp == 0xFF66 || (cp >= 0xFF71 && cp <= 0xFF9F)) {
+    if (cp == 0xFF66) return std::string("ｵ");
+    if (cp >= 0xFF71 && cp <= 0xFF9F) {
         std::string out;
         AppendUtf8(out, cp);
         return out;
@@ -128,7 +129,13 @@ std::string FoldWidth(std::string_view cp932) {
 }
 
 std::string CutToField(std::string_view text, std::size_t width) {
-    return std::string(text.substr(0, std::min(text.size(), width)));
+    if (text.size() <= width) return std::string(text);
+    // A kana and its ﾞ or ﾟ stay together: when the mark would be the first byte left out, the
+    // kana before it goes too.
+    std::size_t cut = width;
+    const auto mark = static_cast<unsigned char>(text[cut]);
+    if ((mark == 0xDE || mark == 0xDF) && cut > 0) --cut;
+    return std::string(text.substr(0, cut));
 }
 
 }  // namespace orvik

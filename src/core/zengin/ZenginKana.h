@@ -14,7 +14,8 @@ struct ZenginKana {
 
 // Turns a text into the Zengin character set where the mapping is plain: full-width letters,
 // digits, blanks and ( ) . - / to half-width, hiragana and katakana to half-width katakana
-// (voiced ones as the letter and ﾞ or ﾟ), small kana to large ones (ｬ to ﾔ, ｯ to ﾂ), lower case
+// (voiced ones as the letter and ﾞ or ﾟ), small kana to large ones (ｬ to ﾔ, ｯ to ﾂ), ヲ and ｦ to
+// ｵ (the banks' character sets have no ｦ), lower case
 // to upper case, the long vowel mark (ー, ｰ) and the other dashes to "-". Anything else stops the
 // conversion and names the character.
 ZenginKana ToZenginKana(std::string_view cp932);
@@ -23,7 +24,8 @@ ZenginKana ToZenginKana(std::string_view cp932);
 // half-width forms, everything else stays as it is.
 std::string FoldWidth(std::string_view cp932);
 
-// Cuts a text of single-byte characters to at most `width` bytes.
+// Cuts a text of single-byte characters to at most `width` bytes, never between a kana and its
+// ﾞ or ﾟ (the pair goes whole, so the text may end one byte short).
 std::string CutToField(std::string_view text, std::size_t width);
 
 }  // namespace orvik

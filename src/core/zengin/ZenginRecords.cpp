@@ -46,7 +46,8 @@ std::string DataRecord(const ZenginTransfer& transfer) {
     return Checked("2" + AccountFields(account) + NumberField("0", 4) +
                    NumberField(std::string(1, account.accountType), 1) + NumberField(account.accountNumber, 7) +
                    TextField(transfer.payeeName, 30) + NumberField(std::to_string(transfer.amount), 10) + "0" +
-                   TextField("", 10) + TextField("", 10) + TextField("", 1) + TextField("", 1) + TextField("", 7));
+                   TextField("", 10) + TextField("", 10) + NumberField(std::string(1, transfer.transferKind), 1) +
+                   TextField("", 1) + TextField("", 7));
 }
 
 std::string TrailerRecord(std::int64_t count, std::int64_t total) {

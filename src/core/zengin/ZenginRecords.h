@@ -32,6 +32,7 @@ struct ZenginTransfer {
     ZenginAccount account;
     std::string payeeName;    // C30, the payee's kana
     std::int64_t amount = 0;  // 1 to 9,999,999,999
+    char transferKind = '7';  // 振込指定区分: 7 電信, 8 文書
 };
 
 // Digits right-aligned with zeros in a field of `width`. Throws std::logic_error when the value

@@ -114,6 +114,11 @@ const CheckCase kChecks[] = {
      "\r・依頼人コード「012345678」が10桁の数字ではありません"},
     {"RequesterCodeNotDigits", [](Request& r) { r.settings.requesterCode = "012345678A"; },
      "\r・依頼人コード「012345678A」が10桁の数字ではありません"},
+    {"LongRequesterCode", [](Request& r) { r.settings.requesterCode = "01234567890"; },
+     "\r・依頼人コード「01234567890」が10桁の数字ではありません"},
+    {"FullWidthRequesterCodeFolds", [](Request& r) { r.settings.requesterCode = Sjis("０１２３４５６７８９"); }, ""},
+    {"FullWidthRequesterCodeTooShort", [](Request& r) { r.settings.requesterCode = Sjis("０１２３"); },
+     "\r・依頼人コード「０１２３」が10桁の数字ではありません"},
     {"AccountNumberTooLong", [](Request& r) { r.state.RecipientMaster.SetCell(AccountNumber, 1, "12345678"); },
      "\r・1行目 株式会社ミナト物産: 口座番号「12345678」が1～7桁の数字ではありません"},
     {"AccountNumberEmpty", [](Request& r) { r.state.RecipientMaster.SetCell(AccountNumber, 2, ""); },
@@ -171,6 +176,82 @@ TEST_P(Checks, NameEveryRowToMend) {
     EXPECT_EQ(r.Message(), expected.starts_with("\r") ? kHead + expected : expected);
 }
 
+TEST(ZenginExport, FullWidthRequesterCodeIsWrittenInDigits) {
+    Request r;
+    r.settings.requesterCode = Sjis("９８７６５４３２１０");
+    const ZenginRequest request = r.Prepare();
+    ASSERT_EQ(ZenginCheckMessage(request), "");
+    EXPECT_EQ(ZenginFileBytes(request, true).substr(4, 10), "9876543210");
+}
+
+TEST(ZenginExport, AccountTypeDigits) {
+    const struct {
+        const char* type;
+        char digit;
+    } cases[] = {{"普通", '1'}, {"当座", '2'}, {"貯蓄", '4'}, {"その他", '9'}, {"定期", '0'}, {"", '0'}};
+    for (const auto& c : cases) EXPECT_EQ(AccountTypeDigit(Sjis(c.type)), c.digit) << c.type;
+    // And in the file: byte 43 of a data record.
+    for (const char* type : {"貯蓄", "その他"}) {
+        Request r;
+        r.state.RecipientMaster.SetCell(AccountType, 1, Sjis(type));
+        EXPECT_EQ(ZenginFileBytes(r.Prepare(), true)[122 + 42], AccountTypeDigit(Sjis(type))) << type;
+    }
+}
+
+// Byte 112 of every data record is the 振込指定区分: 7 (電信) unless the user chose 8 (文書); the
+// header, trailer and end record have no such field.
+TEST(ZenginExport, TransferKindIsByte112OfEveryDataRecord) {
+    for (const char kind : {'7', '8'}) {
+        Request r;
+        r.settings.transferKind = kind;
+        const std::string file = ZenginFileBytes(r.Prepare(), false);
+        ASSERT_EQ(file.size(), 5u * 120u);
+        EXPECT_EQ(file[120 + 111], kind);
+        EXPECT_EQ(file[240 + 111], kind);
+        EXPECT_EQ(file.substr(120 + 91, 20), std::string(20, ' '));  // customer codes stay blank
+        EXPECT_EQ(file[120 + 90], '0');                              // 新規コード
+        EXPECT_EQ(file.substr(120 + 112, 8), std::string(8, ' '));
+        EXPECT_EQ(file[111], ' ');  // the header's blank tail
+        EXPECT_EQ(file.find('\xA6'), std::string::npos);
+    }
+}
+
+// A kana and its ﾞ or ﾟ never part at the cut; the row says the name was cut.
+TEST(ZenginExport, CutKeepsAVoicedKanaWhole) {
+    Request r;
+    r.state.RecipientMaster.SetCell(Furigana, 1, std::string(29, '\xB1') + Sjis("ｶﾞ"));
+    r.state.RecipientMaster.SetCell(Furigana, 2, std::string(29, '\xB1') + Sjis("ﾊﾟ"));
+    r.state.Sender.StoreSetting(SenderFurigana, std::string(39, '\xB1') + Sjis("ﾎﾟ"));
+    const ZenginRequest request = r.Prepare();
+    ASSERT_EQ(ZenginCheckMessage(request), "");
+    for (const ZenginLine& line : request.lines) {
+        EXPECT_TRUE(line.kanaCut);
+        EXPECT_EQ(line.payeeKana, std::string(29, '\xB1'));
+    }
+    EXPECT_TRUE(request.requesterNameCut);
+    const std::string file = ZenginFileBytes(request, true);
+    EXPECT_EQ(file.substr(14, 40), std::string(39, '\xB1') + " ");
+    EXPECT_EQ(file.substr(122 + 50, 30), std::string(29, '\xB1') + " ");
+}
+
+// Without the code data every row says so, instead of naming a bank as unknown; codes set by
+// the user still write.
+TEST(ZenginExport, MissingCodeDataIsNamedOnEveryRow) {
+    Request r;
+    r.settings.codes[{Sjis("みずほ銀行"), Sjis("銀行"), Sjis("東京営業部")}] = {"0001", "001", Sjis("ﾐｽﾞﾎ"),
+                                                                                Sjis("ﾄｳｷﾖｳ")};
+    const ZenginRequest request = PrepareZengin(r.state, ZenginCodes(), r.settings);
+    EXPECT_EQ(ZenginCheckMessage(request),
+              std::string(kHead) +
+                  "\r・1行目 株式会社ミナト物産: "
+                  "金融機関コードのデータが読めないため、コードを探せません（コードを設定すれば書き込めます）"
+                  "\r・2行目 有限会社大森製作所: "
+                  "金融機関コードのデータが読めないため、コードを探せません（コードを設定すれば書き込めます）");
+    EXPECT_TRUE(request.sender.problems.empty());
+    EXPECT_TRUE(request.sender.outsideDataSet);
+    EXPECT_EQ(request.sender.account.bankKana, Sjis("ﾐｽﾞﾎ"));
+}
+
 INSTANTIATE_TEST_SUITE_P(ZenginExport, Checks, ::testing::ValuesIn(kChecks),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -179,7 +260,7 @@ TEST(ZenginExport, CodesSetByTheUserComeFirst) {
     r.state.RecipientMaster.SetCell(InstitutionName, 1, Sjis("ひばり銀行"));
     r.state.RecipientMaster.SetCell(BranchName, 1, Sjis("駅前支店"));
     r.settings.codes[{Sjis("ひばり銀行"), Sjis("銀行"), Sjis("駅前支店")}] = {"0001", "100"};
-    // Codes outside the data set are written with blank kana.
+    // Codes outside the data set are written with the kana typed for them, else blank.
     r.settings.codes[{Sjis("さわやか"), Sjis("信金"), Sjis("大森支店")}] = {"9998", "001"};
     const ZenginRequest request = r.Prepare();
     ASSERT_EQ(ZenginCheckMessage(request), "");
@@ -189,6 +270,12 @@ TEST(ZenginExport, CodesSetByTheUserComeFirst) {
     EXPECT_EQ(file.substr(122, 38),
               "20001" + Sjis("ﾐｽﾞﾎ") + std::string(11, ' ') + "100" + Sjis("ﾎﾝﾃﾝ") + std::string(11, ' '));
     EXPECT_EQ(file.substr(244, 38), "29998" + std::string(15, ' ') + "001" + std::string(15, ' '));
+    EXPECT_FALSE(request.lines[0].payee.outsideDataSet);
+    EXPECT_TRUE(request.lines[1].payee.outsideDataSet);
+
+    r.settings.codes[{Sjis("さわやか"), Sjis("信金"), Sjis("大森支店")}] = {"9998", "001", Sjis("ｶﾓﾒ"), Sjis("ｴｷﾏｴ")};
+    EXPECT_EQ(ZenginFileBytes(r.Prepare(), true).substr(244, 38),
+              "29998" + Sjis("ｶﾓﾒ") + std::string(12, ' ') + "001" + Sjis("ｴｷﾏｴ") + std::string(11, ' '));
 }
 
 TEST(ZenginSettingsFile, RoundTripKeepsCodesOptionsAndUnknownLines) {
@@ -218,6 +305,82 @@ TEST(ZenginSettingsFile, RoundTripKeepsCodesOptionsAndUnknownLines) {
     EXPECT_EQ(again.codes, settings.codes);
     EXPECT_EQ(again.requesterCode, settings.requesterCode);
     EXPECT_EQ(again.lineEnds, settings.lineEnds);
+    // The lines it did not use are named once, each with the reason.
+    EXPECT_EQ(settings.LoadNotice(), "ファイル " + path +
+                                         " の次の行は使いません（行はそのまま残します）。"
+                                         "\r・3 行目「将来の項目=1」: 知らない項目です"
+                                         "\r・5 行目「コード=ひばり,銀行,本店,12,001」: "
+                                         "コードの行は「銀行名,種類,支店名,4桁の銀行コード,3桁の支店コード」です");
+}
+
+TEST(ZenginSettingsFile, TransferKindKanaNamesAndRemovalRoundTrip) {
+    test::TempFolder folder;
+    const std::string path = folder.File("zengin.ini");
+    ZenginSettings settings(path);
+    settings.Load();
+    EXPECT_EQ(settings.transferKind, '7');
+    settings.transferKind = '8';
+    settings.lineEnds = false;
+    const CodeKey hibari{Sjis("ひばり銀行"), Sjis("銀行"), Sjis("駅前支店")},
+        mizuho{Sjis("みずほ"), Sjis("銀行"), Sjis("本店")};
+    settings.codes[hibari] = {"9999", "999", Sjis("ﾋﾊﾞﾘ"), Sjis("ｴｷﾏｴ")};
+    settings.codes[mizuho] = {"0001", "100"};
+    settings.Save();
+    EXPECT_EQ(ReadBytes(path), Sjis("依頼人コード=\r\n改行=なし\r\n振込指定区分=8\r\n"
+                                    "コード=ひばり銀行,銀行,駅前支店,9999,999,ﾋﾊﾞﾘ,ｴｷﾏｴ\r\n"
+                                    "コード=みずほ,銀行,本店,0001,100\r\n"));
+    ZenginSettings again(path);
+    again.Load();
+    EXPECT_EQ(again.codes, settings.codes);
+    EXPECT_EQ(again.transferKind, '8');
+    EXPECT_FALSE(again.lineEnds);
+    EXPECT_EQ(again.LoadNotice(), "");
+
+    EXPECT_TRUE(again.Remove(hibari));
+    EXPECT_FALSE(again.Remove(hibari));
+    again.Save();
+    ZenginSettings third(path);
+    third.Load();
+    EXPECT_FALSE(third.Find(hibari));
+    EXPECT_EQ(third.Find(mizuho), (SetCodes{"0001", "100"}));
+
+    test::WriteBytes(path, Sjis("振込指定区分=9\r\n改行=たぶん\r\n"));
+    third.Load();
+    EXPECT_EQ(third.transferKind, '7');
+    EXPECT_TRUE(third.lineEnds);
+    EXPECT_EQ(third.LoadNotice(), "ファイル " + path +
+                                      " の次の行は使いません（行はそのまま残します）。"
+                                      "\r・1 行目「振込指定区分=9」: 振込指定区分は 7 か 8 です（7 電信で書きます）"
+                                      "\r・2 行目「改行=たぶん」: 改行は「あり」か「なし」です（改行を入れます）");
+}
+
+// A file an editor saved in UTF-8 is read as UTF-8 and written back whole in CP932; the user is
+// told once.
+TEST(ZenginSettingsFile, Utf8FileIsReadAndWrittenBackInCp932) {
+    test::TempFolder folder;
+    const std::string path = folder.File("zengin.ini");
+    for (const std::string bom : {"", "\xEF\xBB\xBF"}) {
+        SCOPED_TRACE(bom.size());
+        test::WriteBytes(path, bom +
+                                   "依頼人コード=0123456789\n改行=なし\nコード=みなと銀行,銀行,本店,0562,011\n"
+                                   "メモ=経理用\nコード=한,銀行,本店,0001,100\n");
+        ZenginSettings settings(path);
+        settings.Load();
+        EXPECT_EQ(settings.requesterCode, "0123456789");
+        EXPECT_FALSE(settings.lineEnds);
+        EXPECT_EQ(settings.Find({Sjis("みなと銀行"), Sjis("銀行"), Sjis("本店")}), (SetCodes{"0562", "011"}));
+        EXPECT_EQ(settings.LoadNotice(),
+                  "ファイル " + path +
+                      " は UTF-8 で書かれていたので、UTF-8 として読みました。次に保存するときは Shift_JIS で書きます。"
+                      "\rファイル " +
+                      path +
+                      " の次の行は使いません（行はそのまま残します）。"
+                      "\r・4 行目「メモ=経理用」: 知らない項目です"
+                      "\r・5 行目: Shift_JIS で書けない文字があるため使いません（次に保存すると消えます）");
+        settings.Save();
+        EXPECT_EQ(ReadBytes(path), Sjis("依頼人コード=0123456789\r\n改行=なし\r\n"
+                                        "コード=みなと銀行,銀行,本店,0562,011\r\nメモ=経理用\r\n"));
+    }
 }
 
 }  // namespace

@@ -16,9 +16,10 @@ struct KanaCase {
 const KanaCase kKanaCases[] = {
     {"ﾔﾏﾀﾞ ｼｮｳｼﾞ", "ﾔﾏﾀﾞ ｼﾖｳｼﾞ", nullptr},  // half-width small letters to large ones
     {"ｧｨｩｪｫｬｭｮｯ", "ｱｲｳｴｵﾔﾕﾖﾂ", nullptr},
-    {"カ）ミナトブッサン", "ｶ)ﾐﾅﾄﾌﾞﾂｻﾝ", nullptr},  // full-width katakana and bracket
-    {"やまだ　はなこ", "ﾔﾏﾀﾞ ﾊﾅｺ", nullptr},        // hiragana, full-width blank
-    {"ガギグゲゴパピプペポヴヲン", "ｶﾞｷﾞｸﾞｹﾞｺﾞﾊﾟﾋﾟﾌﾟﾍﾟﾎﾟｳﾞｦﾝ", nullptr},
+    {"カ）ミナトブッサン", "ｶ)ﾐﾅﾄﾌﾞﾂｻﾝ", nullptr},                        // full-width katakana and bracket
+    {"やまだ　はなこ", "ﾔﾏﾀﾞ ﾊﾅｺ", nullptr},                              // hiragana, full-width blank
+    {"ガギグゲゴパピプペポヴヲン", "ｶﾞｷﾞｸﾞｹﾞｺﾞﾊﾟﾋﾟﾌﾟﾍﾟﾎﾟｳﾞｵﾝ", nullptr},  // ヲ as ｵ: the banks take no ｦ
+    {"ｦをヲ", "ｵｵｵ", nullptr},
     {"ァィゥェォャュョッヮヵヶ", "ｱｲｳｴｵﾔﾕﾖﾂﾜｶｹ", nullptr},
     {"ゃゅょっぁ", "ﾔﾕﾖﾂｱ", nullptr},
     {"ＡＢＣａｂｃ０１９", "ABCABC019", nullptr},  // full-width letters and digits, lower case
@@ -50,6 +51,28 @@ TEST(ZenginKana, ConvertsWhatMapsPlainlyAndNamesTheFirstOtherCharacter) {
             EXPECT_FALSE(kana.ok());
             EXPECT_EQ(kana.badChar, c.bad);
         }
+    }
+}
+
+// The cut at the field keeps a kana and its mark together: the pair goes whole.
+TEST(ZenginKana, CutNeverSplitsAKanaFromItsMark) {
+    const std::string a29(29, '\xB1'), a39(39, '\xB1');  // ｱ
+    const struct {
+        std::string text;
+        std::size_t width;
+        std::string expected;
+    } cases[] = {
+        {a29 + Sjis("ｶﾞ"), 30, a29},  // ﾞ at byte 31
+        {a29 + Sjis("ﾊﾟ"), 30, a29},  // ﾟ at byte 31
+        {a39 + Sjis("ｶﾞ"), 40, a39},
+        {a39 + Sjis("ﾎﾟｲ"), 40, a39},
+        {a29.substr(1) + Sjis("ｶﾞ"), 30, a29.substr(1) + Sjis("ｶﾞ")},  // exactly 30: whole
+        {a29 + Sjis("ｶﾞ").substr(0, 1) + "AB", 30, a29 + Sjis("ｶ")},   // the 30th byte has no mark after it
+        {a29.substr(1) + Sjis("ｶﾞｷ"), 30, a29.substr(1) + Sjis("ｶﾞ")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(Cp932ToUtf8(c.text));
+        EXPECT_EQ(CutToField(c.text, c.width), c.expected);
     }
 }
 

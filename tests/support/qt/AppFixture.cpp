@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <filesystem>
 
+#include "core/transfer/BankCalendar.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
 #include "ui/Unit3.h"
@@ -14,6 +15,8 @@
 namespace orvik::test {
 
 AppFixture::AppFixture(bool withSettingsFile) {
+    // The 実行日 questions compare with today: every window test sees the same Monday.
+    PinToday(std::chrono::year{2026} / std::chrono::December / 14);
     previousFolder_ = std::filesystem::current_path().string();
     if (withSettingsFile) CopyDataFile("orvik.ini");
     std::filesystem::current_path(folder_.Path());
@@ -34,6 +37,7 @@ AppFixture::AppFixture(bool withSettingsFile) {
 
 AppFixture::~AppFixture() {
     windows_.reset();
+    PinToday(std::nullopt);
     std::error_code ignored;
     std::filesystem::current_path(previousFolder_, ignored);
 }

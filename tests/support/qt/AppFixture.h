@@ -2,7 +2,7 @@
 // A whole program for window tests: the application state, the scripted dialogs and the five
 // windows created in start-up order, in a fresh working folder holding a copy of the sample
 // settings file (data/orvik.ini). The main window is shown; the others are hidden until a command
-// shows them.
+// shows them. Today is pinned to Monday 2026/12/14 for the 実行日 questions.
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QString>

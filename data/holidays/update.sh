@@ -1,0 +1,39 @@
+#!/bin/bash
+# Refreshes data/holidays.txt, the Japanese national holidays the program uses to tell bank
+# business days, from the MIT-licensed npm package @holiday-jp/holiday_jp
+# (https://github.com/holiday-jp/holiday_jp-js). Needs npm and node; only this refresh needs them,
+# never the build or the tests. Change VERSION, run, check the line it prints and commit the file
+# with LICENSE.txt beside this script.
+#
+# The file is UTF-8 text with LF line ends. Its first line is
+#   HOLIDAY-JP<TAB>version<TAB>first year<TAB>last year<TAB>number of holidays
+# and every following line "yyyymmdd<TAB>name", in date order. The years are those the package
+# lists every holiday for; a date outside them is not guessed.
+set -euo pipefail
+VERSION=${1:-2.5.1}
+here=$(cd "$(dirname "$0")" && pwd)
+out="$here/../holidays.txt"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+(cd "$work" && npm pack --silent "@holiday-jp/holiday_jp@$VERSION" >/dev/null && tar xzf holiday-jp-holiday_jp-*.tgz)
+
+node - "$work/package/lib/holidays.js" "$VERSION" >"$out.new" <<'JS'
+const [dataFile, version] = process.argv.slice(2);
+const module_ = require(dataFile);
+const data = module_.holidays || module_;
+const dates = Object.keys(data).sort();
+const lines = [];
+for (const date of dates) {
+  if (!/^\d{4}-\d{2}-\d{2}$/.test(date) || data[date].date !== date) throw new Error(`date ${date}`);
+  const name = data[date].name;
+  if (!name || /[\t\r\n]/.test(name)) throw new Error(`name of ${date}`);
+  lines.push(date.replace(/-/g, "") + "\t" + name);
+}
+const first = dates[0].slice(0, 4), last = dates[dates.length - 1].slice(0, 4);
+process.stdout.write([`HOLIDAY-JP\t${version}\t${first}\t${last}\t${lines.length}`, ...lines].join("\n") + "\n");
+process.stderr.write(`${lines.length} holidays, ${first} to ${last}\n`);
+JS
+mv "$out.new" "$out"
+cp "$work/package/LICENSE" "$here/LICENSE.txt"
+echo "wrote $out ($(wc -c <"$out") bytes)"
