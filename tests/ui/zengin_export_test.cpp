@@ -466,8 +466,14 @@ TEST_F(ZenginWindow, OptionsAreRememberedInTheSettingsFile) {
     {
         ZenginExport window(state, dialogs, Shipped());
         EXPECT_TRUE(window.LineEnds->isChecked());
+        window.LineEnds->click();  // the line ends alone
+        window.CloseButton->click();
+    }
+    EXPECT_EQ(ReadBytes("zengin.ini"), Sjis("依頼人コード=0123456789\r\n改行=なし\r\n"));
+    {
+        ZenginExport window(state, dialogs, Shipped());
+        EXPECT_FALSE(window.LineEnds->isChecked());
         EXPECT_EQ(window.TransferKind->currentText(), QStringLiteral("7 電信"));
-        window.LineEnds->click();
         window.TransferKind->setCurrentIndex(1);
         EXPECT_EQ(ZenginFileBytes(window.Request(), false)[120 + 111], '8');
         window.CloseButton->click();
