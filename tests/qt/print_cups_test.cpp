@@ -27,6 +27,7 @@
 #include "core/print/PrintFixture.h"
 #include "core/print/PrintGeometry.h"
 #include "core/print/PrintRun.h"
+#include "core/transfer/BankCalendar.h"
 #include "qt/QtDialogs.h"
 #include "qt/QtPrinter.h"
 #include "qt/Widgets.h"
@@ -274,7 +275,10 @@ TEST_F(CupsQueues, CtrlPEnterFromTheMainWindowMatchesThePdfFile) {
         });
         timer.start();
         cups->ClearOutput("orvik300");
+        // The request's 実行日 2024/04/01 is a Monday: seen from that day, printing asks nothing first.
+        PinToday(std::chrono::year{2024} / std::chrono::April / 1);
         QTest::keyClick(form.StringGrid1, Qt::Key_P, Qt::ControlModifier);
+        PinToday(std::nullopt);
         timer.stop();
         EXPECT_EQ(step, 2);
         EXPECT_EQ(question, QStringLiteral("今回印刷したデータを保存しますか？"));
