@@ -15,7 +15,7 @@ using namespace std::chrono;
 
 std::string DamagedMessage(const std::string& path) {
     return "祝日のファイル " + path +
-           " が壊れているため読みません。orvik を入れ直して、このファイルを配布物のものに戻してください。";
+           " が壊れているため読みません。orvik を入れ直して、このファイルを配布物のものに戻してください";
 }
 
 std::optional<int> Number(std::string_view text) {
@@ -65,7 +65,7 @@ BankCalendar BankCalendar::Load(const std::string& path) {
         bytes = ReadWholeFile(path);
     } catch (const OrvikError&) {
         throw HolidayDataError("祝日のファイル " + path +
-                               " を読めません。orvik を入れ直して、このファイルを配布物のものに戻してください。");
+                               " を読めません。orvik を入れ直して、このファイルを配布物のものに戻してください");
     }
     return Parse(bytes, path);
 }

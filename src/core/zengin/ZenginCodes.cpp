@@ -112,7 +112,7 @@ std::uint32_t ZenginDataChecksum(std::string_view bytes) {
 std::string ZenginDataDamagedMessage(const std::string& path) {
     return "金融機関コードのファイル " + path +
            " が壊れているため読みません（空のファイル、途中で切れたファイル、書き換えられたファイルは使えません）。"
-           "orvik を入れ直して、このファイルを配布物のものに戻してください。";
+           "orvik を入れ直して、このファイルを配布物のものに戻してください";
 }
 
 ZenginCodes ZenginCodes::Load(const std::string& path) {
@@ -121,7 +121,7 @@ ZenginCodes ZenginCodes::Load(const std::string& path) {
         bytes = ReadWholeFile(path);
     } catch (const OrvikError&) {
         throw ZenginDataError("金融機関コードのファイル " + path +
-                              " を読めません。orvik を入れ直して、このファイルを配布物のものに戻してください。");
+                              " を読めません。orvik を入れ直して、このファイルを配布物のものに戻してください");
     }
     return Parse(bytes, path);
 }

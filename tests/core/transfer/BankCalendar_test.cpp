@@ -128,7 +128,7 @@ TEST(BankCalendar, RefusesADamagedFile) {
     const std::string whole = test::ReadBytes(std::string(ORVIK_DATA_DIR) + "/holidays.txt");
     const std::string message =
         "祝日のファイル h.txt が壊れているため読みません。orvik "
-        "を入れ直して、このファイルを配布物のものに戻してください。";
+        "を入れ直して、このファイルを配布物のものに戻してください";
     const std::size_t between = whole.rfind('\n', whole.size() / 2);
     for (const std::string& bytes : {std::string(), whole.substr(0, whole.size() / 2), whole.substr(0, between + 1),
                                      whole.substr(whole.find('\n') + 1)}) {

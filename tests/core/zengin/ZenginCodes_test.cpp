@@ -197,7 +197,7 @@ TEST(ZenginCodes, RefusesADamagedDataSetWithOneMessage) {
     };
     const std::string message =
         "金融機関コードのファイル /opt/zengin-code.txt が壊れているため読みません（空のファイル、途中で切れたファイル、"
-        "書き換えられたファイルは使えません）。orvik を入れ直して、このファイルを配布物のものに戻してください。";
+        "書き換えられたファイルは使えません）。orvik を入れ直して、このファイルを配布物のものに戻してください";
     for (const auto& d : damaged) {
         SCOPED_TRACE(d.what);
         try {
@@ -215,7 +215,7 @@ TEST(ZenginCodes, RefusesADamagedDataSetWithOneMessage) {
     } catch (const ZenginDataError& error) {
         EXPECT_STREQ(error.what(),
                      "金融機関コードのファイル /nonexistent/zengin-code.txt を読めません。orvik を入れ直して、"
-                     "このファイルを配布物のものに戻してください。");
+                     "このファイルを配布物のものに戻してください");
     }
 }
 
