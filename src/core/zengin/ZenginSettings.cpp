@@ -21,6 +21,17 @@ bool Digits(const std::string& text, std::size_t count) {
     return text.size() == count && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
+// A field that ends in a lead byte with nothing after it cannot be written back as it was read
+// (the separator or quote after it would be read as its second byte); only junk bytes make one.
+bool EndsInLoneLeadByte(const std::string& field) {
+    std::size_t pos = 0, last = 0;
+    while (pos < field.size()) {
+        last = pos;
+        pos += CharLength(field, pos);
+    }
+    return !field.empty() && last == field.size() - 1 && IsLeadByte(static_cast<unsigned char>(field.back()));
+}
+
 }  // namespace
 
 void ZenginSettings::Load() {
@@ -90,7 +101,8 @@ void ZenginSettings::Read(std::string bytes) {
                 ignore("振込指定区分は 7 か 8 です（7 電信で書きます）");
         } else if (auto value = After(line, setKey)) {
             const std::vector<std::string> fields = SplitCommaText(*value);
-            if ((fields.size() == 5 || fields.size() == 7) && Digits(fields[3], 4) && Digits(fields[4], 3)) {
+            if ((fields.size() == 5 || fields.size() == 7) && Digits(fields[3], 4) && Digits(fields[4], 3) &&
+                std::none_of(fields.begin(), fields.end(), EndsInLoneLeadByte)) {
                 SetCodes set{fields[3], fields[4], "", ""};
                 if (fields.size() == 7) set.bankKana = fields[5], set.branchKana = fields[6];
                 codes[{fields[0], fields[1], fields[2]}] = set;
