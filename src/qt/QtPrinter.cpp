@@ -1,7 +1,6 @@
 #include "qt/QtPrinter.h"
 
 #include <QFile>
-#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPageSize>
@@ -334,13 +333,12 @@ void QtPrinter::DrawText(QPainter& painter, const Text& text, bool glyphRuns, Pa
     if (em <= 0) return;
     Face& face = FaceAt(text.face, em);
     if (!glyphRuns) painter.setFont(face.font);
-    // The font the device draws in: the glyphs' own font, or the painter's font as matched.
+    // The font the device draws in: the glyphs' own font, or the painter's font.
     QString family;
     int pixelSize = 0;
     if (record != nullptr && !glyphRuns) {
-        const QFontInfo info(painter.font());
-        family = info.family();
-        pixelSize = info.pixelSize();
+        family = painter.font().family();
+        pixelSize = painter.font().pixelSize();
     }
 
     qreal pos = 0;
