@@ -471,29 +471,12 @@ TEST_F(CupsQueues, CtrlPEnterFromTheMainWindowMatchesThePdfFile) {
         form.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
 
-        QString question;
-        int step = 0;
-        QTimer timer;
-        timer.setInterval(10);
-        QObject::connect(&timer, &QTimer::timeout, [&] {
-            QWidget* top = QApplication::activeModalWidget();
-            if (step == 0 && qobject_cast<QPrintDialog*>(top) && top->isVisible()) {
-                ++step;
-                QTest::keyClick(top, Qt::Key_Return);
-            } else if (step == 1 && qobject_cast<QMessageBox*>(top) && top->isVisible()) {
-                ++step;
-                auto* box = qobject_cast<QMessageBox*>(top);
-                question = box->text();
-                for (QAbstractButton* button : box->buttons())
-                    if (button->text() == QStringLiteral("いいえ(&N)")) button->click();
-            }
-        });
-        timer.start();
         cups->ClearOutput("orvik300");
-        QTest::keyClick(form.StringGrid1, Qt::Key_P, Qt::ControlModifier);
-        timer.stop();
-        EXPECT_EQ(step, 2);
-        EXPECT_EQ(question, QStringLiteral("今回印刷したデータを保存しますか？"));
+        const std::vector<SeenBox> seen = CtrlPEnter(form);
+        QStringList texts;
+        for (const SeenBox& box : seen) texts << box.text;
+        ASSERT_EQ(seen.size(), 1u) << texts.join(QStringLiteral(" | ")).toStdString();
+        EXPECT_EQ(seen[0].text, QStringLiteral("今回印刷したデータを保存しますか？"));
         ASSERT_TRUE(cups->WaitForOutput("orvik300")) << cups->Error().toStdString();
     }
     QDir::setCurrent(previous);
