@@ -55,6 +55,14 @@ public:
     const char* KindName() const noexcept override { return "EPrinter"; }
 };
 
+// A setting outside the range the program works with (an adjustment edited by hand in the
+// settings file): the message says which and where to change it.
+class RangeError : public OrvikError {
+public:
+    using OrvikError::OrvikError;
+    const char* KindName() const noexcept override { return "ERangeError"; }
+};
+
 // The messages, built from a CP932 text (converted for display).
 std::string NotIntegerMessage(std::string_view cp932Text);
 std::string NotFloatMessage(std::string_view cp932Text);

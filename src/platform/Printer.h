@@ -43,6 +43,10 @@ public:
     virtual void TextOut(int x, int y, const std::string& cp932Text) = 0;
     // Draws a hairline (about 0.1 mm wide) from the device point (x1, y1) to (x2, y2).
     virtual void DrawLine(int x1, int y1, int x2, int y2) = 0;
+
+    // After EndDoc: what the user should know of a job that was accepted but does not print yet
+    // (UTF-8, e.g. the queue is stopped), or an empty text. A job that failed throws in EndDoc.
+    virtual std::string JobNotice() const { return {}; }
 };
 
 }  // namespace orvik

@@ -3,8 +3,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QEvent>
 #include <QFile>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPrintDialog>
@@ -12,6 +14,8 @@
 #include <QPrintPreviewWidget>
 #include <QPrinterInfo>
 #include <QPushButton>
+#include <QScreen>
+#include <algorithm>
 #include <exception>
 
 #include "qt/HelpViewer.h"
@@ -61,17 +65,27 @@ std::optional<std::string> RunFileDialog(const FileDialogRequest& request, QFile
     return PathBytes(files.front());
 }
 
-// Qt's print dialog selects the printer of its QPrinter, or the default printer, even when the
-// QPrinter writes a PDF file: this one selects its "Print to File (PDF)" entry and the file name
-// when the last destination was a file. The entry and the file field exist once the dialog is
-// shown.
+// Qt's print dialog as the form allows it. A request prints whole, one page on one sheet: no page
+// range, and in the printer's properties the pages per sheet stay at one (the printer forces
+// number-up=1 as well). Qt's dialog selects the printer of its QPrinter, or the default printer,
+// even when the QPrinter writes a PDF file: this one selects its "Print to File (PDF)" entry and
+// the file name when the last destination was a file. The entry and the file field exist once the
+// dialog is shown.
 class DestinationDialog : public QPrintDialog {
 public:
     DestinationDialog(QPrinter* printer, QWidget* parent, std::optional<QString> file)
-        : QPrintDialog(printer, parent), file_(std::move(file)) {}
+        : QPrintDialog(printer, parent), file_(std::move(file)) {
+        setOption(QAbstractPrintDialog::PrintPageRange, false);
+        setOption(QAbstractPrintDialog::PrintCurrentPage, false);
+        setOption(QAbstractPrintDialog::PrintSelection, false);
+        // The printer's properties window is made and remade by the dialog: each is caught as it shows.
+        qApp->installEventFilter(this);
+    }
+    ~DestinationDialog() override { qApp->removeEventFilter(this); }
 
     void setVisible(bool visible) override {
         QPrintDialog::setVisible(visible);
+        if (visible) LockPagesPerSheet(this);
         if (!visible || !file_) return;
         auto* printers = findChild<QComboBox*>(QStringLiteral("printers"));
         auto* fileName = findChild<QLineEdit*>(QStringLiteral("filename"));
@@ -85,11 +99,50 @@ public:
         file_.reset();
     }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && watched->isWidgetType() && Owns(static_cast<QWidget*>(watched)))
+            LockPagesPerSheet(static_cast<QWidget*>(watched));
+        return QPrintDialog::eventFilter(watched, event);
+    }
+
+    // A widget of this dialog, or of a window it opened (the properties window is a window of its own).
+    bool Owns(const QWidget* widget) const {
+        for (; widget != nullptr; widget = widget->parentWidget())
+            if (widget == this) return true;
+        return false;
+    }
+
 private:
+    // One page per sheet, and no choice of it.
+    static void LockPagesPerSheet(QWidget* within) {
+        for (const char* name : {"pagesPerSheetCombo", "pagesPerSheetLayoutCombo"}) {
+            for (QComboBox* combo : within->findChildren<QComboBox*>(QLatin1String(name))) {
+                if (combo->count() > 0) combo->setCurrentIndex(0);
+                combo->setEnabled(false);
+            }
+        }
+    }
+
     std::optional<QString> file_;
 };
 
 }  // namespace
+
+void FitPreviewOnScreen(QPrintPreviewDialog& dialog, QWidget* owner) {
+    QScreen* screen = owner != nullptr ? owner->screen() : QGuiApplication::primaryScreen();
+    const QRect area = screen != nullptr ? screen->availableGeometry() : QRect(0, 0, 1366, 768);
+    // Room for the window manager's frame and title bar.
+    constexpr int kFrameWidth = 16, kFrameHeight = 48;
+    const QSize size(std::min(820, area.width() - kFrameWidth), std::min(960, area.height() - kFrameHeight));
+    dialog.resize(size);
+    dialog.move(area.left() + (area.width() - size.width() - kFrameWidth) / 2, area.top());
+    // The whole width of the sheet, read down by scrolling.
+    const QString fitWidth = QCoreApplication::translate("QPrintPreviewDialog", "Fit width");
+    for (QAction* action : dialog.findChildren<QAction*>())
+        if (action->text() == fitWidth && !action->isChecked()) action->trigger();
+    if (auto* preview = dialog.findChild<QPrintPreviewWidget*>()) preview->setZoomMode(QPrintPreviewWidget::FitToWidth);
+}
 
 QStringList QtNameFilters(const std::string& utf8Filter) {
     const QStringList parts = U(utf8Filter).split(QLatin1Char('|'));
@@ -196,6 +249,9 @@ void QtDialogs::Remember(QtPrinter& printer) {
 }
 
 Printer* QtDialogs::PrintDialog() {
+    // Without a printer Qt's dialog offers only a PDF file, and says nothing of why.
+    if (QPrinterInfo::availablePrinterNames().isEmpty())
+        Information("プリンタが見つかりません。\n依頼書は PDF ファイルに書き出すことができます。");
     QtPrinter& printer = FreshPrinter();
     std::optional<QString> file;
     if (last_ && last_->toFile) file = last_->fileName;
@@ -208,7 +264,7 @@ Printer* QtDialogs::PrintDialog() {
 bool QtDialogs::PrintPreview(const std::function<void(Printer&)>& drawPages) {
     QtPrinter& printer = FreshPrinter();
     QPrintPreviewDialog dialog(&printer.Device(), OwnerWindow());
-    dialog.setWindowTitle(U("印刷プレビュー"));
+    dialog.setWindowTitle(QString::fromUtf8(kPreviewTitle));
     std::exception_ptr error;
     // Qt asks for the pages whenever the preview needs them, and once more onto the printer when
     // the user prints from the preview.
@@ -236,7 +292,7 @@ bool QtDialogs::PrintPreview(const std::function<void(Printer&)>& drawPages) {
             dialog.accept();
         });
     }
-    dialog.resize(820, 960);
+    FitPreviewOnScreen(dialog, OwnerWindow());
     const bool printed = dialog.exec() == QDialog::Accepted;
     if (error) std::rethrow_exception(error);
     if (printed) Remember(printer);

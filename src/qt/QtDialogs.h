@@ -2,6 +2,9 @@
 // The Qt side of Dialogs: real message boxes with the Japanese button captions, Qt's own file and
 // print dialogs, the beep and the program's help viewer.
 #include <QString>
+
+class QPrintPreviewDialog;
+class QWidget;
 #include <memory>
 
 #include "platform/Dialogs.h"
@@ -50,6 +53,12 @@ private:
     std::optional<Destination> last_;
     std::unique_ptr<HelpViewer> help_;
 };
+
+// The print preview's title: it shows only what goes into the form's boxes.
+inline constexpr const char* kPreviewTitle = "印刷プレビュー - 専用用紙の罫線は印刷されません";
+// Sizes and places the preview inside the available area of the owner's screen, zoomed to the
+// sheet's width.
+void FitPreviewOnScreen(QPrintPreviewDialog& dialog, QWidget* owner);
 
 // "Description|pattern|Description|pattern" to Qt's name filters ("Description (pattern)"); a
 // description that already ends in "(pattern)" is taken as it is.

@@ -8,14 +8,17 @@
 #include <QPainter>
 #include <QPen>
 #include <QPrintEngine>
+#include <QRawFont>
 #include <QStringList>
 #include <QTextLayout>
 #include <QTextOption>
 #include <QTransform>
+#include <algorithm>
 #include <cmath>
 
 #include "platform/Encoding.h"
 #include "platform/Errors.h"
+#include "qt/CupsJobs.h"
 #include "qt/Fonts.h"
 #include "qt/QtText.h"
 
@@ -40,13 +43,19 @@ void SetCupsOption(QStringList& options, const QString& name, const QString& val
 }
 
 // The form is laid out in device units for the sheet as it is: CUPS must not scale the page to
-// fit the printable area.
+// fit the printable area, nor put several pages on one sheet.
 void KeepPageUnscaled(QPrinter& printer) {
     if (printer.outputFormat() != QPrinter::NativeFormat || printer.printEngine() == nullptr) return;
     QStringList options = printer.printEngine()->property(kCupsOptionsKey).toStringList();
     SetCupsOption(options, QStringLiteral("print-scaling"), QStringLiteral("none"));
     SetCupsOption(options, QStringLiteral("fit-to-page"), QStringLiteral("false"));
+    SetCupsOption(options, QStringLiteral("number-up"), QStringLiteral("1"));
     printer.printEngine()->setProperty(kCupsOptionsKey, options);
+}
+
+// The error of a job that did not reach the queue: the printer and CUPS's reason.
+std::string QueueFailureMessage(const std::string& queue, const std::string& reason) {
+    return "プリンタ「" + queue + "」に印刷できませんでした。\n" + reason;
 }
 
 }  // namespace
@@ -82,6 +91,9 @@ void QtPrinter::SetDeviceMode(const DeviceMode& mode) {
     // of an earlier run, or of another destination, carries over.
     printer_.setFullPage(false);
     printer_.setResolution(kFormResolution);
+    // A request prints whole.
+    printer_.setPrintRange(QPrinter::AllPages);
+    printer_.setFromTo(0, 0);
     // Paper and orientation as one layout: an orientation set apart from the size is lost on CUPS.
     QPageLayout layout = printer_.pageLayout();
     layout.setPageSize(QPageSize(QPageSize::id(mode.paperSize)));
@@ -168,42 +180,101 @@ void QtPrinter::DrawLine(int x1, int y1, int x2, int y2) {
 void QtPrinter::Paint() {
     const bool toPdf = printer_.outputFormat() == QPrinter::PdfFormat;
     const QString pdfPath = printer_.outputFileName();
+    const std::string queue = printer_.printerName().toStdString();
+    notice_.clear();
 
     QPainter painter;
+    // The print preview paints on its own engine; the job check is for real destinations only.
+    const bool preview = printer_.paintEngine() != nullptr && printer_.paintEngine()->type() != QPaintEngine::Pdf;
+    int newestJob = 0;
+    if (!toPdf && !preview) {
+        std::string reason;
+        newestJob = NewestCupsJob(queue, reason);
+        if (newestJob < 0) throw PrinterError(QueueFailureMessage(queue, reason));
+    }
     if (!painter.begin(&printer_)) {
         if (toPdf) throw PrinterError(CannotCreateMessage(pdfPath.toStdString()));
         throw PrinterError("印刷を開始できません");
     }
     painted_.clear();
-    const int resolution = printer_.resolution();
-    const QPageLayout layout = printer_.pageLayout();
-    const QRect paper = layout.fullRectPixels(resolution).translated(-layout.paintRectPixels(resolution).topLeft());
-    // A hairline of about 0.1 mm.
-    QPen pen(Qt::black);
-    pen.setWidthF(0.1 / 25.4 * resolution);
-    pen.setCapStyle(Qt::FlatCap);
     // The PDF engine (PDF files and CUPS queues) takes the shaped glyphs as they are. The print
     // preview records each page as a picture, which keeps text but would turn bare glyphs into
     // outlines: it gets the characters as text.
     const bool glyphRuns = painter.paintEngine()->type() == QPaintEngine::Pdf;
+    // A CUPS queue makes the copies itself; a PDF file gets every copy painted.
+    const int copies = toPdf && glyphRuns ? std::max(1, printer_.copyCount()) : 1;
+    const bool collate = printer_.collateCopies();
+    const int pageCount = static_cast<int>(pages_.size());
     bool ok = true;
-    for (std::size_t i = 0; i < pages_.size() && ok; ++i) {
-        if (i > 0) ok = printer_.newPage();
+    bool first = true;
+    for (int sheet = 0; sheet < pageCount * copies && ok; ++sheet) {
+        const int page = collate ? sheet % pageCount : sheet / copies;
+        const bool firstCopy = collate ? sheet < pageCount : sheet % copies == 0;
+        if (!first) ok = printer_.newPage();
+        first = false;
         if (!ok) break;
-        PaintedPage& record = painted_.emplace_back();
-        record.resolution = resolution;
-        record.paperRect = paper;
-        painter.setPen(pen);
-        for (const QLine& line : pages_[i].lines) {
-            painter.drawLine(line);
-            record.lines.emplace_back(line);
-        }
-        for (const Text& text : pages_[i].texts) DrawText(painter, text, glyphRuns, record);
+        PaintedPage* record = firstCopy ? &painted_.emplace_back() : nullptr;
+        PaintPage(painter, pages_[static_cast<std::size_t>(page)], glyphRuns, record);
     }
     ok = painter.end() && ok;
     if (!ok) {
         if (toPdf) QFile::remove(pdfPath);
         throw PrinterError("印刷できませんでした");
+    }
+    if (preview || !glyphRuns) return;
+    if (toPdf) {
+        CheckPdfFile(pdfPath, pageCount * copies);
+        return;
+    }
+    const CupsJobOutcome outcome = CheckCupsJob(queue, printer_.docName().toStdString(), newestJob);
+    if (!outcome.created) throw PrinterError(QueueFailureMessage(queue, outcome.reason));
+    if (outcome.queueStopped) {
+        notice_ = "プリンタ「" + queue + "」は停止しています。ジョブ" +
+                  (outcome.id > 0 ? " " + std::to_string(outcome.id) + " " : std::string()) +
+                  "は待機しており、プリンタが再開されると印刷されます。";
+    }
+}
+
+void QtPrinter::PaintPage(QPainter& painter, const Page& page, bool glyphRuns, PaintedPage* record) {
+    const int resolution = printer_.resolution();
+    const QPageLayout layout = printer_.pageLayout();
+    // A hairline of about 0.1 mm.
+    QPen pen(Qt::black);
+    pen.setWidthF(0.1 / 25.4 * resolution);
+    pen.setCapStyle(Qt::FlatCap);
+    if (record != nullptr) {
+        record->resolution = resolution;
+        record->paperRect = layout.fullRectPixels(resolution).translated(-layout.paintRectPixels(resolution).topLeft());
+    }
+    painter.setPen(pen);
+    for (const QLine& line : page.lines) {
+        painter.drawLine(line);
+        if (record != nullptr) record->lines.emplace_back(line);
+    }
+    for (const Text& text : page.texts) DrawText(painter, text, glyphRuns, record);
+}
+
+void QtPrinter::CheckPdfFile(const QString& path, int pages) {
+    QFile file(path);
+    const std::string name = path.toStdString();
+    if (!file.open(QIODevice::ReadOnly) || file.size() == 0) {
+        file.close();
+        QFile::remove(path);
+        throw PrinterError("PDF ファイル " + name + " が書かれていません");
+    }
+    // Qt's PDF writer gives every page object "/Type /Page" (the page tree is "/Type /Pages").
+    const QByteArray bytes = file.readAll();
+    int found = 0;
+    static const QByteArray kPage("/Type /Page");
+    for (qsizetype at = bytes.indexOf(kPage); at >= 0; at = bytes.indexOf(kPage, at + kPage.size())) {
+        const qsizetype next = at + kPage.size();
+        if (next >= bytes.size() || bytes[next] != 's') ++found;
+    }
+    if (found != pages) {
+        file.close();
+        QFile::remove(path);
+        throw PrinterError("PDF ファイル " + name + " のページ数が正しくありません (" + std::to_string(found) + " / " +
+                           std::to_string(pages) + ")");
     }
 }
 
@@ -256,12 +327,19 @@ const QtPrinter::Glyph& QtPrinter::GlyphOf(Face& face, std::string_view cp932Cha
     return face.glyphs.emplace(code, std::move(glyph)).first->second;
 }
 
-void QtPrinter::DrawText(QPainter& painter, const Text& text, bool glyphRuns, PaintedPage& record) {
+void QtPrinter::DrawText(QPainter& painter, const Text& text, bool glyphRuns, PaintedPage* record) {
     // Character height: the em of size points at the vertical resolution, to the nearest unit.
     const int em = static_cast<int>(std::lround(static_cast<double>(text.size) * printer_.logicalDpiY() / 72.0));
     if (em <= 0) return;
     Face& face = FaceAt(text.face, em);
     if (!glyphRuns) painter.setFont(face.font);
+    // The font the device draws in: the glyphs' own font, or the painter's font.
+    QString family;
+    int pixelSize = 0;
+    if (record != nullptr && !glyphRuns) {
+        family = painter.font().family();
+        pixelSize = painter.font().pixelSize();
+    }
 
     qreal pos = 0;
     const std::string_view bytes = text.cp932;
@@ -275,10 +353,15 @@ void QtPrinter::DrawText(QPainter& painter, const Text& text, bool glyphRuns, Pa
             painter.setWorldTransform(transform);
             if (glyphRuns) {
                 for (const QGlyphRun& run : glyph.runs) painter.drawGlyphRun(QPointF(0, 0), run);
+                if (record != nullptr && !glyph.runs.empty()) {
+                    const QRawFont raw = glyph.runs.front().rawFont();
+                    family = raw.familyName();
+                    pixelSize = static_cast<int>(std::lround(raw.pixelSize()));
+                }
             } else {
                 painter.drawText(QPointF(0, 0), glyph.text);
             }
-            record.glyphs.push_back({glyph.text, face.family, em, transform});
+            if (record != nullptr) record->glyphs.push_back({glyph.text, family, pixelSize, transform});
         }
         pos += cell + text.extra;
     }

@@ -10,6 +10,11 @@
 // Abort really abandons a job: Qt cannot take back a CUPS job once the painter has begun (its
 // print engines ignore abort()), and a PDF file would be left half written.
 //
+// A job is done only when its destination has it: a CUPS queue is asked through libcups whether
+// the job was created (Qt's engine reports success either way), and a PDF file is read back (it is
+// there, not empty, with every page of every copy). A failure throws PrinterError from EndDoc; a
+// job that waits in a stopped queue is told through JobNotice.
+//
 // One resolution for every destination: the form's character widths and extras are device units
 // made for 600 units per inch, and on Linux neither a CUPS queue (Qt sends it a page description
 // that the queue rasterises later) nor a PDF file has device units of its own. So the printer
@@ -41,8 +46,9 @@ namespace orvik::qt {
 inline constexpr int kFormResolution = 600;
 
 // What the last EndDoc painted, page by page, in device units of the page's paint area: every
-// glyph with the painter's transform it was drawn with, every line. The same run painted into the
-// print preview and into a PDF file gives the same pages.
+// glyph with the font the device drew it in (the family matched and its pixel size) and the
+// painter's transform, every line. The same run painted into the print preview and into a PDF
+// file gives the same pages. Copies of a PDF file are painted again and are not listed twice.
 struct PaintedGlyph {
     QString glyph;
     QString family;
@@ -81,6 +87,7 @@ public:
     void SetCharExtra(int extraDevice) override;
     void TextOut(int x, int y, const std::string& cp932Text) override;
     void DrawLine(int x1, int y1, int x2, int y2) override;
+    std::string JobNotice() const override { return notice_; }
 
 private:
     struct Text {
@@ -118,7 +125,10 @@ private:
     };
 
     void Paint();
-    void DrawText(class QPainter& painter, const Text& text, bool glyphRuns, PaintedPage& record);
+    void PaintPage(class QPainter& painter, const Page& page, bool glyphRuns, PaintedPage* record);
+    void DrawText(class QPainter& painter, const Text& text, bool glyphRuns, PaintedPage* record);
+    // A PDF file just written: there, not empty, with `pages` pages; else PrinterError.
+    static void CheckPdfFile(const QString& path, int pages);
     Face& FaceAt(const QString& name, int em);
     const Glyph& GlyphOf(Face& face, std::string_view cp932Char);
 
@@ -131,6 +141,7 @@ private:
     int size_ = 10;
     int width_ = 0;
     int extra_ = 0;
+    std::string notice_;
 };
 
 }  // namespace orvik::qt

@@ -1,27 +1,37 @@
 // The Qt printer through real CUPS queues: the tests start their own scheduler (PrivateCups: a
 // private configuration folder and socket; the system's CUPS service, queues and jobs are left
 // alone) with queues that write the PDF pages the CUPS filters make to files: default resolutions
-// of 300 and 1200 dpi, and one with 4 mm hardware margins. A 7-transfer run printed through the
-// program's Qt printer without a dialog must give, on every queue, each text's characters
-// stepping as at 600 units per inch and its first glyph within 0.2 mm of its millimetre place (a
-// queue's filters move glyphs by a little; the largest offsets from the PDF file output are
-// printed). Where the scheduler cannot be started the tests say so in one line and are skipped
-// (ctest shows them as skipped); in CI (CI=true) that is a failure, so there they really run.
+// of 300 and 1200 dpi, and one with hardware margins of its own on each side (4 mm left, 7 mm top). A 7-transfer run
+// printed through the program's Qt printer without a dialog must give, on every queue, each text's characters stepping
+// as at 600 units per inch and its first glyph within 0.2 mm of its millimetre place (a queue's filters move glyphs by
+// a little; the largest offsets from the PDF file output are printed). Where the scheduler cannot be started the tests
+// say so in one line and are skipped (ctest shows them as skipped); in CI (CI=true) that is a failure, so there they
+// really run.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPrintDialog>
+#include <QPrintEngine>
 #include <QPrinterInfo>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QTranslator>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 
 #include "core/AppState.h"
 #include "core/print/PrintFixture.h"
@@ -30,6 +40,7 @@
 #include "core/transfer/BankCalendar.h"
 #include "qt/QtDialogs.h"
 #include "qt/QtPrinter.h"
+#include "qt/Translations.h"
 #include "qt/Widgets.h"
 #include "support/qt/PdfText.h"
 #include "support/qt/PrivateCups.h"
@@ -44,19 +55,22 @@ using qt::QtPrinter;
 struct Queue {
     const char* name;
     int dpi;
-    double marginPoints;
+    test::Margins margins;  // points
 };
-const Queue kQueues[] = {{"orvik300", 300, 0}, {"orvik1200", 1200, 0}, {"orvikmargin", 300, 4 / 25.4 * 72}};
+constexpr double kPt = 72 / 25.4;  // points a millimetre
+// The margin queue has a margin of its own on each side, so that across and down cannot be mixed up.
+const Queue kQueues[] = {
+    {"orvik300", 300, {}}, {"orvik1200", 1200, {}}, {"orvikmargin", 300, {4 * kPt, 7 * kPt, 3 * kPt, 5 * kPt}}};
 
 class CupsQueues : public testing::Test {
 protected:
     static void SetUpTestSuite() {
         cups = new test::PrivateCups;
         bool ok = cups->Start();
-        for (const Queue& q : kQueues) ok = ok && cups->AddQueue(q.name, test::PdfQueuePpd(q.dpi, q.marginPoints));
+        for (const Queue& q : kQueues) ok = ok && cups->AddQueue(q.name, test::PdfQueuePpd(q.dpi, q.margins));
         if (ok) {
-            // libcups, and through it Qt, asks this scheduler only.
-            qputenv("CUPS_SERVER", cups->Socket().toLocal8Bit());
+            // libcups, and through it Qt, asks this scheduler only, with no settings of the user's.
+            cups->UseFromThisProcess();
         } else {
             reason = new QString(cups->Error());
             std::printf("print_cups_test: no private CUPS scheduler, the queue tests are skipped: %s\n",
@@ -115,11 +129,10 @@ TEST_F(CupsQueues, EveryDestinationReportsSixHundredUnitsPerInch) {
         QtPrinter printer;
         printer.SetPrinterName(q.name);
         expect600(printer, q.name);
-        // The queue's own printable area is the canvas origin (Qt keeps it in whole points: 4 mm
-        // comes out as 92 units, 3.9 mm).
-        const int margin = static_cast<int>(q.marginPoints / 72 * 600);
-        EXPECT_NEAR(printer.GetDeviceCaps(DeviceCap::PhysicalOffsetX), margin, 3) << q.name;
-        EXPECT_NEAR(printer.GetDeviceCaps(DeviceCap::PhysicalOffsetY), margin, 3) << q.name;
+        // The queue's own printable area is the canvas origin: its left and top margins (Qt keeps
+        // them in whole points: 4 mm comes out as 92 units, 3.9 mm).
+        EXPECT_NEAR(printer.GetDeviceCaps(DeviceCap::PhysicalOffsetX), q.margins.left / 72 * 600, 3) << q.name;
+        EXPECT_NEAR(printer.GetDeviceCaps(DeviceCap::PhysicalOffsetY), q.margins.top / 72 * 600, 3) << q.name;
     }
     {
         QtPrinter printer;
@@ -158,9 +171,9 @@ TEST_F(CupsQueues, SevenTransfersLandAtTheirPlacesOnEveryQueue) {
             ++compared;
         }
         std::printf(
-            "queue %s (PPD %d dpi, margins %.1f mm): %d texts, largest offset from the PDF file %+.3f mm "
-            "across, %+.3f mm down\n",
-            q.name, q.dpi, q.marginPoints / 72 * 25.4, compared, dx, dy);
+            "queue %s (PPD %d dpi, margins left %.1f top %.1f mm): %d texts, largest offset from the PDF file "
+            "%+.3f mm across, %+.3f mm down\n",
+            q.name, q.dpi, q.margins.left / kPt, q.margins.top / kPt, compared, dx, dy);
         EXPECT_LE(std::abs(dx), 0.2);
         EXPECT_LE(std::abs(dy), 0.2);
     }
@@ -241,6 +254,212 @@ TEST_F(CupsQueues, PrintDialogStartsFromTheLastDestination) {
     EXPECT_EQ(dialogs.PrinterDevice().Device().printerName(), QStringLiteral("orvik1200"));
 }
 
+// Every box the program shows while a step runs, answering the record question "No" and any
+// other box "OK"; the print dialog gets Enter.
+struct SeenBox {
+    QString text;
+    QMessageBox::Icon icon;
+};
+std::vector<SeenBox> CtrlPEnter(TForm1& form) {
+    std::vector<SeenBox> seen;
+    QTimer timer;
+    timer.setInterval(10);
+    QWidget* last = nullptr;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        QWidget* top = QApplication::activeModalWidget();
+        if (top == nullptr || top == last || !top->isVisible()) return;
+        last = top;
+        if (qobject_cast<QPrintDialog*>(top)) {
+            QTest::keyClick(top, Qt::Key_Return);
+        } else if (auto* box = qobject_cast<QMessageBox*>(top)) {
+            seen.push_back({box->text(), box->icon()});
+            for (QAbstractButton* button : box->buttons())
+                if (button->text() == QStringLiteral("いいえ(&N)") || button->text() == QStringLiteral("OK"))
+                    QTimer::singleShot(0, button, &QAbstractButton::click);
+        }
+    });
+    timer.start();
+    // The requests' 実行日 2024/04/01 is a Monday: seen from that day, printing asks nothing first.
+    PinToday(std::chrono::year{2024} / std::chrono::April / 1);
+    QTest::keyClick(form.StringGrid1, Qt::Key_P, Qt::ControlModifier);
+    PinToday(std::nullopt);
+    return seen;
+}
+
+// A queue that refuses jobs gives an error box naming it with CUPS's reason, no record question
+// and nothing written; a stopped queue keeps the job, says that it waits, and then asks.
+TEST_F(CupsQueues, WhatBecameOfTheJobDecidesTheRecordQuestion) {
+    struct Case {
+        const char* command;
+        const char* undo;
+        QMessageBox::Icon firstIcon;
+        const char* firstText;
+        bool asked;
+    };
+    const Case cases[] = {
+        {"cupsreject", "cupsaccept", QMessageBox::Critical,
+         "プリンタ「orvik300」に印刷できませんでした。\nプリンタがジョブを受け付けていません (受付停止中)", false},
+        {"cupsdisable", "cupsenable", QMessageBox::Information, "プリンタ「orvik300」は停止しています。", true},
+    };
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(dir.path());
+    QFile::copy(QStringLiteral(ORVIK_DATA_DIR "/orvik.ini"), dir.filePath("orvik.ini"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        cups->Run(c.command, {"orvik300"});
+        ASSERT_TRUE(cups->Error().isEmpty()) << cups->Error().toStdString();
+        std::vector<SeenBox> seen;
+        {
+            qt::QtDialogs dialogs("orvik");
+            Windows windows(state, dialogs);
+            test::BuildRequest(state, 7);
+            TForm1& form = windows.Form1();
+            form.show();
+            form.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+            seen = CtrlPEnter(form);
+        }
+        cups->Run(QStringLiteral("cancel"), {"-a", "orvik300"});
+        cups->Run(c.undo, {"orvik300"});
+        ASSERT_FALSE(seen.empty());
+        EXPECT_EQ(seen[0].icon, c.firstIcon);
+        EXPECT_TRUE(seen[0].text.startsWith(QString::fromUtf8(c.firstText))) << seen[0].text.toStdString();
+        const bool asked = std::any_of(seen.begin(), seen.end(), [](const SeenBox& box) {
+            return box.text == QStringLiteral("今回印刷したデータを保存しますか？");
+        });
+        EXPECT_EQ(asked, c.asked);
+        EXPECT_EQ(seen.size(), c.asked ? 2u : 1u);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"orvik.ini"});
+    }
+    QDir::setCurrent(previous);
+}
+
+// The cups options Qt sends with the job, as name/value pairs.
+QStringList CupsOptions(QPrinter& printer) {
+    return printer.printEngine()->property(QPrintEngine::PrintEnginePropertyKey(0xfe00)).toStringList();
+}
+QString CupsOption(QPrinter& printer, const QString& name) {
+    const QStringList options = CupsOptions(printer);
+    for (qsizetype i = 0; i + 1 < options.size(); i += 2)
+        if (options[i] == name) return options[i + 1];
+    return QString();
+}
+
+// Whatever the dialog left (two pages a sheet, a page range), the job prints one whole form page
+// on each sheet, at full size.
+TEST_F(CupsQueues, TheFormsSettingsWinOverWhatTheDialogLeft) {
+    test::BuildRequest(state, 7);
+    QtPrinter printer;
+    printer.SetPrinterName(QStringLiteral("orvik300"));
+    QStringList options = CupsOptions(printer.Device());
+    options << QStringLiteral("number-up") << QStringLiteral("2");
+    printer.Device().printEngine()->setProperty(QPrintEngine::PrintEnginePropertyKey(0xfe00), options);
+    printer.Device().setPrintRange(QPrinter::PageRange);
+    printer.Device().setFromTo(2, 2);
+    const test::PdfPages pages = PrintToQueue(printer, "orvik300");
+    EXPECT_EQ(CupsOption(printer.Device(), QStringLiteral("number-up")), QStringLiteral("1"));
+    EXPECT_EQ(printer.Device().printRange(), QPrinter::AllPages);
+    EXPECT_EQ(printer.Device().fromPage(), 0);
+    ASSERT_EQ(pages.size(), 2u);
+    test::ExpectTextsInPdf(pages, test::FormTexts(state, 600, 0, 0), 600, 0.2);
+}
+
+// Every text a widget tree shows: labels, buttons, group titles, tabs, combo entries, items.
+void CollectTexts(QWidget* root, QStringList& texts) {
+    QList<QWidget*> widgets = root->findChildren<QWidget*>();
+    widgets.prepend(root);
+    texts << root->windowTitle();
+    for (QWidget* w : widgets) {
+        if (w != root && !w->isVisibleTo(root)) continue;
+        if (auto* label = qobject_cast<QLabel*>(w)) texts << label->text();
+        if (auto* button = qobject_cast<QAbstractButton*>(w)) texts << button->text();
+        if (auto* group = qobject_cast<QGroupBox*>(w)) texts << group->title();
+        if (auto* tabs = qobject_cast<QTabWidget*>(w))
+            for (int i = 0; i < tabs->count(); ++i) texts << tabs->tabText(i);
+        if (auto* combo = qobject_cast<QComboBox*>(w))
+            for (int i = 0; i < combo->count(); ++i) texts << combo->itemText(i);
+        if (auto* view = qobject_cast<QAbstractItemView*>(w)) {
+            if (QAbstractItemModel* model = view->model()) {
+                std::function<void(const QModelIndex&)> walk = [&](const QModelIndex& parent) {
+                    for (int r = 0; r < model->rowCount(parent); ++r)
+                        for (int col = 0; col < model->columnCount(parent); ++col) {
+                            const QModelIndex index = model->index(r, col, parent);
+                            texts << index.data().toString();
+                            if (col == 0) walk(index);
+                        }
+                };
+                walk(QModelIndex());
+            }
+        }
+    }
+}
+
+// The print dialog offers only what the form allows: no page range, one page per sheet in the
+// printer's properties, and every text it shows is Japanese (the printer's own option names from
+// its PPD, the printers' names and units aside).
+TEST_F(CupsQueues, ThePrintDialogOffersOnlyWhatTheFormAllowsInJapanese) {
+    qt::InstallJapaneseTranslations(*qApp);
+    qt::QtDialogs dialogs("orvik");
+    QStringList texts;
+    bool pagesPerSheetLocked = false, sawProperties = false, rangeShown = true;
+    QTimer timer;
+    timer.setInterval(10);
+    QWidget* last = nullptr;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        QWidget* top = QApplication::activeModalWidget();
+        if (top == nullptr || top == last || !top->isVisible()) return;
+        last = top;
+        if (auto* dialog = qobject_cast<QPrintDialog*>(top)) {
+            CollectTexts(dialog, texts);
+            rangeShown = false;
+            for (QWidget* w : dialog->findChildren<QWidget*>())
+                if (w->isVisibleTo(dialog) && (w->objectName() == QStringLiteral("printRange") ||
+                                               w->objectName() == QStringLiteral("pageRangeLineEdit")))
+                    rangeShown = true;
+            auto* properties = dialog->findChild<QPushButton*>(QStringLiteral("properties"));
+            ASSERT_NE(properties, nullptr);
+            QTimer::singleShot(0, properties, &QPushButton::click);
+        } else if (top->inherits("QPrintPropertiesDialog")) {
+            sawProperties = true;
+            auto* tabs = top->findChild<QTabWidget*>();
+            for (int i = 0; tabs != nullptr && i < tabs->count(); ++i) {
+                tabs->setCurrentIndex(i);
+                CollectTexts(top, texts);
+            }
+            auto* combo = top->findChild<QComboBox*>(QStringLiteral("pagesPerSheetCombo"));
+            pagesPerSheetLocked = combo != nullptr && !combo->isEnabled() && combo->currentText().startsWith('1');
+            QTimer::singleShot(0, top, [top] {
+                static_cast<QDialog*>(top)->accept();
+                QTimer::singleShot(50, [] {
+                    if (auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget())) dialog->accept();
+                });
+            });
+        }
+    });
+    timer.start();
+    ASSERT_NE(dialogs.PrintDialog(), nullptr);
+    timer.stop();
+    EXPECT_TRUE(sawProperties);
+    EXPECT_TRUE(pagesPerSheetLocked);
+    EXPECT_FALSE(rangeShown);
+
+    // Words that are not the program's to translate: queue names, the printer's own option texts
+    // (its PPD, and "General", the group CUPS gives a PPD's options without one), unit symbols
+    // (pc, DD, CC), "OK" as the program's own boxes have it.
+    QStringList allowed = {"orvik", "orvikmargin", "PDF", "mm", "pt", "in", "pc", "DD", "CC", "OK", "General"};
+    const QRegularExpression word(QStringLiteral("[A-Za-z][A-Za-z]+"));
+    for (auto it = word.globalMatch(test::PdfQueuePpd(300)); it.hasNext();) allowed << it.next().captured();
+    QStringList english;
+    for (const QString& text : texts) {
+        for (auto it = word.globalMatch(text); it.hasNext();) {
+            const QString found = it.next().captured();
+            if (!allowed.contains(found)) english << text;
+        }
+    }
+    english.removeDuplicates();
+    EXPECT_TRUE(english.isEmpty()) << english.join(QStringLiteral(" | ")).toStdString();
+}
+
 // From the running program: Ctrl+P, Enter prints to the default queue, and its pages match the PDF
 // file output of the same request to within 0.2 mm per text.
 TEST_F(CupsQueues, CtrlPEnterFromTheMainWindowMatchesThePdfFile) {
@@ -256,32 +475,12 @@ TEST_F(CupsQueues, CtrlPEnterFromTheMainWindowMatchesThePdfFile) {
         form.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
 
-        QString question;
-        int step = 0;
-        QTimer timer;
-        timer.setInterval(10);
-        QObject::connect(&timer, &QTimer::timeout, [&] {
-            QWidget* top = QApplication::activeModalWidget();
-            if (step == 0 && qobject_cast<QPrintDialog*>(top) && top->isVisible()) {
-                ++step;
-                QTest::keyClick(top, Qt::Key_Return);
-            } else if (step == 1 && qobject_cast<QMessageBox*>(top) && top->isVisible()) {
-                ++step;
-                auto* box = qobject_cast<QMessageBox*>(top);
-                question = box->text();
-                for (QAbstractButton* button : box->buttons())
-                    if (button->text() == QStringLiteral("いいえ(&N)")) button->click();
-            }
-        });
-        timer.start();
         cups->ClearOutput("orvik300");
-        // The request's 実行日 2024/04/01 is a Monday: seen from that day, printing asks nothing first.
-        PinToday(std::chrono::year{2024} / std::chrono::April / 1);
-        QTest::keyClick(form.StringGrid1, Qt::Key_P, Qt::ControlModifier);
-        PinToday(std::nullopt);
-        timer.stop();
-        EXPECT_EQ(step, 2);
-        EXPECT_EQ(question, QStringLiteral("今回印刷したデータを保存しますか？"));
+        const std::vector<SeenBox> seen = CtrlPEnter(form);
+        QStringList texts;
+        for (const SeenBox& box : seen) texts << box.text;
+        ASSERT_EQ(seen.size(), 1u) << texts.join(QStringLiteral(" | ")).toStdString();
+        EXPECT_EQ(seen[0].text, QStringLiteral("今回印刷したデータを保存しますか？"));
         ASSERT_TRUE(cups->WaitForOutput("orvik300")) << cups->Error().toStdString();
     }
     QDir::setCurrent(previous);

@@ -118,13 +118,31 @@ TEST_P(AlignmentPdfTest, MarksStandAtTheirPlacesMovedByTheAdjustments) {
     };
     for (const AlignmentMark& mark : AlignmentMarks()) {
         SCOPED_TRACE(mark.id + " " + mark.name);
-        // The label's name, its top-left corner 0.5 mm right of and below the cross.
-        const double x = static_cast<double>(mark.xMm) + c.x + 0.5, y = static_cast<double>(mark.yMm) + c.y + 0.5;
+        // The label's name beside its sample, at 7 points.
+        const double x = static_cast<double>(mark.xMm) + c.x, y = static_cast<double>(mark.yMm) + c.y;
         const test::PdfWord* word = nearest(mark.name, x, y);
+        ASSERT_NE(word, nullptr);
+        EXPECT_LT(std::hypot(word->x0 - x, word->y0 - y), 40);
+        EXPECT_NEAR(word->y1 - word->y0, 7 * 25.4 / 72, 0.1);
+    }
+    // Each sample, in its item's size, starts where the item's text starts: at the cross's centre
+    // (a text's box in the PDF starts at its first cell's left edge and the em's top; the ink
+    // itself begins a little right of and below it, which is what the sample shows on paper).
+    for (const AlignmentMark& mark : AlignmentMarks()) {
+        const std::string sample = SampleOf(mark).text;
+        SCOPED_TRACE(mark.id + " " + sample);
+        const double x = static_cast<double>(mark.xMm) + c.x, y = static_cast<double>(mark.yMm) + c.y;
+        // Spaced characters come out as words of their own: the word that starts with the first.
+        const std::string first = QString::fromStdString(sample).left(1).toStdString();
+        const test::PdfWord* word = nullptr;
+        for (const auto& w : words)
+            if (w.text.rfind(first, 0) == 0 &&
+                (word == nullptr || std::hypot(w.x0 - x, w.y0 - y) < std::hypot(word->x0 - x, word->y0 - y)))
+                word = &w;
         ASSERT_NE(word, nullptr);
         EXPECT_NEAR(word->x0, x, 0.1);
         EXPECT_NEAR(word->y0, y, 0.1);
-        EXPECT_NEAR(word->y1 - word->y0, 7 * 25.4 / 72, 0.1);
+        EXPECT_NEAR(word->y1 - word->y0, SampleOf(mark).size * 25.4 / 72, 0.1);
     }
     // The rulers measure the sheet itself: "100" at 100.3 mm on the top ruler, 99 mm down on the left.
     const test::PdfWord* top = nearest("100", 100.3, 12.5);
@@ -206,6 +224,34 @@ TEST(QtPrinterTest, SetUpMakesA4Portrait) {
     EXPECT_EQ(1, printer.GetDeviceMode()->orientation);
     EXPECT_EQ(QPageSize::A4, printer.Device().pageLayout().pageSize().id());
     EXPECT_EQ(QPageLayout::Portrait, printer.Device().pageLayout().orientation());
+}
+
+// A PDF file has no printer to make copies: every copy asked for is in the file, whole, and the
+// file is read back (every page there) before the run counts as printed.
+TEST(QtPrinterTest, CopiesOfAPdfFileAreAllInIt) {
+    QTemporaryDir dir;
+    AppState state;
+    test::BuildRequest(state, 7);
+    const auto expected = test::FormTexts(state, 600, 0, 0);
+    for (const bool collate : {true, false}) {
+        SCOPED_TRACE(collate ? "collated" : "not collated");
+        QtPrinter printer;
+        const QString pdf = dir.filePath("copies.pdf");
+        printer.SetPdfOutput(pdf);
+        printer.Device().setCopyCount(2);
+        printer.Device().setCollateCopies(collate);
+        PrintTransferForms(state, printer);
+        const test::PdfPages pages = test::ReadPdfWords(pdf);
+        ASSERT_EQ(pages.size(), 4u);
+        // Collated: 1 2 1 2; not collated: 1 1 2 2.
+        for (int copy = 0; copy < 2; ++copy) {
+            test::PdfPages one;
+            for (int i = 0; i < 4; ++i)
+                if (i / 2 == copy) one.push_back(pages[static_cast<std::size_t>(collate ? i : (i % 2) * 2 + copy)]);
+            test::ExpectTextsInPdf(one, expected, 600);
+        }
+        EXPECT_EQ(printer.Painted().size(), 2u);
+    }
 }
 
 TEST(QtPrinterTest, AbandonedOrFailedJobLeavesNoFile) {

@@ -14,6 +14,7 @@
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <deque>
@@ -171,6 +172,72 @@ TEST_F(Preview, PrintedFromThePreviewGoesToTheLastDestinationAndAsksAboutTheReco
     ASSERT_EQ(pages.size(), 2u);
     test::ExpectTextsInPdf(pages, test::FormTexts(state, 600, 0, 0), 600);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"chosen.pdf"});
+}
+
+}  // namespace
+}  // namespace orvik
+
+namespace orvik {
+namespace {
+
+// The preview opens inside the screen's available area, zoomed to the sheet's width, and its
+// title says that the form's own printed lines are not printed.
+TEST_F(Preview, FitsTheScreenAtTheSheetsWidthAndSaysTheLinesAreNotPrinted) {
+    QRect frame, area;
+    QString title;
+    QPrintPreviewWidget::ZoomMode zoom = QPrintPreviewWidget::CustomZoom;
+    ModalScript script({[&](QWidget* top) {
+        auto* dialog = qobject_cast<QPrintPreviewDialog*>(top);
+        if (dialog == nullptr) return false;
+        frame = dialog->frameGeometry();
+        area = dialog->screen()->availableGeometry();
+        title = dialog->windowTitle();
+        zoom = dialog->findChild<QPrintPreviewWidget*>()->zoomMode();
+        dialog->reject();
+        return true;
+    }});
+    RunPrintPreview(state, dialogs, nullptr);
+    EXPECT_TRUE(script.Done());
+    EXPECT_TRUE(area.contains(frame)) << frame.width() << "x" << frame.height() << " in " << area.width() << "x"
+                                      << area.height();
+    EXPECT_EQ(zoom, QPrintPreviewWidget::FitToWidth);
+    EXPECT_TRUE(title.contains(QStringLiteral("専用用紙の罫線は印刷されません"))) << title.toStdString();
+}
+
+// Printed from the preview to another file, that file is the destination the next print starts
+// from.
+TEST_F(Preview, PrintedFromThePreviewToAnotherFileIsTheNextDestination) {
+    const QString other = dir.filePath("other.pdf");
+    ModalScript script({
+        [&](QWidget* top) {
+            auto* dialog = qobject_cast<QPrintPreviewDialog*>(top);
+            if (dialog == nullptr) return false;
+            const QString print = QCoreApplication::translate("QPrintPreviewDialog", "Print");
+            for (QAction* action : dialog->findChildren<QAction*>())
+                if (action->text() == print) QTimer::singleShot(0, action, &QAction::trigger);
+            return true;
+        },
+        [&](QWidget* top) {
+            auto* dialog = qobject_cast<QPrintDialog*>(top);
+            if (dialog == nullptr) return false;
+            dialog->findChild<QLineEdit*>(QStringLiteral("filename"))->setText(other);
+            dialog->accept();
+            return true;
+        },
+        [&](QWidget* top) {
+            auto* box = qobject_cast<QMessageBox*>(top);
+            if (box == nullptr) return false;
+            for (QAbstractButton* button : box->buttons())
+                if (button->text() == QStringLiteral("いいえ(&N)")) button->click();
+            return true;
+        },
+    });
+    RunPrintPreview(state, dialogs, nullptr);
+    EXPECT_TRUE(script.Done());
+    EXPECT_TRUE(QFile::exists(other));
+    ASSERT_TRUE(dialogs.LastDestination().has_value());
+    EXPECT_TRUE(dialogs.LastDestination()->toFile);
+    EXPECT_EQ(dialogs.LastDestination()->fileName, other);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "core/print/AlignmentSheet.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -13,6 +14,60 @@ namespace orvik {
 namespace {
 
 constexpr int kSecondSlot = 6;
+
+// Where a mark's name and place go: right of its sample, under it, or left of the cross.
+enum class LabelSide { Right, Below, Left };
+
+// The face each item prints in (as the form's layout sets it), the sample in it and where the
+// label has room.
+struct SampleFace {
+    const char* id;
+    const char* text;
+    int size;
+    int extra;
+    int width;
+    LabelSide side;
+};
+
+constexpr const char* kDigits = "0123";
+constexpr const char* kCounts = "01";
+constexpr const char* kName = "アイウ";
+constexpr const char* kKana = "ｱｲｳ";
+constexpr const char* kMarker = "●";
+
+constexpr SampleFace kSampleFaces[] = {
+    {"H1", kName, 14, 0, kNameFontWidth, LabelSide::Right},
+    {"H2", kName, 14, 0, kNameFontWidth, LabelSide::Below},
+    {"H3", kDigits, 12, 8, kFieldFontWidth, LabelSide::Below},
+    {"H4", kDigits, 12, 8, kFieldFontWidth, LabelSide::Below},
+    {"H5", kDigits, 12, 8, kFieldFontWidth, LabelSide::Below},
+    {"H6", kKana, 14, kKanaCharExtra, kKanaFontWidth, LabelSide::Below},
+    {"H7", kDigits, 14, 85, kFieldFontWidth, LabelSide::Right},
+    {"H8", kDigits, 14, 85, kFieldFontWidth, LabelSide::Right},
+    {"R1", kName, 14, 70, kNameFontWidth, LabelSide::Right},
+    {"R2", kMarker, 12, 30, kFieldFontWidth, LabelSide::Right},
+    {"R3", kName, 14, 72, kNameFontWidth, LabelSide::Right},
+    {"R4", kMarker, 12, 30, kFieldFontWidth, LabelSide::Right},
+    {"R5", kDigits, 14, 82, kFieldFontWidth, LabelSide::Right},
+    {"R6", kDigits, 14, 85, kFieldFontWidth, LabelSide::Right},
+    {"R7", kDigits, 14, 85, kFieldFontWidth, LabelSide::Left},
+    {"R8", kName, 14, 0, kNameFontWidth, LabelSide::Right},
+    {"R9", kKana, 14, kKanaCharExtra, kKanaFontWidth, LabelSide::Right},
+    {"F1", kCounts, 12, 0, kFieldFontWidth, LabelSide::Below},
+    {"F2", kCounts, 12, 0, kFieldFontWidth, LabelSide::Below},
+    {"F3", kCounts, 12, 0, kFieldFontWidth, LabelSide::Below},
+    {"F4", kDigits, 14, 85, kFieldFontWidth, LabelSide::Right},
+    {"F5", kDigits, 14, 85, kFieldFontWidth, LabelSide::Left},
+    {"G1", kCounts, 12, 0, kFieldFontWidth, LabelSide::Left},
+    {"G2", kDigits, 14, 85, kFieldFontWidth, LabelSide::Right},
+    {"G3", kDigits, 14, 85, kFieldFontWidth, LabelSide::Left},
+};
+
+const SampleFace& FaceOf(const AlignmentMark& mark) {
+    for (const SampleFace& face : kSampleFaces)
+        if (mark.id == face.id) return face;
+    return kSampleFaces[0];
+}
 
 void AddItems(std::vector<AlignmentMark>& marks, const FormItem* items, std::size_t count, int slot) {
     const long double displacement = slot > 1 ? static_cast<long double>(slot - 1) * kRowPitch : 0.0L;
@@ -58,15 +113,53 @@ void DrawRulers(Printer& printer, const PrintGeometry& g) {
         Text(printer, g, kLeftRulerMm + 0.5L, m - 1.0L, std::to_string(m));
 }
 
+// Millimetres across a CP932 text in a face: every byte is a half-width cell, each character
+// followed by the extra.
+long double TextWidthMm(const std::string& cp932, int width, int extra, float mmPerDot) {
+    long double units = 0;
+    for (std::size_t i = 0; i < cp932.size();) {
+        const std::size_t length = CharLength(cp932, i);
+        units += static_cast<long double>(width) * static_cast<long double>(length) + extra;
+        i += length;
+    }
+    return units * static_cast<long double>(mmPerDot);
+}
+
 void DrawMarks(Printer& printer, const PrintGeometry& g) {
     for (const AlignmentMark& mark : AlignmentMarks()) {
         Line(printer, g, mark.xMm - kCrossArmMm, mark.yMm, mark.xMm + kCrossArmMm, mark.yMm);
         Line(printer, g, mark.xMm, mark.yMm - kCrossArmMm, mark.xMm, mark.yMm + kCrossArmMm);
     }
-    SetPrintFont(printer, kLabelSize, 0, DeviceWidth(kLabelWidthMm, g.MmPerDotX));
+    // Each sample exactly where the item's text is put, as the form's texts go through Put.
     for (const AlignmentMark& mark : AlignmentMarks()) {
-        Text(printer, g, mark.xMm + kLabelOffsetMm, mark.yMm + kLabelOffsetMm, Sjis(mark.name));
-        Text(printer, g, mark.xMm + kLabelOffsetMm, mark.yMm + kLabelOffsetMm + kLabelLineMm, AlignmentPlaceText(mark));
+        const AlignmentSample sample = SampleOf(mark);
+        SetPrintFont(printer, sample.size, sample.extra, sample.width);
+        Text(printer, g, mark.xMm, mark.yMm, Sjis(sample.text));
+    }
+    const int labelWidth = DeviceWidth(kLabelWidthMm, g.MmPerDotX);
+    SetPrintFont(printer, kLabelSize, 0, labelWidth);
+    for (const AlignmentMark& mark : AlignmentMarks()) {
+        const SampleFace& face = FaceOf(mark);
+        const std::string name = Sjis(mark.name);
+        const std::string place = AlignmentPlaceText(mark);
+        long double x = mark.xMm + kLabelOffsetMm;
+        long double y = mark.yMm + kLabelOffsetMm;
+        switch (face.side) {
+            case LabelSide::Right:
+                x = mark.xMm + TextWidthMm(Sjis(face.text), face.width, face.extra, g.MmPerDotX) + kLabelGapMm;
+                break;
+            case LabelSide::Below:
+                y = mark.yMm + face.size * kMmPerInch / 72.0L + kLabelOffsetMm;
+                break;
+            case LabelSide::Left: {
+                const long double widest = std::max(TextWidthMm(name, labelWidth, 0, g.MmPerDotX),
+                                                    TextWidthMm(place, labelWidth, 0, g.MmPerDotX));
+                x = mark.xMm - kLabelLeftGapMm - widest;
+                break;
+            }
+        }
+        Text(printer, g, x, y, name);
+        Text(printer, g, x, y + kLabelLineMm, place);
     }
 }
 
@@ -80,6 +173,11 @@ std::vector<AlignmentMark> AlignmentMarks() {
     AddItems(marks, kFooterItems, std::size(kFooterItems), 0);
     AddItems(marks, kTotalItems, std::size(kTotalItems), 0);
     return marks;
+}
+
+AlignmentSample SampleOf(const AlignmentMark& mark) {
+    const SampleFace& face = FaceOf(mark);
+    return {face.text, face.size, face.extra, face.width};
 }
 
 std::string AlignmentPlaceText(const AlignmentMark& mark) { return MmText(mark.xMm) + "," + MmText(mark.yMm); }
@@ -111,7 +209,8 @@ void PrintAlignmentSheet(const AppState& state, Printer& printer) {
         DrawMarks(printer, marks);
         SetPrintFont(printer, 10, 0, DeviceWidth(1.75L, sheet.MmPerDotX));
         Text(printer, sheet, kNoteXMm, kNoteYMm,
-             Sjis("位置合わせシート  十字の中心が各項目の文字の左上、その下の数字は本来の位置 (横,縦 mm)"));
+             Sjis("位置合わせシート  十字が各項目の文字を置く点、見本（0123・アイウ）がインクの位置、数字は本来の位置 "
+                  "(横,縦 mm)"));
         Text(printer, sheet, kNoteXMm, kNoteYMm + 5, AdjustmentNote(state));
         printer.EndDoc();
     } catch (...) {

@@ -4,8 +4,12 @@
 // form's box is read on the rulers and entered as PrintAdjustX/PrintAdjustY in the sender master.
 //
 // - At the top-left point of every text item of the form (header, a transfer row in slot 1 and one
-//   in slot 6, footer, totals) a small cross and the item's Japanese name, through the same
-//   geometry and adjustments as the print run, with the item's place under the name.
+//   in slot 6, footer, totals) a small cross, through the same geometry and adjustments as the
+//   print run. From the cross's centre a short sample ("0123", "アイウ") in the item's own face,
+//   size, character width and extra: the ink of a text begins a little right of and below the
+//   point it is placed at, so the user lines up real ink with the form's box, not the cross.
+//   Beside the sample (right of it, under it, or left of the cross where the next item leaves no
+//   room) the item's Japanese name with its place under it.
 // - Millimetre rulers along the top and left edges with a 0.5 mm scale, through the same geometry
 //   without the adjustments: a ruler's tick m stands m millimetres from the sheet's edge, so a
 //   form box read at r on a ruler needs the adjustment r minus the item's place (printed beside
@@ -29,6 +33,15 @@ struct AlignmentMark {
     long double yMm;
 };
 
+// The sample at a mark: its text (UTF-8) in the face the form prints the item in.
+struct AlignmentSample {
+    std::string text;
+    int size = 0;   // points
+    int extra = 0;  // device units after every character
+    int width = 0;  // device units of a half-width character
+};
+AlignmentSample SampleOf(const AlignmentMark& mark);
+
 // The marks in printing order: header, row in slot 1, row in slot 6, footer, totals.
 std::vector<AlignmentMark> AlignmentMarks();
 
@@ -37,12 +50,14 @@ std::vector<AlignmentMark> AlignmentMarks();
 std::string AlignmentPlaceText(const AlignmentMark& mark);
 
 // The sheet's dimensions (mm).
-inline constexpr long double kCrossArmMm = 2.0L;     // each arm of a cross, from its centre
-inline constexpr long double kLabelOffsetMm = 0.5L;  // a label's top-left corner, right of and below its cross
-inline constexpr long double kLabelLineMm = 2.8L;    // the place's line, under the name
-inline constexpr int kLabelSize = 7;                 // points
-inline constexpr long double kLabelWidthMm = 1.25L;  // a half-width character of a label
-inline constexpr int kRulerNumberSize = 6;           // points
+inline constexpr long double kCrossArmMm = 2.0L;      // each arm of a cross, from its centre
+inline constexpr long double kLabelOffsetMm = 0.5L;   // a label's top below the cross or the sample's top
+inline constexpr long double kLabelGapMm = 1.5L;      // between the sample's end and a label right of it
+inline constexpr long double kLabelLeftGapMm = 2.5L;  // between a label left of the cross and the cross
+inline constexpr long double kLabelLineMm = 2.8L;     // the place's line, under the name
+inline constexpr int kLabelSize = 7;                  // points
+inline constexpr long double kLabelWidthMm = 1.25L;   // a half-width character of a label
+inline constexpr int kRulerNumberSize = 6;            // points
 inline constexpr long double kRulerNumberWidthMm = 1.05L;
 inline constexpr long double kTopRulerMm = 12.0L;     // the top ruler's base line, from the sheet's top
 inline constexpr long double kLeftRulerMm = 12.0L;    // the left ruler's base line, from the sheet's left

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "core/AppState.h"
+#include "core/sender/SenderChecks.h"
 #include "platform/Errors.h"
 #include "platform/Printer.h"
 
@@ -26,11 +28,26 @@ PrintGeometry MakePrintGeometry(Printer& printer, const std::string& printAdjust
     const long double offsetX = printer.GetDeviceCaps(DeviceCap::PhysicalOffsetX);
     const long double offsetY = printer.GetDeviceCaps(DeviceCap::PhysicalOffsetY);
 
-    const long double adjustX = StrToFloat(printAdjustX);
+    const long double adjustX = CheckPrintAdjustment(PrintAdjustX, printAdjustX);
     geometry.SheetOffsetX = static_cast<float>(offsetX * static_cast<long double>(geometry.MmPerDotX) - adjustX);
-    const long double adjustY = StrToFloat(printAdjustY);
+    const long double adjustY = CheckPrintAdjustment(PrintAdjustY, printAdjustY);
     geometry.SheetOffsetY = static_cast<float>(offsetY * static_cast<long double>(geometry.MmPerDotY) - adjustY);
     return geometry;
+}
+
+long double CheckPrintAdjustment(int senderField, const std::string& text) {
+    const long double value = StrToFloat(text);
+    // Written as "not within" so that a value that compares with nothing fails too.
+    if (!(value >= -kPrintAdjustLimitMm && value <= kPrintAdjustLimitMm)) {
+        throw RangeError(std::string(AdjustOutOfRangeMessage(static_cast<SenderField>(senderField))) +
+                         "\n振込元マスターの印字位置調整で -10 から 10 の値にしてください");
+    }
+    return value;
+}
+
+void CheckPrintAdjustments(const AppState& state) {
+    CheckPrintAdjustment(PrintAdjustX, state.Sender.Field(PrintAdjustX));
+    CheckPrintAdjustment(PrintAdjustY, state.Sender.Field(PrintAdjustY));
 }
 
 namespace {

@@ -7,6 +7,7 @@
 namespace orvik {
 
 class Printer;
+struct AppState;
 
 // Made once per print run from the printer's capabilities and the user's two adjustments.
 // The fields are single precision on purpose: the rounding when each is stored is part of where
@@ -36,9 +37,15 @@ inline constexpr const char* FormFace = "ＭＳ ゴシック";
 void SetUpPrinter(Printer& printer);
 
 // Reads LOGPIXELSX/Y and PHYSICALOFFSETX/Y (in that order) and builds the geometry. The
-// adjustments are the sender master's texts (CP932); a text that is not a decimal number throws
-// ConvertError ("'%s' は浮動小数点数ではありません").
+// adjustments are the sender master's texts (CP932), each checked as CheckPrintAdjustment does.
 PrintGeometry MakePrintGeometry(Printer& printer, const std::string& printAdjustX, const std::string& printAdjustY);
+
+// Reads one adjustment (PrintAdjustX or PrintAdjustY) as a number of millimetres. A text that is
+// not a decimal number throws ConvertError ("'%s' は浮動小数点数ではありません"); a value beyond
+// -10 .. 10 throws RangeError with the sender master's range message and where to change it.
+long double CheckPrintAdjustment(int senderField, const std::string& text);
+// Both adjustments of the sender master, X first: what every print checks before anything is drawn.
+void CheckPrintAdjustments(const AppState& state);
 
 // Millimetres to device units, truncated toward zero.
 int ToDeviceX(const PrintGeometry& geometry, long double xMm);

@@ -119,6 +119,12 @@ public:
     void DrawLine(int, int, int, int) override {}
 };
 
+// What the printer says of a job that waits, before the record question.
+void TellJobNotice(const Printer& printer, Dialogs& dialogs) {
+    const std::string notice = printer.JobNotice();
+    if (!notice.empty()) dialogs.Information(notice);
+}
+
 void AskToSaveRecord(AppState& state, Dialogs& dialogs) {
     if (dialogs.Information("今回印刷したデータを保存しますか？", MsgButtons::YesNo, MsgAnswer::Yes) == MsgAnswer::Yes)
         WritePrintedRecord(state.Transfers, state.RequestDate);
@@ -156,11 +162,14 @@ void RunPrintJob(AppState& state, Dialogs& dialogs,
     }
     if (setMainPanel0) setMainPanel0("印刷");
     CheckPrintedFigures(state);
+    // An adjustment that would move the texts off their boxes is refused before a printer is chosen.
+    CheckPrintAdjustments(state);
 
     Printer* printer = dialogs.PrintDialog();
     if (printer == nullptr) return;
 
     PrintTransferForms(state, *printer);
+    TellJobNotice(*printer, dialogs);
     AskToSaveRecord(state, dialogs);
 }
 
@@ -176,19 +185,25 @@ void RunPrintPreview(AppState& state, Dialogs& dialogs,
     DryRunPrinter dryRun;
     PrintTransferForms(state, dryRun);
 
-    if (!dialogs.PrintPreview([&state](Printer& printer) { PrintTransferForms(state, printer); })) return;
+    std::string notice;
+    const bool printed = dialogs.PrintPreview([&state, &notice](Printer& printer) {
+        PrintTransferForms(state, printer);
+        notice = printer.JobNotice();
+    });
+    if (!printed) return;
+    if (!notice.empty()) dialogs.Information(notice);
     AskToSaveRecord(state, dialogs);
 }
 
 void RunAlignmentSheet(const AppState& state, Dialogs& dialogs,
                        const std::function<void(const std::string& utf8Text)>& setMainPanel0) {
     if (setMainPanel0) setMainPanel0("位置合わせ印刷");
-    StrToFloat(state.Sender.Field(PrintAdjustX));
-    StrToFloat(state.Sender.Field(PrintAdjustY));
+    CheckPrintAdjustments(state);
 
     Printer* printer = dialogs.PrintDialog();
     if (printer == nullptr) return;
     PrintAlignmentSheet(state, *printer);
+    TellJobNotice(*printer, dialogs);
 }
 
 }  // namespace orvik

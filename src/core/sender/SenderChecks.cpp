@@ -34,9 +34,15 @@ constexpr AdjustRow kAdjustRows[] = {
 };
 
 constexpr std::int32_t kYearOffsetLimit = 100;
-constexpr long double kAdjustLimit = 10.0L;
+constexpr long double kAdjustLimit = kPrintAdjustLimitMm;
 
 }  // namespace
+
+const char* AdjustOutOfRangeMessage(SenderField field) {
+    for (const AdjustRow& row : kAdjustRows)
+        if (row.field == field) return row.message;
+    return "";
+}
 
 std::optional<std::string> FirstFailedCheck(const SenderTexts& boxes) {
     for (const FeeRow& row : kFeeRows) {

@@ -20,6 +20,11 @@ using SenderTexts = std::array<std::string, kSenderFieldCount>;
 // Throws ConvertError for the first tested box, in test order, that is not a number.
 std::optional<std::string> FirstFailedCheck(const SenderTexts& boxes);
 
+// The largest adjustment either way (mm); the dialog and every print refuse anything beyond it.
+inline constexpr long double kPrintAdjustLimitMm = 10.0L;
+// The message of an adjustment out of range (PrintAdjustX or PrintAdjustY), as the dialog shows it.
+const char* AdjustOutOfRangeMessage(SenderField field);
+
 // The close procedure of the dialog:
 //   - when the settings are modified, ask "登録しますか？"; on Yes run the tests: the first failure
 //     is shown in a plain box and nothing is saved; when all pass the settings are saved;

@@ -9,6 +9,7 @@
 #include <functional>
 #include <sstream>
 
+#include "core/print/AlignmentSheet.h"
 #include "core/print/FormLayout.h"
 #include "core/print/PrintFixture.h"
 #include "platform/Errors.h"
@@ -442,6 +443,62 @@ TEST_F(PreviewTest, PrintedFromThePreviewRunsThePrintRunAndAsksAboutTheRecord) {
     EXPECT_EQ(printed.calls, printer.calls);
     EXPECT_EQ(std::vector<std::string>({"preview", "message:今回印刷したデータを保存しますか？"}), dialogs.events);
     EXPECT_TRUE(std::filesystem::exists(dir / "240315.csv"));
+}
+
+// An adjustment edited by hand beyond -10 .. 10 is refused by Print, the preview and the alignment
+// sheet before a dialog is shown or anything is drawn, with the sender master's range message and
+// where to change it; the limits themselves still print.
+TEST_F(PreviewTest, AdjustmentsOutOfRangeAreRefusedBeforeAnythingIsDrawn) {
+    struct Case {
+        SenderField field;
+        const char* value;
+        const char* message;  // empty: accepted
+    };
+    const Case cases[] = {
+        {PrintAdjustX, "10.01", "印字位置調整Ｘ軸値が範囲外で登録出来ませんでした。"},
+        {PrintAdjustY, "-25", "印字位置調整Ｙ軸値が範囲外で登録出来ませんでした。"},
+        {PrintAdjustX, "-10", ""},
+        {PrintAdjustY, "10.0", ""},
+    };
+    const std::string where = "\n振込元マスターの印字位置調整で -10 から 10 の値にしてください";
+    const std::pair<const char*, std::function<void()>> runs[] = {
+        {"print", [this] { Run(); }},
+        {"preview", [this] { Preview(); }},
+        {"alignment sheet", [this] { RunAlignmentSheet(state, dialogs, nullptr); }},
+        {"forms without a dialog", [this] { PrintTransferForms(state, printer); }},
+        {"sheet without a dialog", [this] { PrintAlignmentSheet(state, printer); }},
+    };
+    for (const Case& c : cases) {
+        for (const auto& [name, run] : runs) {
+            SCOPED_TRACE(std::string(name) + " " + c.value);
+            state.Sender.StoreSetting(PrintAdjustX, "0");
+            state.Sender.StoreSetting(PrintAdjustY, "0");
+            state.Sender.StoreSetting(c.field, c.value);
+            dialogs.events.clear();
+            dialogs.printDialogs = dialogs.previews = 0;
+            printer = RecordingPrinter();
+            preview = RecordingPrinter();
+            dialogs.AnswerNext(MsgAnswer::No);
+            if (*c.message != '\0') {
+                try {
+                    run();
+                    ADD_FAILURE() << "no error";
+                } catch (const RangeError& e) {
+                    EXPECT_EQ(std::string(c.message) + where, e.what());
+                }
+                EXPECT_EQ(0, dialogs.printDialogs);
+                EXPECT_EQ(0, dialogs.previews);
+                EXPECT_FALSE(printer.docBegun);
+                EXPECT_TRUE(printer.texts.empty() && printer.lines.empty());
+                EXPECT_TRUE(preview.calls.empty());
+            } else {
+                run();
+                EXPECT_TRUE(printer.docEnded || preview.docEnded);
+            }
+            dialogs.answers.clear();
+        }
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(dir));
 }
 
 TEST_F(RunTest, AlignmentSheetGoesThroughThePrintDialog) {

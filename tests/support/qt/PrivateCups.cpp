@@ -30,10 +30,10 @@ void OpenUp(const QString& path, bool writable) {
 
 }  // namespace
 
-QString PdfQueuePpd(int defaultDpi, double marginPoints) {
-    const double m = marginPoints;
+QString PdfQueuePpd(int defaultDpi, Margins m) {
+    // The imageable area: left, bottom, right, top, from the paper's bottom-left corner.
     auto area = [m](double width, double height) {
-        return QStringLiteral("\"%1 %2 %3 %4\"").arg(m).arg(m).arg(width - m).arg(height - m);
+        return QStringLiteral("\"%1 %2 %3 %4\"").arg(m.left).arg(m.bottom).arg(width - m.right).arg(height - m.top);
     };
     return QStringLiteral(R"ppd(*PPD-Adobe: "4.3"
 *FormatVersion: "4.3"
@@ -103,6 +103,15 @@ PrivateCups::~PrivateCups() {
 
 QString PrivateCups::Socket() const { return dir_.filePath(QStringLiteral("cups.sock")); }
 
+QString PrivateCups::Home() const { return dir_.filePath(QStringLiteral("home")); }
+
+void PrivateCups::UseFromThisProcess() const {
+    qputenv("CUPS_SERVER", Socket().toLocal8Bit());
+    qputenv("HOME", Home().toLocal8Bit());
+    qunsetenv("LPDEST");
+    qunsetenv("PRINTER");
+}
+
 QString PrivateCups::OutputFile(const QString& name) const { return dir_.filePath("out/" + name + ".pdf"); }
 
 bool PrivateCups::Start() {
@@ -120,7 +129,7 @@ bool PrivateCups::Start() {
         return false;
     }
     const QString root = dir_.path();
-    for (const char* sub : {"spool", "tmp", "cache", "state", "log", "out", "ppd-src"}) QDir(root).mkdir(sub);
+    for (const char* sub : {"spool", "tmp", "cache", "state", "log", "out", "ppd-src", "home"}) QDir(root).mkdir(sub);
     OpenUp(root, false);
     for (const char* sub : {"tmp", "out"}) OpenUp(root + "/" + sub, true);
     OpenUp(root + "/ppd-src", false);
@@ -188,6 +197,9 @@ QString PrivateCups::Run(const QString& program, const QStringList& arguments) {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("CUPS_SERVER"), Socket());
+    environment.insert(QStringLiteral("HOME"), Home());
+    environment.remove(QStringLiteral("LPDEST"));
+    environment.remove(QStringLiteral("PRINTER"));
     process.setProcessEnvironment(environment);
     process.start(program, arguments);
     if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {

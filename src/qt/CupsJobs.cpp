@@ -1,0 +1,148 @@
+#include "qt/CupsJobs.h"
+
+#include <cups/cups.h>
+
+#include <memory>
+
+namespace orvik::qt {
+
+namespace {
+
+struct HttpClose {
+    void operator()(http_t* http) const { httpClose(http); }
+};
+using Http = std::unique_ptr<http_t, HttpClose>;
+
+// A connection to the scheduler libcups is set to (CUPS_SERVER, client.conf, or the local one),
+// with every later request limited in time as well.
+Http Connect() {
+    Http http(httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, kCupsTimeoutMs, nullptr));
+    if (http) httpSetTimeout(http.get(), kCupsTimeoutMs / 1000.0, nullptr, nullptr);
+    return http;
+}
+
+const char* const kNoScheduler = "印刷サーバー (CUPS) に接続できません";
+
+// The queue name without an instance ("name/instance").
+std::string QueueName(const std::string& queue) { return queue.substr(0, queue.find('/')); }
+
+struct QueueState {
+    bool found = false;
+    bool accepting = true;
+    bool stopped = false;
+    std::string reason;
+};
+
+QueueState AskQueue(http_t* http, const std::string& queue) {
+    QueueState state;
+    char uri[HTTP_MAX_URI];
+    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", 0, "/printers/%s",
+                     QueueName(queue).c_str());
+    ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+    static const char* const kAttributes[] = {"printer-state", "printer-is-accepting-jobs"};
+    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 2, nullptr, kAttributes);
+    ipp_t* response = cupsDoRequest(http, request, "/");
+    if (response == nullptr || cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE) {
+        state.reason = CupsReasonText(cupsLastError(), cupsLastErrorString() ? cupsLastErrorString() : "");
+        ippDelete(response);
+        return state;
+    }
+    state.found = true;
+    if (ipp_attribute_t* a = ippFindAttribute(response, "printer-is-accepting-jobs", IPP_TAG_BOOLEAN))
+        state.accepting = ippGetBoolean(a, 0) != 0;
+    if (ipp_attribute_t* a = ippFindAttribute(response, "printer-state", IPP_TAG_ENUM))
+        state.stopped = ippGetInteger(a, 0) == IPP_PSTATE_STOPPED;
+    ippDelete(response);
+    return state;
+}
+
+}  // namespace
+
+std::string CupsReasonText(int ippStatus, const std::string& cupsText) {
+    switch (static_cast<ipp_status_t>(ippStatus)) {
+        case IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS:
+            return "プリンタがジョブを受け付けていません (受付停止中)";
+        case IPP_STATUS_ERROR_SERVICE_UNAVAILABLE:
+        case IPP_STATUS_ERROR_TIMEOUT:
+            return kNoScheduler;
+        case IPP_STATUS_ERROR_NOT_FOUND:
+            return "プリンタが見つかりません";
+        case IPP_STATUS_ERROR_FORBIDDEN:
+        case IPP_STATUS_ERROR_NOT_AUTHORIZED:
+        case IPP_STATUS_ERROR_NOT_AUTHENTICATED:
+            return "このプリンタへの印刷は許可されていません";
+        case IPP_STATUS_ERROR_DOCUMENT_FORMAT_NOT_SUPPORTED:
+            return "プリンタがこの文書の形式を受け付けません";
+        default:
+            break;
+    }
+    return "CUPS のエラー: " +
+           (cupsText.empty() ? std::string(ippErrorString(static_cast<ipp_status_t>(ippStatus))) : cupsText);
+}
+
+int NewestCupsJob(const std::string& queue, std::string& reason) {
+    const Http http = Connect();
+    if (!http) {
+        reason = kNoScheduler;
+        return -1;
+    }
+    cups_job_t* jobs = nullptr;
+    const int count = cupsGetJobs2(http.get(), &jobs, QueueName(queue).c_str(), 0, CUPS_WHICHJOBS_ALL);
+    if (count < 0) {
+        reason = CupsReasonText(cupsLastError(), cupsLastErrorString() ? cupsLastErrorString() : "");
+        return -1;
+    }
+    int newest = 0;
+    for (int i = 0; i < count; ++i) newest = std::max(newest, jobs[i].id);
+    cupsFreeJobs(count, jobs);
+    return newest;
+}
+
+CupsJobOutcome CheckCupsJob(const std::string& queue, const std::string& title, int newestBefore) {
+    // Qt's engine handed the job to libcups on this thread just now: its status is still there.
+    const ipp_status_t sent = cupsLastError();
+    const std::string sentText = cupsLastErrorString() ? cupsLastErrorString() : "";
+
+    CupsJobOutcome outcome;
+    const Http http = Connect();
+    if (!http) {
+        outcome.reason = sent > IPP_STATUS_OK_EVENTS_COMPLETE ? CupsReasonText(sent, sentText) : kNoScheduler;
+        return outcome;
+    }
+    cups_job_t* jobs = nullptr;
+    const int count = cupsGetJobs2(http.get(), &jobs, QueueName(queue).c_str(), 1, CUPS_WHICHJOBS_ALL);
+    int state = 0;
+    for (int i = 0; i < count; ++i) {
+        if (jobs[i].id > newestBefore && (title.empty() || title == (jobs[i].title ? jobs[i].title : ""))) {
+            outcome.id = jobs[i].id;
+            state = jobs[i].state;
+        }
+    }
+    if (count > 0) cupsFreeJobs(count, jobs);
+
+    const QueueState queueState = AskQueue(http.get(), queue);
+    if (outcome.id != 0) {
+        if (state == IPP_JSTATE_CANCELED || state == IPP_JSTATE_ABORTED) {
+            outcome.reason = state == IPP_JSTATE_CANCELED ? "ジョブが取り消されました" : "ジョブが中止されました";
+            return outcome;
+        }
+        outcome.created = true;
+        outcome.queueStopped = queueState.stopped && state == IPP_JSTATE_PENDING;
+        return outcome;
+    }
+    // Not listed: refused, or done already on a scheduler that keeps no finished jobs.
+    if (sent > IPP_STATUS_OK_EVENTS_COMPLETE) {
+        outcome.reason = CupsReasonText(sent, sentText);
+    } else if (!queueState.found) {
+        outcome.reason = queueState.reason;
+    } else if (!queueState.accepting) {
+        outcome.reason = CupsReasonText(IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS, "");
+    } else {
+        outcome.created = true;
+        outcome.queueStopped = queueState.stopped;
+    }
+    return outcome;
+}
+
+}  // namespace orvik::qt
