@@ -189,7 +189,9 @@ QVariant TableModel::data(const QModelIndex& index, int role) const {
         const bool right = column < rightAligned_.size() && rightAligned_[column];
         return QVariant::fromValue(Qt::Alignment(right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
     }
-    // The tooltip is the whole text, for a cell too narrow to show it.
+    // Where asked for, the tooltip is the whole text, for a cell too narrow to show it; elsewhere the
+    // grid's own hint stays.
+    if (role == Qt::ToolTipRole && !cellToolTips_) return {};
     if (role != Qt::DisplayRole && role != Qt::ToolTipRole) return {};
     return FromCp932(table_.Cell(index.column(), index.row() + 1));
 }

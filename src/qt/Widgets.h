@@ -120,6 +120,8 @@ public:
 
     // Money columns: their cells are right-aligned, as money is shown.
     void SetRightAligned(int column);
+    // Each cell's tooltip is its whole text.
+    void SetCellToolTips(bool on) { cellToolTips_ = on; }
 
 private:
     void TableChanged();
@@ -128,6 +130,7 @@ private:
     Table& table_;
     bool pending_ = false;
     std::vector<bool> rightAligned_;
+    bool cellToolTips_ = false;
 };
 
 // A string grid: the title row is the header (row 0), rows 1..100 the cells. Cells are not editable.

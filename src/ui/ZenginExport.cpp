@@ -130,7 +130,10 @@ void ZenginExport::BuildControls() {
     SenderLine->setTextFormat(Qt::PlainText);
 
     // A cell too narrow for its text shows the whole text as its tooltip.
-    Grid = new qt::StringGrid(rows_, {120, 40, 88, 36, 80, 58, 66, 176, 80, 198}, this);
+    // The amount column is as wide as "\9,999,999,999" needs, right-aligned as money is.
+    Grid = new qt::StringGrid(rows_, {120, 40, 88, 36, 80, 58, 66, 176, 100, 178}, this);
+    Grid->SetRightAligned(RowAmount);
+    Grid->Model()->SetCellToolTips(true);
     Grid->setGeometry(8, 62, 984, 330);
     Grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 

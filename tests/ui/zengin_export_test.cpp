@@ -8,11 +8,13 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QStyle>
 #include <QTest>
 #include <QTimer>
 
@@ -295,6 +297,16 @@ TEST_F(ZenginWindow, LayoutShowsEveryControlWithItsJapaneseText) {
         if (!control.geometry.isNull()) {
             EXPECT_EQ(control.widget->geometry(), control.geometry);
         }
+    }
+    // The amount column shows the largest amount whole, right-aligned.
+    {
+        const int amountColumn = 8;
+        const int margin = window.Grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, window.Grid) + 1;
+        EXPECT_LE(QFontMetrics(window.Grid->font()).horizontalAdvance(QStringLiteral("\\9,999,999,999")),
+                  window.Grid->columnWidth(amountColumn) - 2 * margin);
+        const QVariant alignment =
+            window.Grid->model()->data(window.Grid->model()->index(0, amountColumn), Qt::TextAlignmentRole);
+        EXPECT_EQ(alignment.value<Qt::Alignment>() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
     }
     // Every label sits inside the window and no two controls overlap.
     std::vector<QRect> placed;
