@@ -55,6 +55,14 @@ std::optional<std::string> FirstFailedCheck(const SenderTexts& boxes) {
     return std::nullopt;
 }
 
+namespace {
+
+bool ConfirmLosingEdits(Dialogs& dialogs) {
+    return dialogs.Warning(kLoseEditsQuestion, MsgButtons::YesNo, MsgAnswer::No) == MsgAnswer::Yes;
+}
+
+}  // namespace
+
 bool RunSenderClose(Settings& settings, Dialogs& dialogs, const SenderTexts& boxes) {
     if (settings.SettingsModified()) {
         const MsgAnswer answer =
@@ -68,11 +76,25 @@ bool RunSenderClose(Settings& settings, Dialogs& dialogs, const SenderTexts& box
                                 "新しい内容を読み込みました。\r確かめてから、もう一度閉じて登録してください。");
                 return false;
             } else {
-                settings.SaveSettings();
+                try {
+                    settings.SaveSettings();
+                    settings.ClearModified();  // nothing left to lose
+                } catch (const FileCreateError& error) {
+                    dialogs.ErrorBox(error.what());
+                    if (!ConfirmLosingEdits(dialogs)) return false;
+                    settings.DiscardEdits();
+                }
             }
         }
     }
-    settings.LoadSettings();
+    try {
+        settings.LoadSettings();
+    } catch (const FileOpenError& error) {
+        // The flag is still set when no save took the edits (No, a failed test).
+        dialogs.ErrorBox(error.what());
+        if (settings.SettingsModified() && !ConfirmLosingEdits(dialogs)) return false;
+        settings.DiscardEdits();
+    }
     settings.ClearModified();
     return true;
 }

@@ -28,9 +28,16 @@ std::optional<std::string> FirstFailedCheck(const SenderTexts& boxes);
 // it since it was read, nothing is saved, the file is read again keeping the user's edits (MergeFromDisk), a
 // warning names the file and the time of the change, and the result is false: the dialog stays
 // open with the edits, and its next close asks again.
-// A box that is not a number, a file that cannot be written and a file that cannot be read throw
-// and end the procedure: the dialog stays open, the buffer and the flag keep the user's edits.
-// Returning true means the dialog may close (the settings were read again).
+// A box that is not a number throws and ends the procedure: the dialog stays open, the buffer and
+// the flag keep the user's edits. A settings file that cannot be written or read again (a FIFO, a
+// folder, a file missing in a folder the user may not write) is named in the error box; the dialog
+// then closes all the same, dropping edits that no save took only after a question that says
+// they will be lost (No, the default, keeps the dialog open with the edits).
+// Returns true when the dialog may close.
 bool RunSenderClose(Settings& settings, Dialogs& dialogs, const SenderTexts& boxes);
+
+// The question before a close drops edits that could not be saved.
+inline constexpr const char* kLoseEditsQuestion =
+    "変更した内容は保存されていません。閉じると変更は失われます。閉じますか？";
 
 }  // namespace orvik
