@@ -3,9 +3,11 @@
 #include <cstdint>
 #include <exception>
 
+#include "core/model/FileKind.h"
 #include "platform/Dialogs.h"
 #include "platform/Errors.h"
 #include "platform/FileQuestions.h"
+#include "platform/FileIO.h"
 
 namespace orvik {
 
@@ -63,7 +65,20 @@ bool ConfirmLosingEdits(Dialogs& dialogs) {
 
 }  // namespace
 
+bool LoadSettingsChecked(Settings& settings, Dialogs& dialogs) {
+    std::string bytes;
+    try {
+        bytes = ReadWholeFile(settings.Path());
+    } catch (const InOutError&) {
+        throw FileOpenError(CannotOpenMessage(settings.Path()));
+    }
+    if (!ConfirmTextFile(dialogs, settings.Path(), bytes)) return false;
+    settings.LoadSettings();
+    return true;
+}
+
 bool RunSenderClose(Settings& settings, Dialogs& dialogs, const SenderTexts& boxes) {
+    bool saved = false;
     if (settings.SettingsModified()) {
         const MsgAnswer answer =
             dialogs.ShowMessage({"登録しますか？", "登録確認", MsgIcon::None, MsgButtons::YesNo, MsgAnswer::Yes});
@@ -79,6 +94,7 @@ bool RunSenderClose(Settings& settings, Dialogs& dialogs, const SenderTexts& box
                 try {
                     settings.SaveSettings();
                     settings.ClearModified();  // nothing left to lose
+                    saved = true;
                 } catch (const FileCreateError& error) {
                     dialogs.ErrorBox(error.what());
                     if (!ConfirmLosingEdits(dialogs)) return false;
@@ -88,7 +104,10 @@ bool RunSenderClose(Settings& settings, Dialogs& dialogs, const SenderTexts& box
         }
     }
     try {
-        settings.LoadSettings();
+        if (saved)
+            settings.LoadSettings();
+        else if (!LoadSettingsChecked(settings, dialogs))
+            settings.DiscardEdits();
     } catch (const FileOpenError& error) {
         // The flag is still set when no save took the edits (No, a failed test).
         dialogs.ErrorBox(error.what());

@@ -23,7 +23,9 @@ std::optional<std::string> FirstFailedCheck(const SenderTexts& boxes);
 // The close procedure of the dialog:
 //   - when the settings are modified, ask "登録しますか？"; on Yes run the tests: the first failure
 //     is shown in a plain box and nothing is saved; when all pass the settings are saved;
-//   - in every case read the settings file again and clear the modified flag.
+//   - in every case read the settings file again (LoadSettingsChecked, but not after a save, which
+//     wrote what was read before) and clear the modified flag; when the user does not let a file
+//     of another kind be read, the settings of the last load stay.
 // Before it saves, the procedure looks at the file again: when someone else wrote other text into
 // it since it was read, nothing is saved, the file is read again keeping the user's edits (MergeFromDisk), a
 // warning names the file and the time of the change, and the result is false: the dialog stays
@@ -35,6 +37,11 @@ std::optional<std::string> FirstFailedCheck(const SenderTexts& boxes);
 // they will be lost (No, the default, keeps the dialog open with the edits).
 // Returns true when the dialog may close.
 bool RunSenderClose(Settings& settings, Dialogs& dialogs, const SenderTexts& boxes);
+
+// LoadSettings after a look at the file: when it looks like another kind of file (a byte-order
+// mark, NUL bytes, bytes that are not CP932) the user is asked first, and on No nothing is read
+// (false). Throws FileOpenError as LoadSettings does.
+bool LoadSettingsChecked(Settings& settings, Dialogs& dialogs);
 
 // The question before a close drops edits that could not be saved.
 inline constexpr const char* kLoseEditsQuestion =

@@ -362,6 +362,30 @@ TEST_F(SenderClose, MissingFileAtCloseKeepsTheEditsUntilTheUserLetsThemGo) {
     EXPECT_EQ(ReadBytes("orvik.ini"), expected);
 }
 
+// A settings file of another kind is read only after a Yes; on No the settings of the last load
+// stay, at a close too, and the dialog closes.
+TEST_F(SenderClose, ASettingsFileOfAnotherKindIsReadOnlyAfterAYes) {
+    const std::string foreign = "\xEF\xBB\xBF" + FileText();
+    WriteBytes("orvik.ini", foreign);
+    EXPECT_FALSE(LoadSettingsChecked(settings_, dialogs_));
+    ASSERT_EQ(dialogs_.messages.size(), 1u);
+    EXPECT_EQ(dialogs_.messages[0].defaultAnswer, MsgAnswer::No);
+    EXPECT_NE(dialogs_.messages[0].text.find("ファイル orvik.ini は"), std::string::npos);
+    EXPECT_EQ(settings_.Buffer().WholeText(), FileText());
+
+    const auto boxes = Edit(SenderCompanyName, "x");
+    dialogs_.messages.clear();
+    dialogs_.AnswerNext(MsgAnswer::No);  // no save
+    EXPECT_EQ(Close(boxes), true);
+    ASSERT_EQ(dialogs_.messages.size(), 2u);
+    EXPECT_EQ(settings_.Buffer().WholeText(), FileText());
+    EXPECT_EQ(settings_.SettingsModified(), false);
+
+    dialogs_.AnswerNext(MsgAnswer::Yes);
+    EXPECT_TRUE(LoadSettingsChecked(settings_, dialogs_));
+    EXPECT_EQ(settings_.Buffer().WholeText(), foreign);
+}
+
 // A settings file that can be neither written nor read: the message of the file error, then the
 // question; Yes closes with the values of the last load and leaves the file as it was. Untouched
 // settings close after the message alone.
