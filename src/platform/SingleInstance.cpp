@@ -112,7 +112,7 @@ SingleInstance::~SingleInstance() {
 
 std::string LockFailedMessage(const SingleInstance& guard) {
     return "二重起動を防ぐロックファイル " + guard.LockPath() + " を使えません（" + InOutMessage(guard.Error()) +
-           "）。このまま起動します";
+           "）。このまま起動します。";
 }
 
 }  // namespace orvik
