@@ -11,8 +11,8 @@
 #include "core/recipients/RecipientFile.h"
 #include "platform/Dialogs.h"
 #include "platform/Errors.h"
-#include "platform/FileQuestions.h"
 #include "platform/FileIO.h"
+#include "platform/FileQuestions.h"
 
 namespace orvik {
 

@@ -6,8 +6,8 @@
 #include "core/model/FileKind.h"
 #include "platform/Dialogs.h"
 #include "platform/Errors.h"
-#include "platform/FileQuestions.h"
 #include "platform/FileIO.h"
+#include "platform/FileQuestions.h"
 
 namespace orvik {
 
