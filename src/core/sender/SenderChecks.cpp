@@ -59,6 +59,16 @@ std::optional<std::string> FirstFailedCheck(const SenderTexts& boxes) {
 
 namespace {
 
+// The file changed on disk and its new text was merged under the edits. A file that can no longer
+// be read (a FIFO, a folder now) holds nothing to merge: the save then says what is wrong.
+bool MergedChange(Settings& settings) {
+    try {
+        return settings.MergeFromDisk();
+    } catch (const FileOpenError&) {
+        return false;
+    }
+}
+
 bool ConfirmLosingEdits(Dialogs& dialogs) {
     return dialogs.Warning(kLoseEditsQuestion, MsgButtons::YesNo, MsgAnswer::No) == MsgAnswer::Yes;
 }
@@ -85,7 +95,7 @@ bool RunSenderClose(Settings& settings, Dialogs& dialogs, const SenderTexts& box
         if (answer == MsgAnswer::Yes) {
             if (const auto failure = FirstFailedCheck(boxes)) {
                 dialogs.Plain(*failure);
-            } else if (const auto changed = settings.ChangedOnDisk(); changed && settings.MergeFromDisk()) {
+            } else if (const auto changed = settings.ChangedOnDisk(); changed && MergedChange(settings)) {
                 dialogs.Warning(ChangedOnDiskText(settings.Path(), *changed) +
                                 "\r登録していません。入力した内容はそのまま残し、入力していない欄にはファイルの"
                                 "新しい内容を読み込みました。\r確かめてから、もう一度閉じて登録してください。");
