@@ -56,7 +56,7 @@ std::size_t CharLength(std::string_view text, std::size_t pos) {
     return 1;
 }
 
-std::string Cp932ToUtf8(std::string_view cp932) {
+std::string Cp932ToUtf8(std::string_view cp932, std::vector<std::string>* odd) {
     static constexpr char replacement[] = "\xEF\xBF\xBD";  // U+FFFD
     std::string source(cp932);
     std::string out;
@@ -72,6 +72,7 @@ std::string Cp932ToUtf8(std::string_view cp932) {
         std::size_t skip = 1;
         if (inLeft >= 2 && IsLeadByte(first) && IsTrailByte(static_cast<unsigned char>(in[1]))) skip = 2;
         out += replacement;
+        if (odd) odd->emplace_back(in, skip);
         in += skip;
         inLeft -= skip;
     }

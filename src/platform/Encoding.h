@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace orvik {
 
@@ -15,8 +16,9 @@ bool IsLeadByte(unsigned char byte);
 std::size_t CharLength(std::string_view text, std::size_t pos);
 
 // CP932 bytes to UTF-8 through iconv "CP932". Bytes that do not form a valid character are shown
-// as U+FFFD; nothing is dropped silently. For display only: never write the result back.
-std::string Cp932ToUtf8(std::string_view cp932);
+// as U+FFFD; nothing is dropped silently. For display only: never write the result back. With
+// `odd`, the bytes behind each U+FFFD are appended to it, in order.
+std::string Cp932ToUtf8(std::string_view cp932, std::vector<std::string>* odd = nullptr);
 
 // UTF-8 to CP932 bytes; std::nullopt when a character has no CP932 form (or the input is not UTF-8).
 // U+00A5 (yen sign) becomes 0x5C.

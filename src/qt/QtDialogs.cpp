@@ -1,8 +1,11 @@
 #include "qt/QtDialogs.h"
 
+#include <sys/stat.h>
+
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QEvent>
 #include <QFile>
 #include <QFileDialog>
@@ -18,6 +21,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "platform/Errors.h"
 #include "qt/HelpViewer.h"
 #include "qt/QtPrinter.h"
 #include "qt/QtText.h"
@@ -73,13 +77,19 @@ std::optional<std::string> RunFileDialog(const FileDialogRequest& request, QFile
 // dialog is shown.
 class DestinationDialog : public QPrintDialog {
 public:
-    DestinationDialog(QPrinter* printer, QWidget* parent, std::optional<QString> file)
-        : QPrintDialog(printer, parent), file_(std::move(file)) {
+    DestinationDialog(QPrinter* printer, QWidget* parent, std::optional<QString> file, QString title)
+        : QPrintDialog(printer, parent), file_(std::move(file)), title_(std::move(title)) {
         setOption(QAbstractPrintDialog::PrintPageRange, false);
         setOption(QAbstractPrintDialog::PrintCurrentPage, false);
         setOption(QAbstractPrintDialog::PrintSelection, false);
         // The printer's properties window is made and remade by the dialog: each is caught as it shows.
         qApp->installEventFilter(this);
+        // Print goes through the refusal of special files first (Qt's own slot checks the fields
+        // and accepts).
+        if (auto* buttons = findChild<QDialogButtonBox*>();
+            buttons && QObject::disconnect(buttons, SIGNAL(accepted()), this, SLOT(_q_checkFields())))
+            QObject::connect(buttons, &QDialogButtonBox::accepted, this,
+                             &DestinationDialog::RefuseSpecialFileThenCheck);
     }
     ~DestinationDialog() override { qApp->removeEventFilter(this); }
 
@@ -113,6 +123,22 @@ protected:
         return false;
     }
 
+    // Qt's own check of the output file, when Print is pressed, opens the file, and opening a FIFO
+    // waits until something reads it: a file that is not a plain file is refused before that
+    // check, and the dialog stays open for another name.
+    void RefuseSpecialFileThenCheck() {
+        auto* fileName = findChild<QLineEdit*>(QStringLiteral("filename"));
+        if (fileName && fileName->isEnabled() && !fileName->text().isEmpty()) {
+            const QString path = fileName->text();
+            struct stat info {};
+            if (::stat(QFile::encodeName(path).constData(), &info) == 0 && !S_ISREG(info.st_mode)) {
+                QMessageBox::critical(this, title_, U(ErrorBoxText(CannotCreateMessage(path.toStdString()))));
+                return;
+            }
+        }
+        QMetaObject::invokeMethod(this, "_q_checkFields");
+    }
+
 private:
     // One page per sheet, and no choice of it.
     static void LockPagesPerSheet(QWidget* within) {
@@ -125,6 +151,7 @@ private:
     }
 
     std::optional<QString> file_;
+    QString title_;  // the program's, for the error box
 };
 
 }  // namespace
@@ -255,7 +282,7 @@ Printer* QtDialogs::PrintDialog() {
     QtPrinter& printer = FreshPrinter();
     std::optional<QString> file;
     if (last_ && last_->toFile) file = last_->fileName;
-    DestinationDialog dialog(&printer.Device(), OwnerWindow(), file);
+    DestinationDialog dialog(&printer.Device(), OwnerWindow(), file, U(ProgramTitle()));
     if (dialog.exec() != QDialog::Accepted) return nullptr;
     Remember(printer);
     return &printer;
@@ -283,10 +310,10 @@ bool QtDialogs::PrintPreview(const std::function<void(Printer&)>& drawPages) {
     for (QAction* action : dialog.findChildren<QAction*>()) {
         if (preview == nullptr || action->text() != printText) continue;
         QObject::disconnect(action, &QAction::triggered, nullptr, nullptr);
-        QObject::connect(action, &QAction::triggered, &dialog, [&dialog, &printer, preview] {
+        QObject::connect(action, &QAction::triggered, &dialog, [this, &dialog, &printer, preview] {
             std::optional<QString> file;
             if (printer.Device().outputFormat() == QPrinter::PdfFormat) file = printer.Device().outputFileName();
-            DestinationDialog printDialog(&printer.Device(), &dialog, file);
+            DestinationDialog printDialog(&printer.Device(), &dialog, file, U(ProgramTitle()));
             if (printDialog.exec() != QDialog::Accepted) return;
             preview->print();
             dialog.accept();

@@ -1,5 +1,7 @@
 #include "qt/QtPrinter.h"
 
+#include <sys/stat.h>
+
 #include <QFile>
 #include <QFontMetricsF>
 #include <QPageLayout>
@@ -56,6 +58,16 @@ void KeepPageUnscaled(QPrinter& printer) {
 // The error of a job that did not reach the queue: the printer and CUPS's reason.
 std::string QueueFailureMessage(const std::string& queue, const std::string& reason) {
     return "プリンタ「" + queue + "」に印刷できませんでした。\n" + reason;
+}
+
+// A PDF file is written only over a plain file or where there is none: opening a FIFO would wait
+// for a reader, and a device or folder is no PDF file.
+void RefuseSpecialPdfFile(const QPrinter& printer) {
+    if (printer.outputFormat() != QPrinter::PdfFormat) return;
+    const QString path = printer.outputFileName();
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) == 0 && !S_ISREG(info.st_mode))
+        throw PrinterError(CannotCreateMessage(path.toStdString()));
 }
 
 }  // namespace
@@ -131,6 +143,7 @@ void QtPrinter::SetTitle(const std::string& utf8Title) { printer_.setDocName(QSt
 void QtPrinter::BeginDoc() {
     if (printing_) throw PrinterError("印刷中です");
     if (!printer_.isValid()) throw PrinterError("プリンタが選択されていません");
+    RefuseSpecialPdfFile(printer_);
     pages_.assign(1, Page{});
     printing_ = true;
 }
@@ -180,6 +193,7 @@ void QtPrinter::DrawLine(int x1, int y1, int x2, int y2) {
 void QtPrinter::Paint() {
     const bool toPdf = printer_.outputFormat() == QPrinter::PdfFormat;
     const QString pdfPath = printer_.outputFileName();
+    RefuseSpecialPdfFile(printer_);
     const std::string queue = printer_.printerName().toStdString();
     notice_.clear();
 

@@ -7,6 +7,10 @@ namespace orvik::qt {
 
 QString FromCp932(std::string_view cp932) { return QString::fromStdString(Cp932ToUtf8(cp932)); }
 
+QString FromCp932(std::string_view cp932, std::vector<std::string>& odd) {
+    return QString::fromStdString(Cp932ToUtf8(cp932, &odd));
+}
+
 std::optional<std::string> ToCp932(const QString& text) { return Utf8ToCp932(text.toStdString()); }
 
 int Cp932Length(const QString& text) {

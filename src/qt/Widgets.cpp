@@ -2,15 +2,19 @@
 
 #include <qdrawutil.h>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMetaObject>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QStyleOptionComboBox>
 #include <QStylePainter>
+#include <algorithm>
+#include <limits>
 
 #include "core/model/Table.h"
 #include "qt/Fonts.h"
@@ -22,6 +26,10 @@ namespace orvik::qt {
 
 namespace {
 
+constexpr QChar kOddCharacter(0xFFFD);
+// QLineEdit's own length limit would cut a loaded text at 32,767 characters.
+constexpr int kNoLengthLimit = std::numeric_limits<int>::max();
+
 bool IsControl(QChar ch) { return ch.unicode() < 0x20 || ch.unicode() == 0x7F; }
 
 QString WithoutControls(const QString& text) {
@@ -32,40 +40,83 @@ QString WithoutControls(const QString& text) {
     return clean;
 }
 
+// A piece of text without U+FFFD: its CP932 length, an unencodable character counting two.
+int PieceLength(const QString& piece) {
+    const int whole = Cp932Length(piece);
+    if (whole >= 0) return whole;
+    int bytes = 0;
+    for (qsizetype i = 0; i < piece.size(); ++i) {
+        const qsizetype width = piece[i].isHighSurrogate() && i + 1 < piece.size() ? 2 : 1;
+        const int one = Cp932Length(piece.mid(i, width));
+        bytes += one >= 0 ? one : 2;
+        i += width - 1;
+    }
+    return bytes;
+}
+
 }  // namespace
 
-Cp932Validator::Cp932Validator(int maxBytes, QLineEdit* edit) : QValidator(edit), maxBytes_(maxBytes) {
-    previous_ = edit->text();
-    connect(edit, &QLineEdit::textChanged, this, [this](const QString& text) { previous_ = text; });
+int GuardedLength(const QString& text) {
+    int bytes = 0;
+    qsizetype start = 0;
+    while (true) {
+        const qsizetype odd = text.indexOf(kOddCharacter, start);
+        bytes += PieceLength(text.mid(start, odd < 0 ? -1 : odd - start));
+        if (odd < 0) return bytes;
+        bytes += 2;
+        start = odd + 1;
+    }
+}
+
+Cp932Validator::Cp932Validator(int maxBytes, QLineEdit* edit) : QValidator(edit), edit_(edit), maxBytes_(maxBytes) {
+    RecordState();
+    // Each of these ends a finished change or cursor move (Qt emits them after validating).
+    connect(edit, &QLineEdit::textChanged, this, &Cp932Validator::RecordState);
+    connect(edit, &QLineEdit::selectionChanged, this, &Cp932Validator::RecordState);
+    connect(edit, &QLineEdit::cursorPositionChanged, this, &Cp932Validator::RecordState);
     connect(edit, &QLineEdit::inputRejected, this, &Cp932Validator::Refused);
 }
 
-QValidator::State Cp932Validator::validate(QString& input, int& pos) const {
-    // The change against the text before it: what stands before and after the typed or pasted
-    // part is kept, so that deleting and cutting are never refused.
-    const qsizetype most = std::min(input.size(), previous_.size());
-    qsizetype head = 0;
-    while (head < most && input[head] == previous_[head]) ++head;
-    if (head > 0 && input[head - 1].isHighSurrogate()) --head;
-    qsizetype tail = 0;
-    while (tail < most - head && input[input.size() - 1 - tail] == previous_[previous_.size() - 1 - tail]) ++tail;
-    if (tail > 0 && input[input.size() - tail].isLowSurrogate()) --tail;
+void Cp932Validator::RecordState() {
+    previous_ = edit_->text();
+    cursor_ = edit_->cursorPosition();
+    selectionStart_ = edit_->hasSelectedText() ? edit_->selectionStart() : cursor_;
+    selectionLength_ = edit_->hasSelectedText() ? edit_->selectionLength() : 0;
+}
 
-    const QString before = WithoutControls(input.left(head));
-    const QString after = WithoutControls(input.right(tail));
-    const QString added = WithoutControls(input.mid(head, input.size() - head - tail));
-    const int keptBytes = Cp932Length(before + after);
-    if (keptBytes < 0 || Cp932Length(added) < 0) return Invalid;
+QValidator::State Cp932Validator::validate(QString& input, int& pos) const {
+    // An insertion replaces the selection, or goes in at the cursor: the text before and after
+    // that range is kept, and the insertion ends where the cursor now stands.
+    const QString keptBefore = previous_.left(selectionStart_);
+    const QString keptAfter = previous_.mid(selectionStart_ + selectionLength_);
+    const bool insertion = input.size() >= keptBefore.size() + keptAfter.size() && input.startsWith(keptBefore) &&
+                           input.endsWith(keptAfter) && pos == input.size() - keptAfter.size();
+    if (restoring_ || !insertion) {
+        // A deletion, or an undo or redo back to a text the box held: nothing new comes in.
+        const QString clean = WithoutControls(input);
+        if (clean != input) {
+            input = clean;
+            pos = std::min(pos, static_cast<int>(clean.size()));
+        }
+        return Acceptable;
+    }
+
+    const QString before = WithoutControls(keptBefore);
+    const QString after = WithoutControls(keptAfter);
+    const QString added =
+        WithoutControls(input.mid(keptBefore.size(), input.size() - keptBefore.size() - keptAfter.size()));
+    if (added.contains(kOddCharacter) || Cp932Length(added) < 0) return Invalid;
 
     QString fitting = added;
-    if (maxBytes_ > 0) {
-        int room = maxBytes_ - keptBytes;
+    if (maxBytes_ > 0 && !added.isEmpty()) {
+        int room = maxBytes_ - GuardedLength(before + after);
         qsizetype taken = 0;
         while (taken < added.size()) {
-            const int bytes = Cp932Length(added.mid(taken, 1));
+            const qsizetype width = added[taken].isHighSurrogate() && taken + 1 < added.size() ? 2 : 1;
+            const int bytes = Cp932Length(added.mid(taken, width));
             if (bytes > room) break;
             room -= bytes;
-            ++taken;
+            taken += width;
         }
         if (taken < added.size()) {
             if (taken == 0) return Invalid;  // nothing fits: refused like a typed character
@@ -83,6 +134,7 @@ QValidator::State Cp932Validator::validate(QString& input, int& pos) const {
 
 void GuardComboText(QComboBox* box) {
     if (QLineEdit* edit = box->lineEdit()) {
+        edit->setMaxLength(kNoLengthLimit);
         auto* validator = new Cp932Validator(0, edit);
         edit->setValidator(validator);
         QObject::connect(validator, &Cp932Validator::Refused, edit, [] { QApplication::beep(); });
@@ -92,19 +144,16 @@ void GuardComboText(QComboBox* box) {
 // --- LabeledEdit ------------------------------------------------------------------------------
 
 LabeledEdit::LabeledEdit(const QString& labelText, QWidget* parent, LabelPosition position)
-    : QLineEdit(parent),
-      label_(new QLabel(labelText, parent)),
-      position_(position),
-      validator_(new Cp932Validator(0, this)) {
+    : QLineEdit(parent), label_(new QLabel(labelText, parent)), position_(position) {
+    setMaxLength(kNoLengthLimit);
+    validator_ = new Cp932Validator(0, this);
     setValidator(validator_);
     label_->setBuddy(this);
     connect(validator_, &Cp932Validator::Refused, this, [] { QApplication::beep(); });
-    connect(this, &QLineEdit::textChanged, this, [this] {
-        if (!filling_) bytes_.reset();
-    });
-    // QLineEdit emits textEdited before textChanged: forget the fill's bytes here too, so that a
-    // handler of textEdited already reads the edited text from Cp932Text().
-    connect(this, &QLineEdit::textEdited, this, [this] { bytes_.reset(); });
+    // QLineEdit emits textEdited before textChanged: follow the change at the first of them, so
+    // that a handler of either signal reads the edited text from Cp932Text().
+    connect(this, &QLineEdit::textEdited, this, &LabeledEdit::TrackOddCharacters);
+    connect(this, &QLineEdit::textChanged, this, &LabeledEdit::TrackOddCharacters);
 }
 
 void LabeledEdit::Place(int x, int y, int width, int height) {
@@ -121,18 +170,98 @@ void LabeledEdit::SetLabelSpacing(int pixels) {
 }
 
 void LabeledEdit::SetCp932Text(const std::string& cp932) {
-    filling_ = true;
+    fill_ = cp932;
+    odd_.clear();
+    removedOdd_.clear();
+    fillText_ = FromCp932(cp932, odd_);
+    trackedText_ = fillText_;
     // A fill is not typing: no limit applies.
     setValidator(nullptr);
-    setText(FromCp932(cp932));
+    setText(fillText_);
     setValidator(validator_);
-    bytes_ = cp932;
-    filling_ = false;
+}
+
+void LabeledEdit::TrackOddCharacters() {
+    const QString now = text();
+    if (now == trackedText_) return;
+    // The changed range: what the old and new texts share at their ends stays where it was.
+    const qsizetype most = std::min(now.size(), trackedText_.size());
+    qsizetype head = 0;
+    while (head < most && now[head] == trackedText_[head]) ++head;
+    qsizetype tail = 0;
+    while (tail < most - head && now[now.size() - 1 - tail] == trackedText_[trackedText_.size() - 1 - tail]) ++tail;
+    const auto oddIn = [](const QString& text, qsizetype from, qsizetype count) {
+        return static_cast<std::size_t>(QStringView(text).mid(from, count).count(kOddCharacter));
+    };
+    const std::size_t first = oddIn(trackedText_, 0, head);
+    const std::size_t removed = oddIn(trackedText_, head, trackedText_.size() - head - tail);
+    const std::size_t added = oddIn(now, head, now.size() - head - tail);
+    trackedText_ = now;
+    if (removed == 0 && added == 0) return;
+    const auto at = odd_.begin() + static_cast<std::ptrdiff_t>(std::min(first, odd_.size()));
+    const auto removedEnd =
+        at + static_cast<std::ptrdiff_t>(std::min(removed, static_cast<std::size_t>(odd_.end() - at)));
+    std::vector<std::string> comeBack;
+    // Only an undo or redo brings odd characters in (typing and pasting them is refused): the
+    // group the latest edit removed.
+    if (added > 0 && !removedOdd_.empty() && removedOdd_.back().size() == added) {
+        comeBack = std::move(removedOdd_.back());
+        removedOdd_.pop_back();
+    }
+    if (removed > 0) removedOdd_.emplace_back(at, removedEnd);
+    const auto insertAt = odd_.erase(at, removedEnd);
+    odd_.insert(insertAt, comeBack.begin(), comeBack.end());
 }
 
 std::string LabeledEdit::Cp932Text() const {
-    if (bytes_) return *bytes_;
-    return ToCp932(text()).value_or(std::string());
+    const QString shown = text();
+    if (shown == fillText_) return fill_;
+    if (auto bytes = ToCp932(shown)) return *bytes;
+    // Odd characters of the fill stand for their own bytes.
+    std::string bytes;
+    std::size_t odd = 0;
+    qsizetype start = 0;
+    while (true) {
+        const qsizetype next = shown.indexOf(kOddCharacter, start);
+        const auto piece = ToCp932(shown.mid(start, next < 0 ? -1 : next - start));
+        // Only the fill's odd characters have no CP932 form: the guard refuses every other one.
+        // Should one be there all the same, the fill's bytes stay rather than an altered text.
+        if (!piece || (next >= 0 && odd >= odd_.size())) return fill_;
+        bytes += *piece;
+        if (next < 0) return bytes;
+        bytes += odd_[odd++];
+        start = next + 1;
+    }
+}
+
+void LabeledEdit::Restore(bool redo) {
+    validator_->SetRestoring(true);
+    if (redo)
+        QLineEdit::redo();
+    else
+        QLineEdit::undo();
+    validator_->SetRestoring(false);
+}
+
+void LabeledEdit::keyPressEvent(QKeyEvent* event) {
+    if (event->matches(QKeySequence::Undo) || event->matches(QKeySequence::Redo)) {
+        if (!isReadOnly()) Restore(event->matches(QKeySequence::Redo));
+        event->accept();
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+void LabeledEdit::contextMenuEvent(QContextMenuEvent* event) {
+    QMenu* menu = createStandardContextMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    for (QAction* action : menu->actions()) {
+        const bool redo = action->objectName() == QLatin1String("edit-redo");
+        if (!redo && action->objectName() != QLatin1String("edit-undo")) continue;
+        action->disconnect(this);
+        connect(action, &QAction::triggered, this, [this, redo] { Restore(redo); });
+    }
+    menu->popup(event->globalPos());
 }
 
 void LabeledEdit::moveEvent(QMoveEvent* event) {

@@ -22,12 +22,19 @@ class Table;
 namespace orvik::qt {
 
 // Guards the text of one line edit. No control character (C0 codes, DEL) ever enters: typed ones
-// are ignored and pasted ones removed ("山田商事\n" arrives as "山田商事"). A text with a
+// are ignored and pasted ones removed ("山田商事\n" arrives as "山田商事"). A typed or pasted
 // character that has no CP932 form is refused. With a limit, what is typed or pasted may bring the
 // CP932 byte length (a full-width character counts two) up to the limit and no further: a paste
 // that crosses it is cut after the last whole character that fits, and typing at the limit is
 // refused; both beep (Refused). Deleting never meets the limit, so a longer text that a load put
-// into the box can always be shortened.
+// into the box can always be shortened, and an odd character that a load put there (shown as
+// U+FFFD) never blocks the edits around it.
+//
+// The inserted text is found from the selection and cursor the edit had before the change (the
+// selection is replaced, or the text goes in at the cursor), never from comparing the old and new
+// texts: a paste that ends like the text it replaces would otherwise count its own tail as kept
+// text. A change that is neither such an insertion nor a plain deletion (undo, redo) restores a
+// text the box held before and is let through.
 class Cp932Validator : public QValidator {
     Q_OBJECT
 public:
@@ -36,15 +43,30 @@ public:
     State validate(QString& input, int& pos) const override;
     void SetMaxBytes(int maxBytes) { maxBytes_ = maxBytes; }
     int MaxBytes() const { return maxBytes_; }
+    // While set, changes are undo or redo steps: they bring back a text the box held and are let
+    // through (an undone deletion would otherwise look like typing).
+    void SetRestoring(bool restoring) { restoring_ = restoring; }
 
 signals:
     // A typed or pasted text was refused or cut.
     void Refused() const;
 
 private:
-    int maxBytes_;      // 0: no limit
-    QString previous_;  // the edit's text before the change being validated
+    void RecordState();
+
+    QLineEdit* edit_;
+    int maxBytes_;  // 0: no limit
+    bool restoring_ = false;
+    // The edit as the last finished change or cursor move left it.
+    QString previous_;
+    qsizetype selectionStart_ = 0;
+    qsizetype selectionLength_ = 0;
+    qsizetype cursor_ = 0;
 };
+
+// Byte length of a box's text in CP932 where a character with no CP932 form (a U+FFFD that stands
+// for bytes of a load) counts as two bytes, the most one character takes.
+int GuardedLength(const QString& text);
 
 // Guards an editable combo box's text field the same way (no byte limit).
 void GuardComboText(QComboBox* box);
@@ -69,25 +91,41 @@ public:
     // Pixels between the label and the box (3 unless set).
     void SetLabelSpacing(int pixels);
 
-    // Fills the box with CP932 bytes (no typing limit applies).
+    // Fills the box with CP932 bytes (no typing limit applies, no length limit either: loaded text is
+    // never shortened).
     void SetCp932Text(const std::string& cp932);
-    // The box's text as CP932 bytes: the bytes of the last fill while the user has not edited it.
+    // The box's text as CP932 bytes: the bytes of the last fill while the box shows that fill's
+    // text (after an undo back to it too). A character that a fill showed as U+FFFD (bytes with no
+    // character) keeps those bytes through the edits around it, so the box never turns what it
+    // shows into an empty or altered field.
     std::string Cp932Text() const;
 
 protected:
     void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
+    // Undo and redo, by key or from the context menu, are let through the guard.
+    void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     void PlaceLabel();
+    void Restore(bool redo);
+    // Follows the fill's odd characters through a change of the text.
+    void TrackOddCharacters();
 
     QLabel* label_;
     LabelPosition position_;
     int labelSpacing_ = 3;
     Cp932Validator* validator_;
-    std::optional<std::string> bytes_;
-    bool filling_ = false;
+    std::string fill_;     // the bytes of the last fill
+    QString fillText_;     // and the text they showed
+    QString trackedText_;  // the text that odd_ belongs to
+    // The bytes behind each U+FFFD of trackedText_, in order.
+    std::vector<std::string> odd_;
+    // Odd characters that edits removed, one group per edit, the latest last: an undo brings the
+    // latest group back.
+    std::vector<std::vector<std::string>> removedOdd_;
 };
 
 // What a labelled edit box of a window is made of. The label takes the parent's font unless a

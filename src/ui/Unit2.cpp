@@ -293,8 +293,8 @@ void TForm2::BuildControls() {
 void LoadSenderSettings(AppState& state, Dialogs& dialogs) {
     // A save of the settings that did not finish last time is offered back before the read.
     qt::RunCommand(dialogs, [&] { OfferLeftoverCopy(dialogs, state.Sender.Path()); });
-    qt::RunCommand(dialogs, [&state] {
-        state.Sender.LoadSettings();
+    qt::RunCommand(dialogs, [&state, &dialogs] {
+        LoadSettingsChecked(state.Sender, dialogs);
         state.Sender.ClearModified();
     });
 }

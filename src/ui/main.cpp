@@ -38,7 +38,7 @@ public:
 }  // namespace
 
 int main(int argc, char** argv) {
-    // A second copy ends at once, without a word.
+    // A second copy of this user ends at once, without a word.
     orvik::SingleInstance guard("EX_Mutex");
     if (guard.HeldElsewhere()) return 0;
 
@@ -51,6 +51,8 @@ int main(int argc, char** argv) {
 
     orvik::qt::QtDialogs dialogs(title);
     app.dialogs = &dialogs;
+    // A lock that cannot be taken for another reason than a running copy stops nothing.
+    if (guard.Failed()) dialogs.Warning(orvik::LockFailedMessage(guard));
     orvik::AppState state;
 
     // Each window's start-up step runs while it is created, before the next window exists.

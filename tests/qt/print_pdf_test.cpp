@@ -2,12 +2,19 @@
 // its millimetre position (checked with pdftotext -bbox), with the character advances and heights
 // the device numbers ask for; an abandoned job leaves no file. The alignment sheet's marks stand
 // at their places moved by the adjustments.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <thread>
 #include <tuple>
 
 #include "core/AppState.h"
@@ -288,6 +295,45 @@ TEST(QtPrinterTest, AbandonedOrFailedJobLeavesNoFile) {
         EXPECT_THROW(PrintTransferForms(state, printer), ConvertError);
         EXPECT_FALSE(QFile::exists(pdf));
     }
+}
+
+// A FIFO (or a folder) chosen as the PDF file is refused when the job begins, with the message of a
+// file that cannot be created, and is left as it is. Should the printer open the FIFO all the
+// same, a reader unblocks it after a few seconds and the test fails instead of hanging.
+TEST(QtPrinterTest, ASpecialFileIsRefusedAsThePdfFile) {
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath("out.pdf");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString folder = dir.filePath("folder.pdf");
+    ASSERT_TRUE(QDir().mkdir(folder));
+    std::atomic<bool> done = false;
+    std::thread reader([&] {
+        for (int i = 0; i < 50 && !done; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        if (done) return;
+        const int fd = ::open(QFile::encodeName(fifo).constData(), O_RDONLY);
+        char buffer[4096];
+        while (fd >= 0 && ::read(fd, buffer, sizeof buffer) > 0) {
+        }
+        if (fd >= 0) ::close(fd);
+    });
+    for (const QString& path : {fifo, folder}) {
+        QtPrinter printer;
+        printer.SetPdfOutput(path);
+        try {
+            printer.BeginDoc();
+            printer.TextOut(100, 100, "123");
+            printer.EndDoc();
+            ADD_FAILURE() << path.toStdString() << ": printed";
+        } catch (const PrinterError& error) {
+            EXPECT_EQ(std::string(error.what()), "ファイル " + path.toStdString() + " を作成できません");
+        }
+    }
+    done = true;
+    reader.join();
+    struct stat info {};
+    ASSERT_EQ(::stat(QFile::encodeName(fifo).constData(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
+    EXPECT_TRUE(QFileInfo(folder).isDir());
 }
 
 }  // namespace

@@ -2,16 +2,26 @@
 // filter in Qt's form, and the help viewer with and without its file.
 #include "qt/QtDialogs.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <QApplication>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QPrintDialog>
 #include <QPushButton>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <functional>
+#include <thread>
 
 #include "qt/HelpViewer.h"
 #include "support/TempFolder.h"
@@ -137,6 +147,65 @@ TEST(QtDialogs, MessageBoxesShowTheProgramsButtonsAndAnswer) {
         EXPECT_EQ(seen.buttons, c.buttons);
         EXPECT_EQ(seen.defaultButton, c.defaultButton);
     }
+}
+
+// A FIFO chosen as the PDF file in the print dialog is refused before Qt's own check opens it
+// (which would wait for a reader): an error box names it and the dialog stays open; a plain file
+// name then prints. Should the
+// dialog open the FIFO all the same, a reader unblocks it after a few seconds and the test fails
+// instead of hanging.
+TEST(QtDialogs, PrintDialogRefusesAFifoAsThePdfFile) {
+    test::TempFolder folder;
+    const std::string fifo = folder.File("out.pdf");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::atomic<bool> done = false;
+    std::thread reader([&] {
+        for (int i = 0; i < 50 && !done; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        if (done) return;
+        const int fd = ::open(fifo.c_str(), O_RDONLY);
+        char buffer[4096];
+        while (fd >= 0 && ::read(fd, buffer, sizeof buffer) > 0) {
+        }
+        if (fd >= 0) ::close(fd);
+    });
+    QtDialogs dialogs("orvik");
+    SeenBox seen;
+    bool openAfterRefusal = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        auto* printers = dialog->findChild<QComboBox*>(QStringLiteral("printers"));
+        auto* file = dialog->findChild<QLineEdit*>(QStringLiteral("filename"));
+        ASSERT_TRUE(printers && file);
+        printers->setCurrentIndex(printers->count() - 1);  // Print to File (PDF)
+        file->setText(QString::fromStdString(fifo));
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            seen.title = box->windowTitle();
+            seen.text = box->text();
+            seen.icon = box->icon();
+            box->accept();
+        });
+        auto* buttons = dialog->findChild<QDialogButtonBox*>();
+        ASSERT_NE(buttons, nullptr);
+        buttons->button(QDialogButtonBox::Ok)->click();  // Print
+        openAfterRefusal = dialog->isVisible();
+        // A plain file name then prints.
+        file->setText(QString::fromStdString(folder.File("plain.pdf")));
+        buttons->button(QDialogButtonBox::Ok)->click();
+        if (dialog->isVisible()) dialog->reject();
+    });
+    EXPECT_NE(dialogs.PrintDialog(), nullptr);
+    done = true;
+    reader.join();
+    EXPECT_TRUE(openAfterRefusal);
+    EXPECT_EQ(seen.title, QStringLiteral("orvik"));
+    EXPECT_EQ(seen.text, QString::fromStdString("ファイル " + fifo + " を作成できません."));
+    EXPECT_EQ(seen.icon, QMessageBox::Critical);
+    struct stat info {};
+    ASSERT_EQ(::stat(fifo.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
 }
 
 TEST(QtDialogs, CarriageReturnsBreakLines) { EXPECT_EQ(MessageText("a\r\rb\r\nc\nd"), QStringLiteral("a\n\nb\nc\nd")); }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/model/Money.h"
+#include "core/sender/SenderChecks.h"
 #include "platform/Encoding.h"
 #include "platform/FileIO.h"
 #include "support/Entries.h"
@@ -93,8 +94,9 @@ TEST_P(WriteFaults, SettingsKeepTheFileAndTheDialogOpenWithTheEdits) {
     });
     Key(Qt::Key_F2);
 
-    EXPECT_EQ(Texts(),
-              (std::vector<std::string>{"登録しますか？", "ファイル orvik.ini を作成できません.", "登録しますか？"}));
+    // The question before the edits are lost defaults to No: the dialog stays open with them.
+    EXPECT_EQ(Texts(), (std::vector<std::string>{"登録しますか？", "ファイル orvik.ini を作成できません.",
+                                                 kLoseEditsQuestion, "登録しますか？"}));
     EXPECT_EQ(dialogs.messages.at(1).icon, MsgIcon::Stop);
     EXPECT_TRUE(openAfterFault);
     EXPECT_EQ(editAfterFault, QStringLiteral("新社名"));
@@ -189,25 +191,34 @@ protected:
     StartWithoutSettings() : Faults(false) {}
 };
 
-TEST_F(StartWithoutSettings, OneErrorBoxThenTheProgramRunsAndTheDialogStaysOpenUntilTheFileIsBack) {
+// With nothing edited there is nothing to lose: a close that cannot read the file shows the error
+// and closes; once the file is back, the next close reads it.
+TEST_F(StartWithoutSettings, OneErrorBoxThenTheProgramRunsAndTheDialogClosesAfterTheMessage) {
     EXPECT_EQ(startupEvents, std::vector<std::string>{"message:ファイル orvik.ini は開けません."});
     EXPECT_TRUE(Form1().isVisible());
     EXPECT_EQ(Form2().LabeledEdit1->text(), QString());
 
-    QString companyAfterReload;
-    bool openAfterFault = false, closedAfterReload = false;
+    bool closedAfterFault = false;
     WhenModal(&Form2(), [&] {
         Form2().close();
-        openAfterFault = Form2().isVisible();
+        closedAfterFault = !Form2().isVisible();
+        if (!closedAfterFault) Form2().QDialog::reject();
+    });
+    Key(Qt::Key_F2);
+    EXPECT_EQ(Texts(), std::vector<std::string>{"ファイル orvik.ini は開けません."});
+    EXPECT_TRUE(closedAfterFault);
+
+    QString companyAfterReload;
+    bool closedAfterReload = false;
+    WhenModal(&Form2(), [&] {
         CopyDataFile("orvik.ini");
         Form2().close();
         closedAfterReload = !Form2().isVisible();
         companyAfterReload = Form2().LabeledEdit1->text();
         if (!closedAfterReload) Form2().QDialog::reject();
     });
-    Key(Qt::Key_F2);
+    Form1().N4->trigger();
     EXPECT_EQ(Texts(), std::vector<std::string>{"ファイル orvik.ini は開けません."});
-    EXPECT_TRUE(openAfterFault);
     EXPECT_TRUE(closedAfterReload);
     EXPECT_EQ(companyAfterReload, QStringLiteral("株式会社青葉工業"));
 }

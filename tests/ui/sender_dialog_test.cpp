@@ -1,6 +1,7 @@
 // The sender master dialog through its real widgets: typing with key events, closing with the
 // close box or Escape, the settings file in a fresh working folder for each test.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "core/AppState.h"
+#include "core/sender/SenderChecks.h"
 #include "platform/Encoding.h"
 #include "platform/FileIO.h"
 #include "qt/QtText.h"
@@ -319,13 +321,16 @@ TEST_F(SenderDialog, AFileChangedOnDiskIsNotOverwrittenAndTheEditsStay) {
     EXPECT_EQ(Disk(), FileBytes(theirs));
 }
 
+// A file error names the file, then asks before the edits are lost; No (the default) keeps the
+// dialog open with them.
 TEST_F(SenderDialog, FileErrorsKeepTheDialogOpenWithTheEdits) {
     Open(FileBytes(SampleLines()));
     Retype(form_->LabeledEdit1, QStringLiteral("新社名"));
     SetFileFaultHook([](std::string_view step, const std::string&) { return step == "create" ? EACCES : 0; });
     form_->close();
     EXPECT_EQ(form_->isVisible(), true);
-    EXPECT_EQ(Texts(), (std::vector<std::string>{"登録しますか？", "ファイル orvik.ini を作成できません."}));
+    EXPECT_EQ(Texts(),
+              (std::vector<std::string>{"登録しますか？", "ファイル orvik.ini を作成できません.", kLoseEditsQuestion}));
     EXPECT_EQ(form_->LabeledEdit1->text(), QStringLiteral("新社名"));
     EXPECT_EQ(Disk(), FileBytes(SampleLines()));
 
@@ -335,7 +340,8 @@ TEST_F(SenderDialog, FileErrorsKeepTheDialogOpenWithTheEdits) {
     dialogs_.AnswerNext(MsgAnswer::No);
     form_->close();
     EXPECT_EQ(form_->isVisible(), true);
-    EXPECT_EQ(Texts(), (std::vector<std::string>{"登録しますか？", "ファイル orvik.ini は開けません."}));
+    EXPECT_EQ(Texts(),
+              (std::vector<std::string>{"登録しますか？", "ファイル orvik.ini は開けません.", kLoseEditsQuestion}));
     EXPECT_EQ(form_->LabeledEdit1->text(), QStringLiteral("新社名"));
     // Confirming with valid values writes a new file and closes.
     form_->close();
@@ -343,6 +349,35 @@ TEST_F(SenderDialog, FileErrorsKeepTheDialogOpenWithTheEdits) {
     std::vector<std::string> lines = SampleLines();
     lines[SenderCompanyName] = "新社名";
     EXPECT_EQ(Disk(), FileBytes(lines));
+}
+
+// orvik.ini turned into a FIFO while the program runs: the dialog is no dead end. After the
+// messages and a Yes to the question it closes, the boxes show the values of the last load, and
+// the FIFO is left alone; an untouched dialog closes after the message alone.
+TEST_F(SenderDialog, AFifoSettingsFileLetsTheDialogClose) {
+    Open(FileBytes(SampleLines()));
+    ASSERT_TRUE(QFile::remove(QStringLiteral("orvik.ini")));
+    ASSERT_EQ(::mkfifo("orvik.ini", 0600), 0);
+    Retype(form_->LabeledEdit1, QStringLiteral("新社名"));
+    for (const MsgAnswer answer : {MsgAnswer::Yes, MsgAnswer::Ok, MsgAnswer::Yes, MsgAnswer::Ok})
+        dialogs_.AnswerNext(answer);
+    form_->close();
+    EXPECT_EQ(form_->isVisible(), false);
+    EXPECT_EQ(Texts(), (std::vector<std::string>{"登録しますか？", "ファイル orvik.ini を作成できません.",
+                                                 kLoseEditsQuestion, "ファイル orvik.ini は開けません."}));
+    EXPECT_EQ(form_->LabeledEdit1->text(), QStringLiteral("みなと商事株式会社"));
+    EXPECT_EQ(state_.Sender.Field(SenderCompanyName), Sjis("みなと商事株式会社"));
+    EXPECT_EQ(state_.Sender.SettingsModified(), false);
+    EXPECT_EQ(writes_, 0);
+    struct stat info {};
+    ASSERT_EQ(::stat("orvik.ini", &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
+
+    dialogs_.messages.clear();
+    form_->show();
+    form_->close();
+    EXPECT_EQ(form_->isVisible(), false);
+    EXPECT_EQ(Texts(), std::vector<std::string>{"ファイル orvik.ini は開けません."});
 }
 
 TEST_F(SenderDialog, MissingFileAtCreationShowsTheErrorAndLeavesTheBoxesEmpty) {

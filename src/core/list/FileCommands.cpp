@@ -6,10 +6,12 @@
 #include <filesystem>
 
 #include "core/AppState.h"
+#include "core/model/FileKind.h"
 #include "core/model/Money.h"
 #include "core/recipients/RecipientFile.h"
 #include "platform/Dialogs.h"
 #include "platform/Errors.h"
+#include "platform/FileIO.h"
 #include "platform/FileQuestions.h"
 
 namespace orvik {
@@ -75,6 +77,7 @@ void RecipientFileCommands::Open() {
 
     RequirePlainFile(*chosen);
     OfferLeftoverCopy(dialogs_, *chosen);
+    if (!ConfirmTextFile(dialogs_, *chosen, ReadWholeFile(*chosen))) return;
     FileStamp stamp;
     LoadRecipientFile(*chosen, state_.RecipientMaster, state_.MasterCount, &stamp);
     state_.MasterFile = SameFileKey(*chosen);

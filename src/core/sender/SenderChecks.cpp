@@ -3,8 +3,10 @@
 #include <cstdint>
 #include <exception>
 
+#include "core/model/FileKind.h"
 #include "platform/Dialogs.h"
 #include "platform/Errors.h"
+#include "platform/FileIO.h"
 #include "platform/FileQuestions.h"
 
 namespace orvik {
@@ -61,24 +63,73 @@ std::optional<std::string> FirstFailedCheck(const SenderTexts& boxes) {
     return std::nullopt;
 }
 
+namespace {
+
+// The file changed on disk and its new text was merged under the edits. A file that can no longer
+// be read (a FIFO, a folder now) holds nothing to merge: the save then says what is wrong.
+bool MergedChange(Settings& settings) {
+    try {
+        return settings.MergeFromDisk();
+    } catch (const FileOpenError&) {
+        return false;
+    }
+}
+
+bool ConfirmLosingEdits(Dialogs& dialogs) {
+    return dialogs.Warning(kLoseEditsQuestion, MsgButtons::YesNo, MsgAnswer::No) == MsgAnswer::Yes;
+}
+
+}  // namespace
+
+bool LoadSettingsChecked(Settings& settings, Dialogs& dialogs) {
+    std::string bytes;
+    try {
+        bytes = ReadWholeFile(settings.Path());
+    } catch (const InOutError&) {
+        throw FileOpenError(CannotOpenMessage(settings.Path()));
+    }
+    if (!ConfirmTextFile(dialogs, settings.Path(), bytes)) return false;
+    settings.LoadSettings();
+    return true;
+}
+
 bool RunSenderClose(Settings& settings, Dialogs& dialogs, const SenderTexts& boxes) {
+    bool saved = false;
     if (settings.SettingsModified()) {
         const MsgAnswer answer =
             dialogs.ShowMessage({"登録しますか？", "登録確認", MsgIcon::None, MsgButtons::YesNo, MsgAnswer::Yes});
         if (answer == MsgAnswer::Yes) {
             if (const auto failure = FirstFailedCheck(boxes)) {
                 dialogs.Plain(*failure);
-            } else if (const auto changed = settings.ChangedOnDisk(); changed && settings.MergeFromDisk()) {
+            } else if (const auto changed = settings.ChangedOnDisk(); changed && MergedChange(settings)) {
                 dialogs.Warning(ChangedOnDiskText(settings.Path(), *changed) +
                                 "\r登録していません。入力した内容はそのまま残し、入力していない欄にはファイルの"
                                 "新しい内容を読み込みました。\r確かめてから、もう一度閉じて登録してください。");
                 return false;
             } else {
-                settings.SaveSettings();
+                try {
+                    settings.SaveSettings();
+                    settings.ClearModified();  // nothing left to lose
+                    saved = true;
+                } catch (const FileCreateError& error) {
+                    dialogs.ErrorBox(error.what());
+                    if (!ConfirmLosingEdits(dialogs)) return false;
+                    settings.DiscardEdits();
+                }
             }
         }
     }
-    settings.LoadSettings();
+    try {
+        if (saved)
+            settings.LoadSettings();
+        else if (!LoadSettingsChecked(settings, dialogs))
+            settings.DiscardEdits();
+    } catch (const FileOpenError& error) {
+        // The flag is still set when no save took the edits (No, a failed test).
+        dialogs.ErrorBox(error.what());
+        if (settings.SettingsModified() && !ConfirmLosingEdits(dialogs)) return false;
+        settings.DiscardEdits();
+    }
     settings.ClearModified();
     return true;
 }

@@ -28,14 +28,28 @@ const char* AdjustOutOfRangeMessage(SenderField field);
 // The close procedure of the dialog:
 //   - when the settings are modified, ask "登録しますか？"; on Yes run the tests: the first failure
 //     is shown in a plain box and nothing is saved; when all pass the settings are saved;
-//   - in every case read the settings file again and clear the modified flag.
+//   - in every case read the settings file again (LoadSettingsChecked, but not after a save, which
+//     wrote what was read before) and clear the modified flag; when the user does not let a file
+//     of another kind be read, the settings of the last load stay.
 // Before it saves, the procedure looks at the file again: when someone else wrote other text into
 // it since it was read, nothing is saved, the file is read again keeping the user's edits (MergeFromDisk), a
 // warning names the file and the time of the change, and the result is false: the dialog stays
 // open with the edits, and its next close asks again.
-// A box that is not a number, a file that cannot be written and a file that cannot be read throw
-// and end the procedure: the dialog stays open, the buffer and the flag keep the user's edits.
-// Returning true means the dialog may close (the settings were read again).
+// A box that is not a number throws and ends the procedure: the dialog stays open, the buffer and
+// the flag keep the user's edits. A settings file that cannot be written or read again (a FIFO, a
+// folder, a file missing in a folder the user may not write) is named in the error box; the dialog
+// then closes all the same, dropping edits that no save took only after a question that says
+// they will be lost (No, the default, keeps the dialog open with the edits).
+// Returns true when the dialog may close.
 bool RunSenderClose(Settings& settings, Dialogs& dialogs, const SenderTexts& boxes);
+
+// LoadSettings after a look at the file: when it looks like another kind of file (a byte-order
+// mark, NUL bytes, bytes that are not CP932) the user is asked first, and on No nothing is read
+// (false). Throws FileOpenError as LoadSettings does.
+bool LoadSettingsChecked(Settings& settings, Dialogs& dialogs);
+
+// The question before a close drops edits that could not be saved.
+inline constexpr const char* kLoseEditsQuestion =
+    "変更した内容は保存されていません。閉じると変更は失われます。閉じますか？";
 
 }  // namespace orvik

@@ -64,7 +64,8 @@ std::string SettingsBuffer::WholeText() const {
     return text;
 }
 
-Settings::Settings(std::string path) : path_(std::move(path)), buffer_(SettingsBuffer::EmptyLines(kSenderFieldCount)) {}
+Settings::Settings(std::string path)
+    : path_(std::move(path)), buffer_(SettingsBuffer::EmptyLines(kSenderFieldCount)), loaded_(buffer_) {}
 
 void Settings::LoadSettings() {
     std::string bytes;
@@ -77,6 +78,12 @@ void Settings::LoadSettings() {
     buffer_ = SettingsBuffer::FromText(bytes);
     base_ = buffer_;
     stamp_ = stamp;
+    loaded_ = buffer_;
+    modified_ = false;
+}
+
+void Settings::DiscardEdits() {
+    buffer_ = loaded_;
     modified_ = false;
 }
 

@@ -83,6 +83,9 @@ public:
 
     bool SettingsModified() const { return modified_; }
     void ClearModified() { modified_ = false; }
+    // Drops the edits: the buffer as the last load left it (as it started when no load read the
+    // file), the flag clear.
+    void DiscardEdits();
 
     // A sender master field: the buffer's line of that number (empty when missing). Line 16 is
     // the stored text of the own institution's kind.
@@ -93,6 +96,7 @@ public:
 private:
     std::string path_;
     SettingsBuffer buffer_;
+    SettingsBuffer loaded_;  // the buffer as the last load left it
     bool modified_ = false;
     // The file as last read or written, and its stamp then.
     SettingsBuffer base_;

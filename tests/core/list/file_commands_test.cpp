@@ -30,7 +30,7 @@ using test::WriteBytes;
 
 const char* const kDiscardQuestion = "振込先マスターと振込先を破棄されます宜しいですか？";
 
-std::string Line(const char* name) { return Sjis(name) + ",ﾌﾘ,中央,銀行,本店,普通,1234\r\n"; }
+std::string Line(const char* name) { return Sjis(std::string(name) + ",ﾌﾘ,中央,銀行,本店,普通,1234\r\n"); }
 
 // Records what the commands show.
 struct RecordedView {
@@ -95,6 +95,39 @@ TEST_F(FileCommands, OpenWithNoDataAsksNothingAndReadsTheFile) {
     commands.Open();
     std::filesystem::current_path(previous);
     EXPECT_EQ(view.master[0], path);
+}
+
+// A file of another kind is read only after a Yes to the warning; No (the default) reads nothing.
+TEST_F(FileCommands, OpenAsksBeforeReadingAFileOfAnotherKind) {
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"bom.orv", "\xEF\xBB\xBF" + Line("一") + Line("二")},
+        {"nul.orv", Line("一") + std::string("\0\0", 2) + Line("二")},
+        {"utf8.orv", std::string("本店,\r\n") + Line("二")},
+    };
+    for (const auto& c : cases) {
+        const std::string path = WriteFile(c.name, c.bytes);
+        for (const MsgAnswer answer : {MsgAnswer::No, MsgAnswer::Yes}) {
+            dialogs.messages.clear();
+            dialogs.ChooseFileNext(path);
+            dialogs.AnswerNext(answer);
+            commands.Open();
+            ASSERT_EQ(dialogs.messages.size(), 1u) << c.name;
+            EXPECT_EQ(dialogs.messages[0].defaultAnswer, MsgAnswer::No) << c.name;
+            EXPECT_NE(dialogs.messages[0].text.find(path), std::string::npos) << c.name;
+            if (answer == MsgAnswer::No) {
+                EXPECT_EQ(state.MasterCount, 0) << c.name;
+                EXPECT_FALSE(state.RecipientMaster.HoldsData()) << c.name;
+            } else {
+                EXPECT_EQ(state.MasterCount, 2) << c.name;  // the lenient reader as before
+                EXPECT_EQ(state.RecipientMaster.Cell(0, 2), Sjis("二")) << c.name;
+                state.RecipientMaster.EmptyAllRows();
+                state.MasterCount = 0;
+            }
+        }
+    }
 }
 
 TEST_F(FileCommands, OpenAnsweredCancelChangesNothing) {

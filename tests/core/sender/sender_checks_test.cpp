@@ -1,6 +1,7 @@
 #include "core/sender/SenderChecks.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include "platform/Encoding.h"
 #include "platform/Errors.h"
 #include "platform/FileIO.h"
+#include "support/ChildRun.h"
 #include "support/FakeDialogs.h"
 #include "support/TempFolder.h"
 
@@ -237,7 +239,8 @@ TEST_F(SenderClose, FailedTestShowsItsMessageThenClosesWithTheFileValues) {
     EXPECT_EQ(settings_.SettingsModified(), false);
 }
 
-// Errors that keep the dialog open: the user's edits stay in the buffer with the flag set.
+// Errors that keep the dialog open: the user's edits stay in the buffer with the flag set. A file
+// error names the file, then asks before the edits are dropped; No (the default) keeps them.
 TEST_F(SenderClose, ConversionAndFileErrorsKeepTheEdits) {
     struct Case {
         const char* name;
@@ -245,20 +248,16 @@ TEST_F(SenderClose, ConversionAndFileErrorsKeepTheEdits) {
         std::string text;
         std::function<void()> arrange;
         std::string message;
+        bool asks;
     };
     const Case cases[] = {
-        {"not an integer", SameBranchFeeAtOrAbove, "", [] {}, "'' は整数ではありません."},
-        {"not a number", PrintAdjustY, "1.2.3", [] {}, "'1.2.3' は浮動小数点数ではありません."},
+        {"not an integer", SameBranchFeeAtOrAbove, "", [] {}, "'' は整数ではありません.", false},
+        {"not a number", PrintAdjustY, "1.2.3", [] {}, "'1.2.3' は浮動小数点数ではありません.", false},
         {"cannot write", SenderCompanyName, "x",
          [] {
              SetFileFaultHook([](std::string_view step, const std::string&) { return step == "create" ? EACCES : 0; });
          },
-         "ファイル orvik.ini を作成できません."},
-        {"cannot read again", SenderFurigana, "y",
-         [] {
-             SetFileFaultHook([](std::string_view step, const std::string&) { return step == "open" ? ENOENT : 0; });
-         },
-         "ファイル orvik.ini は開けません."},
+         "ファイル orvik.ini を作成できません.", true},
     };
     for (const Case& c : cases) {
         SetFileFaultHook(nullptr);
@@ -268,16 +267,20 @@ TEST_F(SenderClose, ConversionAndFileErrorsKeepTheEdits) {
         const auto boxes = Edit(c.field, c.text);
         c.arrange();
         EXPECT_EQ(Close(boxes), false) << c.name;
-        ASSERT_EQ(dialogs_.messages.size(), 2u) << c.name;
+        ASSERT_EQ(dialogs_.messages.size(), c.asks ? 3u : 2u) << c.name;
         EXPECT_EQ(dialogs_.messages[1].text, c.message) << c.name;
         EXPECT_EQ(dialogs_.messages[1].icon, MsgIcon::Stop) << c.name;
         EXPECT_EQ(dialogs_.messages[1].caption, "orvik") << c.name;
+        if (c.asks) {
+            const MessageRequest& question = dialogs_.messages[2];
+            EXPECT_EQ(question.text, kLoseEditsQuestion) << c.name;
+            EXPECT_EQ(question.buttons, MsgButtons::YesNo) << c.name;
+            EXPECT_EQ(question.defaultAnswer, MsgAnswer::No) << c.name;
+        }
         EXPECT_EQ(settings_.Field(c.field), c.text) << c.name;
         EXPECT_EQ(settings_.SettingsModified(), true) << c.name;
         SetFileFaultHook(nullptr);
-        if (c.field != SenderFurigana) {  // (that case saved before the read failed)
-            EXPECT_EQ(ReadBytes("orvik.ini"), FileText()) << c.name;
-        }
+        EXPECT_EQ(ReadBytes("orvik.ini"), FileText()) << c.name;
     }
 }
 
@@ -331,18 +334,148 @@ TEST_F(SenderClose, AFileRewrittenWithTheSameTextIsSavedWithoutAWord) {
     EXPECT_EQ(ReadBytes("orvik.ini"), expected);
 }
 
-TEST_F(SenderClose, MissingFileAtCloseKeepsTheDialogOpenUntilASaveSucceeds) {
+TEST_F(SenderClose, ASavedFileThatCannotBeReadAgainStillCloses) {
+    const auto boxes = Edit(SenderFurigana, "y");
+    SetFileFaultHook([](std::string_view step, const std::string&) { return step == "open" ? ENOENT : 0; });
+    EXPECT_EQ(Close(boxes), true);
+    EXPECT_EQ(Texts(), (std::vector<std::string>{"登録しますか？", "ファイル orvik.ini は開けません."}));
+    EXPECT_EQ(settings_.SettingsModified(), false);
+    SetFileFaultHook(nullptr);
+    std::string expected = FileText();
+    const std::size_t start = expected.find("\r\n") + 2;
+    expected.replace(start, expected.find("\r\n", start) - start, "y");
+    EXPECT_EQ(ReadBytes("orvik.ini"), expected);
+}
+
+TEST_F(SenderClose, MissingFileAtCloseKeepsTheEditsUntilTheUserLetsThemGo) {
     std::filesystem::remove("orvik.ini");
     dialogs_.AnswerNext(MsgAnswer::No);
     const auto boxes = Edit(SenderCompanyName, "x");
     EXPECT_EQ(Close(boxes), false);
-    EXPECT_EQ(Texts(), (std::vector<std::string>{"登録しますか？", "ファイル orvik.ini は開けません."}));
+    EXPECT_EQ(Texts(),
+              (std::vector<std::string>{"登録しますか？", "ファイル orvik.ini は開けません.", kLoseEditsQuestion}));
     EXPECT_EQ(settings_.Field(SenderCompanyName), "x");
     // The next close asks again; Yes with valid values writes the file and closes.
     EXPECT_EQ(Close(boxes), true);
     std::string expected = FileText();
     expected.replace(0, Sjis("みなと商事株式会社").size(), "x");
     EXPECT_EQ(ReadBytes("orvik.ini"), expected);
+}
+
+// A settings file of another kind is read only after a Yes; on No the settings of the last load
+// stay, at a close too, and the dialog closes.
+TEST_F(SenderClose, ASettingsFileOfAnotherKindIsReadOnlyAfterAYes) {
+    const std::string foreign = "\xEF\xBB\xBF" + FileText();
+    WriteBytes("orvik.ini", foreign);
+    EXPECT_FALSE(LoadSettingsChecked(settings_, dialogs_));
+    ASSERT_EQ(dialogs_.messages.size(), 1u);
+    EXPECT_EQ(dialogs_.messages[0].defaultAnswer, MsgAnswer::No);
+    EXPECT_NE(dialogs_.messages[0].text.find("ファイル orvik.ini は"), std::string::npos);
+    EXPECT_EQ(settings_.Buffer().WholeText(), FileText());
+
+    const auto boxes = Edit(SenderCompanyName, "x");
+    dialogs_.messages.clear();
+    dialogs_.AnswerNext(MsgAnswer::No);  // no save
+    EXPECT_EQ(Close(boxes), true);
+    ASSERT_EQ(dialogs_.messages.size(), 2u);
+    EXPECT_EQ(settings_.Buffer().WholeText(), FileText());
+    EXPECT_EQ(settings_.SettingsModified(), false);
+
+    dialogs_.AnswerNext(MsgAnswer::Yes);
+    EXPECT_TRUE(LoadSettingsChecked(settings_, dialogs_));
+    EXPECT_EQ(settings_.Buffer().WholeText(), foreign);
+}
+
+// A settings file that can be neither written nor read: the message of the file error, then the
+// question; Yes closes with the values of the last load and leaves the file as it was. Untouched
+// settings close after the message alone.
+TEST_F(SenderClose, AnUnusableSettingsFileNeverKeepsTheDialogOpenForGood) {
+    struct Case {
+        const char* name;
+        std::function<void()> arrange;  // turns orvik.ini into what cannot be used
+        bool asRegularUser;             // root may write any folder
+        std::vector<std::string> edited;
+        std::vector<std::string> untouched;
+    };
+    const std::string cannotCreate = "ファイル orvik.ini を作成できません.";
+    const std::string cannotOpen = "ファイル orvik.ini は開けません.";
+    const Case cases[] = {
+        {"FIFO",
+         [] {
+             std::filesystem::remove("orvik.ini");
+             ASSERT_EQ(::mkfifo("orvik.ini", 0600), 0);
+         },
+         false,
+         {"登録しますか？", cannotCreate, kLoseEditsQuestion, cannotOpen},
+         {cannotOpen}},
+        {"folder",
+         [] {
+             std::filesystem::remove("orvik.ini");
+             std::filesystem::create_directory("orvik.ini");
+         },
+         false,
+         {"登録しますか？", cannotCreate, kLoseEditsQuestion, cannotOpen},
+         {cannotOpen}},
+        {"missing in a read-only folder",
+         [] {
+             std::filesystem::remove("orvik.ini");
+             std::filesystem::permissions(".", std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+         },
+         true,
+         {"登録しますか？", cannotCreate, kLoseEditsQuestion, cannotOpen},
+         {cannotOpen}},
+    };
+    // The ordinary user of the read-only case reaches its folder through this one.
+    std::filesystem::permissions(folder_.Path(), std::filesystem::perms::others_exec,
+                                 std::filesystem::perm_options::add);
+    for (const Case& c : cases) {
+        const std::filesystem::path folder = folder_.Path() / c.name;
+        std::filesystem::create_directory(folder);
+        const auto run = [&]() -> std::string {
+            std::string wrong;
+            const auto expect = [&wrong](bool ok, const std::string& what) {
+                if (!ok) wrong += what + "; ";
+            };
+            std::filesystem::current_path(folder);
+            WriteBytes("orvik.ini", FileText());
+            Settings settings;
+            settings.LoadSettings();
+            const SettingsBuffer loaded = settings.Buffer();
+            c.arrange();
+            FakeDialogs dialogs("orvik");
+
+            // Edited, Yes to the save: No to the question keeps the dialog open with the edits.
+            settings.StoreSetting(SenderCompanyName, "x");
+            SenderTexts boxes;
+            for (int line = 0; line < kSenderFieldCount; ++line) boxes[line] = settings.Buffer().Line(line);
+            // (The fake answers every box in turn, error boxes too.)
+            for (const MsgAnswer answer : {MsgAnswer::Yes, MsgAnswer::Ok, MsgAnswer::No}) dialogs.AnswerNext(answer);
+            expect(!RunSenderClose(settings, dialogs, boxes), "No closed the dialog");
+            expect(settings.Field(SenderCompanyName) == "x" && settings.SettingsModified(), "No dropped the edits");
+
+            // Yes to both: the dialog closes with the values of the last load.
+            dialogs.messages.clear();
+            for (const MsgAnswer answer : {MsgAnswer::Yes, MsgAnswer::Ok, MsgAnswer::Yes}) dialogs.AnswerNext(answer);
+            expect(RunSenderClose(settings, dialogs, boxes), "Yes kept the dialog open");
+            std::vector<std::string> texts;
+            for (const auto& request : dialogs.messages) texts.push_back(request.text);
+            expect(texts == c.edited, "boxes of the edited close differ");
+            expect(settings.Buffer().WholeText() == loaded.WholeText() && !settings.SettingsModified(),
+                   "the edits stayed after Yes");
+
+            // Untouched: the message, then closed.
+            dialogs.messages.clear();
+            expect(RunSenderClose(settings, dialogs, boxes), "an untouched close stayed open");
+            texts.clear();
+            for (const auto& request : dialogs.messages) texts.push_back(request.text);
+            expect(texts == c.untouched, "boxes of the untouched close differ");
+            expect(!std::filesystem::is_regular_file("orvik.ini"), "a file was written");
+            return wrong;
+        };
+        EXPECT_EQ(c.asRegularUser ? test::RunInChild(folder, run) : run(), "") << c.name;
+        std::filesystem::current_path(folder_.Path());
+        std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
+    }
 }
 
 }  // namespace
