@@ -1,6 +1,7 @@
 #include "core/print/PrintedRecord.h"
 
 #include <cstdio>
+#include <filesystem>
 
 #include "core/model/CommaText.h"
 #include "core/model/Table.h"
@@ -25,8 +26,22 @@ std::string PrintedRecordText(const TransferList& list) {
     return text;
 }
 
-void WritePrintedRecord(const TransferList& list, std::chrono::year_month_day requestDate) {
-    WriteFileReplacing(PrintedRecordName(requestDate), PrintedRecordText(list));
+std::string WritePrintedRecord(const TransferList& list, std::chrono::year_month_day requestDate) {
+    const std::string name = PrintedRecordName(requestDate);
+    std::string keptName;
+    std::error_code error;
+    if (std::filesystem::exists(std::filesystem::symlink_status(name, error))) {
+        // A copy, not a rename or a link: the record stays where other tools look for it until the
+        // new one replaces it, and the kept copy is never touched by that replacement.
+        const std::string stem = name.substr(0, name.size() - 4);
+        for (int number = 1;; ++number) {
+            keptName = stem + "-" + std::to_string(number) + ".csv";
+            if (!std::filesystem::exists(std::filesystem::symlink_status(keptName, error))) break;
+        }
+        WriteFileReplacing(keptName, ReadWholeFile(name));
+    }
+    WriteFileReplacing(name, PrintedRecordText(list));
+    return keptName;
 }
 
 }  // namespace orvik
