@@ -18,7 +18,9 @@ constexpr std::size_t kTransferFields = 11;
 constexpr const char* kBearerNames[] = {"受取人負担", "依頼人負担", "負担無し"};
 constexpr const char* kNoBearerName = "未選択";
 
+// A date never set is written as an empty field.
 std::string DateText(std::chrono::year_month_day date) {
+    if (!date.ok()) return {};
     char text[16];
     std::snprintf(text, sizeof text, "%04d/%02u/%02u", static_cast<int>(date.year()),
                   static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()));
@@ -30,6 +32,7 @@ std::string Shown(const std::string& cp932) { return Cp932ToUtf8(cp932); }
 [[noreturn]] void Fail(int line, const std::string& what) { throw ListFileError(line, what); }
 
 std::chrono::year_month_day ReadDate(int line, const char* name, const std::string& text) {
+    if (text.empty()) return {};
     int year = 0;
     unsigned month = 0;
     unsigned day = 0;
