@@ -36,10 +36,12 @@ void SetFees(Settings& sender, const char* below, const char* atOrAbove) {
     sender.StoreSetting(OwnInstitutionName, Sjis("みなと"));
     sender.StoreSetting(OwnInstitutionKind, Sjis("銀行"));
     sender.StoreSetting(OwnBranchName, Sjis("本店"));
-    for (int field : {SameBranchFeeBelow, OtherBranchFeeBelow, OtherInstitutionFeeBelow}) sender.StoreSetting(field, below);
+    for (int field : {SameBranchFeeBelow, OtherBranchFeeBelow, OtherInstitutionFeeBelow})
+        sender.StoreSetting(field, below);
     for (int field : {SameBranchFeeAtOrAbove, OtherBranchFeeAtOrAbove, OtherInstitutionFeeAtOrAbove})
         sender.StoreSetting(field, atOrAbove);
-    for (int field : {SameBranchBoundary, OtherBranchBoundary, OtherInstitutionBoundary}) sender.StoreSetting(field, "30000");
+    for (int field : {SameBranchBoundary, OtherBranchBoundary, OtherInstitutionBoundary})
+        sender.StoreSetting(field, "30000");
 }
 
 class ListFileCommandsTest : public ::testing::Test {
@@ -81,7 +83,8 @@ TEST_F(ListFileCommandsTest, OpeningLastMonthsListAgainstAnEditedMasterAndANewFe
     WriteBytes(folder.File("master.orv"), Sjis(kMasterLineA) + Sjis("坂井工業,ｻｶｲ,なにわ,銀行,北,当座,2222333\r\n"));
     WriteBytes(folder.File("last.orl"), LastMonthsList());
     SetFees(state.Sender, "660", "880");
-    state.RequestDate = std::chrono::year_month_day{std::chrono::year{2026}, std::chrono::month{12}, std::chrono::day{14}};
+    state.RequestDate =
+        std::chrono::year_month_day{std::chrono::year{2026}, std::chrono::month{12}, std::chrono::day{14}};
     dialogs.ChooseFileNext(folder.File("last.orl"));
 
     commands.Open();
@@ -134,8 +137,10 @@ TEST_F(ListFileCommandsTest, AnUnchangedListOpensWithoutAWordAndSavesBackTheSame
     WriteBytes(folder.File("master.orv"), Sjis(kMasterLineA) + Sjis(kMasterLineB) + Sjis(kMasterLineC));
     WriteBytes(folder.File("last.orl"), LastMonthsList());
     SetFees(state.Sender, "630", "840");
-    state.RequestDate = std::chrono::year_month_day{std::chrono::year{2026}, std::chrono::month{11}, std::chrono::day{25}};
-    state.ExecutionDate = std::chrono::year_month_day{std::chrono::year{2026}, std::chrono::month{11}, std::chrono::day{30}};
+    state.RequestDate =
+        std::chrono::year_month_day{std::chrono::year{2026}, std::chrono::month{11}, std::chrono::day{25}};
+    state.ExecutionDate =
+        std::chrono::year_month_day{std::chrono::year{2026}, std::chrono::month{11}, std::chrono::day{30}};
     dialogs.ChooseFileNext(folder.File("last.orl"));
     commands.Open();
     EXPECT_TRUE(dialogs.messages.empty());
