@@ -128,7 +128,7 @@ void ListFileCommands::ShowList() {
     view_.SetMasterPanel(4, MasterCountText(state_.MasterCount));
 }
 
-void ListFileCommands::Apply(const std::string& path, const TransferListData& data, const char* openedText) {
+bool ListFileCommands::Apply(const std::string& path, const TransferListData& data, const char* openedText) {
     std::vector<std::string> notes;
     if (!state_.RecipientMaster.HoldsData() && !data.masterFile.empty()) {
         std::filesystem::path masterPath(data.masterFile);
@@ -146,6 +146,7 @@ void ListFileCommands::Apply(const std::string& path, const TransferListData& da
     std::string text = openedText;
     if (!notes.empty()) text += "\r\r次の振込は一覧のファイルと違います。\r" + Joined(notes, "\r");
     if (!notes.empty()) dialogs_.Information(text);
+    return !notes.empty();
 }
 
 void ListFileCommands::Open() {
@@ -168,8 +169,8 @@ void ListFileCommands::Open() {
         return;
     }
     name_ = *chosen;
-    Apply(*chosen, data, "振込一覧を開きました。");
-    state_.ListUnsaved = false;
+    // A list that came out as the file holds it is saved work; one that changed is not.
+    state_.ListUnsaved = Apply(*chosen, data, "振込一覧を開きました。");
     view_.SetMainPanel(1, std::filesystem::path(*chosen).filename().string());
 }
 

@@ -46,9 +46,9 @@ public:
     void Keep() const { KeepTransferList(state_); }
 
 private:
-    // Reads the file at path and puts its transfers into the state; the master it names is opened
-    // when none is loaded. False (after a message) when the file is not a transfer list.
-    void Apply(const std::string& path, const TransferListData& data, const char* openedText);
+    // Puts the file's transfers into the state; the master it names is opened when none is
+    // loaded. True when the list came out other than the file holds it (one message says how).
+    bool Apply(const std::string& path, const TransferListData& data, const char* openedText);
     void ShowList();
 
     AppState& state_;

@@ -95,6 +95,7 @@ TEST_F(ListFileCommandsTest, OpeningLastMonthsListAgainstAnEditedMasterAndANewFe
     EXPECT_EQ(state.RecipientMaster.Cell(CompanyName, 3), Sjis("千田物産"));
     EXPECT_EQ(state.RecipientMaster.Cell(InstitutionKind, 3), Sjis("信金"));
     EXPECT_TRUE(state.MasterChanged);
+    EXPECT_TRUE(state.ListUnsaved);  // the fees changed: not the list the file holds
     // The transfers in their order, each fee worked out again from the amount as typed.
     ASSERT_EQ(state.TransferCount, 3);
     const struct {
