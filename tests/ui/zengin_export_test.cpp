@@ -101,6 +101,7 @@ TEST_F(ZenginWindow, RealBanksAndTheShippedSenderExportWithoutACodeSetByHand) {
     QTest::mouseClick(window.SaveButton, Qt::LeftButton);
     ASSERT_EQ(dialogs.saveRequests.size(), 1u);
     EXPECT_EQ(dialogs.saveRequests[0].proposedName, "261218.txt");
+    EXPECT_TRUE(dialogs.saveRequests[0].confirmOverwrite);  // an existing bank file is not replaced unasked
     EXPECT_EQ(dialogs.LastMessage().icon, MsgIcon::Information);
     EXPECT_EQ(dialogs.LastMessage().text, "全銀データを保存しました（4件  振込金額合計 \\1,314,947  手数料 \\0）。\r" +
                                               Folder().File("261218.txt"));
