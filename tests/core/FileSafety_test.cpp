@@ -282,7 +282,13 @@ TEST_P(FileSafety, AccessListAndAttributesAreKept) {
             problems.ExpectEq(Attribute(writer.file, "user.orvik.note"), std::string("kept"), "attribute kept");
             problems.ExpectEq(Stat(writer.file).st_mode & 07777, mode, "mode kept");
             problems.ExpectEq(Stat(writer.file).st_ino == inode, copyRefused, "in place exactly when refused");
-            problems.ExpectEq(Names("."), std::vector<std::string>{writer.file}, "no other file");
+            // An earlier record is kept beside the new one (one per save in this folder); no other
+            // file stays.
+            std::vector<std::string> names{writer.file};
+            if (std::string_view(writer.name) == "PrintedRecord")
+                names = copyRefused ? std::vector<std::string>{"240315-1.csv", "240315-2.csv", writer.file}
+                                    : std::vector<std::string>{"240315-1.csv", writer.file};
+            problems.ExpectEq(Names("."), names, "no other file");
         });
     }
 }
