@@ -26,6 +26,16 @@ struct AppState {
     DestinationClass Class = DestinationClass::OtherInstitution;
     Yen EntryAmount = 0;
     Yen EntryFee = 0;
+    // The amount as typed and the bearer of the last confirmed amount.
+    Yen EntryTypedAmount = 0;
+    int EntryBearer = PayeeBears;
+
+    // The recipient master file last opened or saved, as the transfer list file names it (empty:
+    // none), and whether the master changed since. Whether the transfer list changed since it was
+    // last printed or saved.
+    std::string MasterFileName;
+    bool MasterChanged = false;
+    bool ListUnsaved = false;
 
     // The recipient master file last opened or saved (its full name) and its stamp then, so that
     // a save notices when someone else wrote that file since.

@@ -25,9 +25,10 @@ struct MessageRequest {
 };
 
 struct FileDialogRequest {
-    std::string filter;        // "総合振込みデータ(*.orv)|*.orv"
-    std::string defaultExt;    // "orv", added to a name typed without one
-    std::string proposedName;  // the file proposed (may include a folder)
+    std::string filter;             // "総合振込みデータ(*.orv)|*.orv"
+    std::string defaultExt;         // "orv", added to a name typed without one
+    std::string proposedName;       // the file proposed (may include a folder)
+    bool confirmOverwrite = false;  // save: a question before an existing file is chosen
 };
 
 class Dialogs {

@@ -58,7 +58,8 @@ std::optional<std::string> RunFileDialog(const FileDialogRequest& request, QFile
     dialog.setOption(QFileDialog::DontUseNativeDialog);  // Qt's own dialog speaks the program's language
     dialog.setAcceptMode(mode);
     dialog.setFileMode(QFileDialog::AnyFile);  // the file need not exist
-    if (mode == QFileDialog::AcceptSave) dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    if (mode == QFileDialog::AcceptSave && !request.confirmOverwrite)
+        dialog.setOption(QFileDialog::DontConfirmOverwrite);
     dialog.setNameFilters(QtNameFilters(request.filter));
     dialog.setDefaultSuffix(U(request.defaultExt));
     if (!request.proposedName.empty()) dialog.selectFile(PathText(request.proposedName));

@@ -14,6 +14,7 @@
 
 #include "core/AppState.h"
 #include "core/list/FileCommands.h"
+#include "core/list/ListFileCommands.h"
 #include "core/list/TransferListCommands.h"
 #include "core/model/Money.h"
 #include "core/print/PrintRun.h"
@@ -58,6 +59,8 @@ std::chrono::year_month_day ToYmd(const QDate& date) {
 TForm1::TForm1(AppState& state, Dialogs& dialogs, Windows& windows, QWidget* parent)
     : QMainWindow(parent), state_(state), dialogs_(dialogs), windows_(windows) {
     fileCommands_ = std::make_unique<RecipientFileCommands>(state_, dialogs_, View());
+    listCommands_ = std::make_unique<ListFileCommands>(state_, dialogs_, View(), *fileCommands_);
+    fileCommands_->SetListChanged([this] { ListChanged(); });
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
     setWindowTitle(qt::U(std::string("ヌベラ Ver1.01    ") + kMakerNotice));
@@ -166,6 +169,8 @@ void TForm1::BuildMenus() {
     F1 = bar->addMenu(qt::U("ファイル(&F)"));
     Open1 = addItem(F1, "開く(&O)", QKeySequence(Qt::CTRL | Qt::Key_O), &TForm1::Open1Click);
     Save1 = addItem(F1, "保存(&S)", QKeySequence(Qt::CTRL | Qt::Key_S), &TForm1::Save1Click);
+    OpenList1 = addItem(F1, "振込一覧を開く...", QKeySequence(), &TForm1::OpenList1Click);
+    SaveList1 = addItem(F1, "振込一覧を保存...", QKeySequence(), &TForm1::SaveList1Click);
     Zengin1 = addItem(F1, "全銀データ作成(&Z)", QKeySequence(), &TForm1::Zengin1Click);
     F1->addSeparator();
     Print1 = addItem(F1, "印刷(&P)", QKeySequence(Qt::CTRL | Qt::Key_P), &TForm1::Print1Click);
@@ -210,6 +215,14 @@ void TForm1::ShowTotal() { LabeledEdit1->SetCp932Text(CurrencyText(TransferTotal
 
 void TForm1::ShowTransferCount() { StatusBar1->SetPanelText(2, qt::U(TransferCountText(state_.TransferCount))); }
 
+void TForm1::ListChanged() {
+    qt::RunCommand(dialogs_, [this] { listCommands_->Keep(); });
+}
+
+void TForm1::OfferRestore() {
+    qt::RunCommand(dialogs_, [this] { listCommands_->OfferRestore(); });
+}
+
 void TForm1::SetStatus(int panel, const QString& text) { StatusBar1->SetPanelText(panel, text); }
 
 MainView TForm1::View() {
@@ -228,6 +241,14 @@ void TForm1::Open1Click() {
 
 void TForm1::Save1Click() {
     qt::RunCommand(dialogs_, [this] { fileCommands_->Save(); });
+}
+
+void TForm1::OpenList1Click() {
+    qt::RunCommand(dialogs_, [this] { listCommands_->Open(); });
+}
+
+void TForm1::SaveList1Click() {
+    qt::RunCommand(dialogs_, [this] { listCommands_->Save(); });
 }
 
 void TForm1::Zengin1Click() { OpenZenginExport(state_, dialogs_, this); }
@@ -310,14 +331,14 @@ void TForm1::StringGrid1Click() {
 }
 
 void TForm1::StringGrid1DblClick() {
-    qt::RunCommand(dialogs_, [this] { DeleteEntry(state_, dialogs_, StringGrid1->Row(), View()); });
+    qt::RunCommand(dialogs_, [this] {
+        if (DeleteEntry(state_, dialogs_, StringGrid1->Row(), View())) listCommands_->Keep();
+    });
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
     bool quit = false;
-    qt::RunCommand(dialogs_, [this, &quit] {
-        quit = dialogs_.Warning("お疲れ様でした。終了しますか？", MsgButtons::YesNo, MsgAnswer::Yes) == MsgAnswer::Yes;
-    });
+    qt::RunCommand(dialogs_, [this, &quit] { quit = AskToQuit(state_, dialogs_); });
     if (quit)
         event->accept();
     else

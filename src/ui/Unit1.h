@@ -19,6 +19,7 @@ struct AppState;
 class Dialogs;
 class Windows;
 class RecipientFileCommands;
+class ListFileCommands;
 
 namespace qt {
 class DatePicker;
@@ -48,7 +49,9 @@ public:
     QMenu* F1 = nullptr;  // "ファイル(&F)"
     QAction* Open1 = nullptr;
     QAction* Save1 = nullptr;
-    QAction* Zengin1 = nullptr;  // "全銀データ作成(&Z)"
+    QAction* OpenList1 = nullptr;  // "振込一覧を開く..."
+    QAction* SaveList1 = nullptr;  // "振込一覧を保存..."
+    QAction* Zengin1 = nullptr;    // "全銀データ作成(&Z)"
     QAction* Print1 = nullptr;
     QAction* Preview1 = nullptr;  // "印刷プレビュー(&V)"
     QAction* Align1 = nullptr;    // "位置合わせ印刷(&A)"
@@ -65,10 +68,16 @@ public:
     void ShowTotal();
     // Panel 2 := "振込数=" + TransferCount.
     void ShowTransferCount();
+    // The list changed: its copy in the working folder is written again.
+    void ListChanged();
+    // At start: offers the list kept from the last run back.
+    void OfferRestore();
 
     // Handlers.
     void Open1Click();
     void Save1Click();
+    void OpenList1Click();
+    void SaveList1Click();
     void Zengin1Click();  // the Zengin export window
     void Print1Click();
     void Preview1Click();
@@ -102,6 +111,7 @@ private:
     Dialogs& dialogs_;
     Windows& windows_;
     std::unique_ptr<RecipientFileCommands> fileCommands_;  // keeps the dialogs' proposed names
+    std::unique_ptr<ListFileCommands> listCommands_;
 };
 
 }  // namespace orvik

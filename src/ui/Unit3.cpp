@@ -64,6 +64,7 @@ TForm3::TForm3(AppState& state, Dialogs& dialogs, Windows& windows, QWidget* par
 
     connect(StringGrid1, &qt::StringGrid::CellSelected, this, &TForm3::StringGrid1Click);
     connect(StringGrid1, &qt::StringGrid::DoubleClicked, this, &TForm3::StringGrid1DblClick);
+    StringGrid1->installEventFilter(this);
     StringGrid1->setFocus();
 }
 
@@ -96,6 +97,19 @@ void TForm3::keyPressEvent(QKeyEvent* event) {
     // The window closes only through its close box.
     if (event->key() == Qt::Key_Escape) return;
     QDialog::keyPressEvent(event);
+}
+
+bool TForm3::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == StringGrid1 && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+            (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            // Only on a payee row: the title row or no current cell acts on nothing.
+            if (StringGrid1->Row() >= 1 && StringGrid1->Col() >= 0) StringGrid1DblClick();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void TForm3::ShowMasterCount() { StatusBar1->SetPanelText(4, U(MasterCountText(state_.MasterCount))); }

@@ -1,6 +1,7 @@
 #pragma once
 // The recipient master window: the grid of registered payees. In its edit mode a double-click
 // opens the registration dialog on the row; in its add mode it starts a transfer to the payee.
+// Enter on the grid does what a double-click on the current row does.
 #include <QCheckBox>
 #include <QDialog>
 
@@ -47,6 +48,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void LayoutControls();

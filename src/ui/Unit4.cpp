@@ -123,8 +123,11 @@ TForm4::TForm4(AppState& state, Dialogs& dialogs, Windows& windows, QWidget* par
 void TForm4::setVisible(bool visible) {
     // Centred on the desktop, at every opening (before the window is shown, so that it never
     // appears elsewhere first).
-    if (visible && !isVisible()) qt::CentreOnDesktop(this);
+    const bool opening = visible && !isVisible();
+    if (opening) qt::CentreOnDesktop(this);
     QDialog::setVisible(visible);
+    // Every opening starts at the company name, whichever box had the focus when it last closed.
+    if (opening) LabeledEdit1->setFocus(Qt::OtherFocusReason);
 }
 
 void TForm4::keyPressEvent(QKeyEvent* event) {

@@ -151,6 +151,7 @@ void TForm5::Button1Click() {
         if (outcome == AddOutcome::Added) {
             windows_.Form1().ShowTotal();
             windows_.Form1().ShowTransferCount();
+            windows_.Form1().ListChanged();
         }
         if (outcome != AddOutcome::Duplicate) accept();
     });

@@ -444,7 +444,7 @@ void ZenginExport::SaveClick() {
         }
         if (!ConfirmExecutionDate(state_, dialogs_, true)) return;
         const auto path =
-            dialogs_.SaveFileDialog({"全銀データ(*.txt)|*.txt", "txt", ZenginFileName(request_.executionDate)});
+            dialogs_.SaveFileDialog({"全銀データ(*.txt)|*.txt", "txt", ZenginFileName(request_.executionDate), true});
         if (!path) return;
         WriteFileReplacing(*path, ZenginFileBytes(request_, settings_.lineEnds));
         dialogs_.Information("全銀データを保存しました（" + Totals->text().toStdString() + "）。\r" + *path);

@@ -1,6 +1,8 @@
 // The program: one copy at a time, the five windows created once in order, the event loop until
-// the main window closes. Nothing is saved at exit.
+// the main window closes. The transfer list is kept in the working folder after every change, and
+// offered back at the next start.
 #include <QApplication>
+#include <QTimer>
 #include <cstdlib>
 #include <exception>
 #include <memory>
@@ -64,6 +66,8 @@ int main(int argc, char** argv) {
     orvik::qt::FirstFrameReport report(windows->Form1(), firstFrame);
     if (firstFrame) app.installEventFilter(&report);
     windows->Form1().show();
+    // Once the main window is up: the list kept from the last run is offered back.
+    QTimer::singleShot(0, &windows->Form1(), [&windows] { windows->Form1().OfferRestore(); });
     const int result = app.exec();
     app.dialogs = nullptr;
     return result;

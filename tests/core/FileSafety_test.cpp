@@ -208,11 +208,20 @@ TEST_P(FileSafety, AWritableFileInAReadOnlyFolderIsSavedInPlace) {
             return 0;
         });
         std::string written;
-        problems.ExpectEq(TrySave(writer, written), std::string(), "save succeeds");
-        SetFileFaultHook(nullptr);
-        problems.ExpectEq(copies, std::vector<std::string>{kOld}, "a copy of the old contents while writing");
-        problems.ExpectEq(Names(cache + "/orvik"), std::vector<std::string>{}, "no copy afterwards");
-        problems.ExpectEq(ReadBytes(writer.file), written, "new contents");
+        if (std::string_view(writer.name) == "PrintedRecord") {
+            // An earlier record is kept as a copy beside it before it is replaced; where no copy can
+            // be made, it is not replaced and the message names the copy.
+            problems.ExpectEq(TrySave(writer, written), std::string("ファイル 240315-1.csv を作成できません"),
+                              "refused");
+            SetFileFaultHook(nullptr);
+            problems.ExpectEq(ReadBytes(writer.file), std::string(kOld), "old contents");
+        } else {
+            problems.ExpectEq(TrySave(writer, written), std::string(), "save succeeds");
+            SetFileFaultHook(nullptr);
+            problems.ExpectEq(copies, std::vector<std::string>{kOld}, "a copy of the old contents while writing");
+            problems.ExpectEq(Names(cache + "/orvik"), std::vector<std::string>{}, "no copy afterwards");
+            problems.ExpectEq(ReadBytes(writer.file), written, "new contents");
+        }
         problems.ExpectEq(Stat(writer.file).st_ino, inode, "same file");
         problems.ExpectEq(Stat(writer.file).st_mode & 07777, mode_t{0640}, "mode kept");
         ::chmod(".", 0755);
@@ -273,7 +282,13 @@ TEST_P(FileSafety, AccessListAndAttributesAreKept) {
             problems.ExpectEq(Attribute(writer.file, "user.orvik.note"), std::string("kept"), "attribute kept");
             problems.ExpectEq(Stat(writer.file).st_mode & 07777, mode, "mode kept");
             problems.ExpectEq(Stat(writer.file).st_ino == inode, copyRefused, "in place exactly when refused");
-            problems.ExpectEq(Names("."), std::vector<std::string>{writer.file}, "no other file");
+            // An earlier record is kept beside the new one (one per save in this folder); no other
+            // file stays.
+            std::vector<std::string> names{writer.file};
+            if (std::string_view(writer.name) == "PrintedRecord")
+                names = copyRefused ? std::vector<std::string>{"240315-1.csv", "240315-2.csv", writer.file}
+                                    : std::vector<std::string>{"240315-1.csv", writer.file};
+            problems.ExpectEq(Names("."), names, "no other file");
         });
     }
 }

@@ -153,12 +153,15 @@ TEST_P(WriteFaults, PrintedRecordKeepsTheOldRecord) {
     EXPECT_EQ(ReadBytes("261214.csv"), "old\r\n");
     EXPECT_EQ(Folder().Names(), (std::vector<std::string>{"261214.csv", "orvik.ini"}));
 
-    // The next run keeps the record.
+    // The next run saves the record and keeps the earlier one beside it, with a word.
     SetFileFaultHook(nullptr);
     dialogs.AnswerNext(MsgAnswer::Yes);
     Key(Qt::Key_P, Qt::ControlModifier);
-    EXPECT_EQ(dialogs.messages.size(), 3u);
+    EXPECT_EQ(dialogs.messages.size(), 4u);
+    EXPECT_EQ(dialogs.LastMessage().text,
+              "同じ依頼日の前の記録は 261214-1.csv として残し、今回の記録を 261214.csv に保存しました。");
     EXPECT_EQ(ReadBytes("261214.csv"), Sjis("会社名,振込金額,手数料\r\n甲商事,\"\\1,000\",\\105\r\n"));
+    EXPECT_EQ(ReadBytes("261214-1.csv"), "old\r\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, WriteFaults, ::testing::ValuesIn(kWriteFaults),

@@ -271,10 +271,11 @@ TEST_F(Layout, MainWindow) {
         menus << menu->text();
         for (QAction* item : menu->menu()->actions()) menus << item->text() + " " + item->shortcut().toString();
     }
-    EXPECT_EQ(menus, (QStringList{"ファイル(&F)", "開く(&O) Ctrl+O", "保存(&S) Ctrl+S", "全銀データ作成(&Z) ", " ",
-                                  "印刷(&P) Ctrl+P", "印刷プレビュー(&V) ", "位置合わせ印刷(&A) ", " ",
-                                  "終了(&X) Ctrl+X", "マスター(&M)", "振込元マスター(&F2) F2", "振込先マスター(&F3) F3",
-                                  "ヘルプ(&H)", "ヘルプ(&H) Ctrl+H", "バージョン(&V) Ctrl+V"}));
+    EXPECT_EQ(menus,
+              (QStringList{"ファイル(&F)", "開く(&O) Ctrl+O", "保存(&S) Ctrl+S", "振込一覧を開く... ",
+                           "振込一覧を保存... ", "全銀データ作成(&Z) ", " ", "印刷(&P) Ctrl+P", "印刷プレビュー(&V) ",
+                           "位置合わせ印刷(&A) ", " ", "終了(&X) Ctrl+X", "マスター(&M)", "振込元マスター(&F2) F2",
+                           "振込先マスター(&F3) F3", "ヘルプ(&H)", "ヘルプ(&H) Ctrl+H", "バージョン(&V) Ctrl+V"}));
     // The count panel, 50 pixels wide, reaches the bar's right edge: room for three digits.
     ExpectPanels(f.StatusBar1, {{190,
                                  {"ようこそヌベラへ!!", "ファイルを開く", "振込元フォーム", "振込先フォーム",
@@ -459,7 +460,8 @@ TEST_F(Layout, RecipientMasterWindow) {
     EXPECT_FALSE(f.CheckBox1->isVisible());
     ExpectCentredEveryTime(&f);
 
-    // The grid is the only stop; Enter there opens nothing and keeps the window open.
+    // The grid is the only stop; Enter there does what a double-click does (the registration dialog
+    // in the edit mode) and keeps the window open.
     AddPayee("青空印刷株式会社");
     bool stillOpen = false;
     bool opened = false;
@@ -481,7 +483,7 @@ TEST_F(Layout, RecipientMasterWindow) {
     });
     f.exec();
     EXPECT_TRUE(stillOpen);
-    EXPECT_FALSE(opened);
+    EXPECT_TRUE(opened);
 }
 
 TEST_F(Layout, RegistrationDialog) {

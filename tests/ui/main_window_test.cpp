@@ -104,6 +104,25 @@ TEST_F(MainWindow, CloseAsksAndNoChangesNothing) {
     EXPECT_FALSE(Form1().isVisible());
 }
 
+TEST_F(MainWindow, QuitWithUnsavedWorkNamesItAndDefaultsToNo) {
+    state.MasterChanged = true;
+    state.TransferCount = 7;
+    state.ListUnsaved = true;
+    const std::string question =
+        "振込先マスターの変更が保存されていません\r振込一覧（7件）が保存されていません\r\r保存せずに終了しますか？";
+    // Ctrl+X, the menu item and the close box, each answered with the default.
+    QTest::keyClick(Form1().StringGrid1, Qt::Key_X, Qt::ControlModifier);
+    Form1().Exit1->trigger();
+    EXPECT_FALSE(Form1().close());
+    ASSERT_EQ(dialogs.messages.size(), 3u);
+    for (const MessageRequest& box : dialogs.messages) {
+        EXPECT_EQ(box.text, question);
+        EXPECT_EQ(box.buttons, MsgButtons::YesNo);
+        EXPECT_EQ(box.defaultAnswer, MsgAnswer::No);
+    }
+    EXPECT_TRUE(Form1().isVisible());
+}
+
 TEST_F(MainWindow, MenuKeysThatOnlyOpenMenusDoNothing) {
     for (QKeyCombination key :
          {QKeyCombination(Qt::Key_F1), QKeyCombination(Qt::CTRL | Qt::Key_F), QKeyCombination(Qt::CTRL | Qt::Key_M)}) {
@@ -221,8 +240,9 @@ TEST_F(MainWindow, PrintWithAnEmptyListWarns) {
 TEST_F(MainWindow, FileMenuHasPreviewAndAlignmentBesidePrint) {
     QStringList captions;
     for (QAction* action : Form1().F1->actions()) captions << action->text();
-    EXPECT_EQ(captions, (QStringList{"開く(&O)", "保存(&S)", "全銀データ作成(&Z)", "", "印刷(&P)", "印刷プレビュー(&V)",
-                                     "位置合わせ印刷(&A)", "", "終了(&X)"}));
+    EXPECT_EQ(captions,
+              (QStringList{"開く(&O)", "保存(&S)", "振込一覧を開く...", "振込一覧を保存...", "全銀データ作成(&Z)", "",
+                           "印刷(&P)", "印刷プレビュー(&V)", "位置合わせ印刷(&A)", "", "終了(&X)"}));
     EXPECT_EQ(Form1().Print1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
     EXPECT_TRUE(Form1().Preview1->shortcut().isEmpty());
     EXPECT_TRUE(Form1().Align1->shortcut().isEmpty());

@@ -343,5 +343,56 @@ TEST_F(RecipientMasterTest, FeeTextThatIsNoWholeNumberStopsTheTransferEntry) {
     EXPECT_TRUE(Form3().isVisible());
 }
 
+TEST_F(RecipientMasterTest, EveryOpeningOfTheRegistrationDialogStartsAtTheCompanyName) {
+    AddThreePayees();
+    // The first opening ends with Enter in the account number box, which registers a payee.
+    WhenModal(&Form4(), [&] {
+        TForm4& dialog = Form4();
+        dialog.LabeledEdit1->selectAll();
+        TypeText(dialog.LabeledEdit1, QStringLiteral("さくら食品"));
+        dialog.LabeledEdit5->setFocus();
+        QTest::keyClick(dialog.LabeledEdit5, Qt::Key_Return);
+        if (dialog.isVisible()) dialog.reject();
+    });
+    ShowMaster(false);
+    DoubleClick(0, 4);
+    ASSERT_EQ(4, state.MasterCount);
+
+    QWidget* focused = nullptr;
+    WhenModal(&Form4(), [&] {
+        focused = QApplication::focusWidget();
+        Form4().reject();
+    });
+    DoubleClick(0, 5);
+    EXPECT_EQ(focused, Form4().LabeledEdit1);
+}
+
+TEST_F(RecipientMasterTest, EnterOnAPayeeRowDoesWhatADoubleClickDoes) {
+    AddThreePayees();
+    QString name;
+    WhenModal(&Form5(), [&] {
+        name = Form5().LabeledEdit1->text();
+        Form5().reject();
+    });
+    ShowMaster(true);
+    Click(1, 2);
+    QTest::keyClick(Grid(), Qt::Key_Return);
+    EXPECT_EQ(QStringLiteral("株式会社丸三工務店"), name);
+    EXPECT_EQ(2, state.SelectedRow);
+
+    // The edit mode: the registration dialog on the row, keypad Enter too.
+    QString registered;
+    WhenModal(&Form4(), [&] {
+        registered = Form4().LabeledEdit1->text();
+        Form4().reject();
+    });
+    Form3().hide();
+    ShowMaster(false);
+    Click(0, 3);
+    QTest::keyClick(Grid(), Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(QStringLiteral("みどり農園"), registered);
+    EXPECT_EQ(0u, dialogs.messages.size());
+}
+
 }  // namespace
 }  // namespace orvik

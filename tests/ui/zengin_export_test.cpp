@@ -101,6 +101,7 @@ TEST_F(ZenginWindow, RealBanksAndTheShippedSenderExportWithoutACodeSetByHand) {
     QTest::mouseClick(window.SaveButton, Qt::LeftButton);
     ASSERT_EQ(dialogs.saveRequests.size(), 1u);
     EXPECT_EQ(dialogs.saveRequests[0].proposedName, "261218.txt");
+    EXPECT_TRUE(dialogs.saveRequests[0].confirmOverwrite);  // an existing bank file is not replaced unasked
     EXPECT_EQ(dialogs.LastMessage().icon, MsgIcon::Information);
     EXPECT_EQ(dialogs.LastMessage().text, "全銀データを保存しました（4件  振込金額合計 \\1,314,947  手数料 \\0）。\r" +
                                               Folder().File("261218.txt"));
@@ -602,9 +603,9 @@ TEST(ZenginKanaTable, AgreesWithTheUnicodeCompatibilityForms) {
 TEST_F(ZenginWindow, FileMenuItemOpensTheWindowBesideTheOtherItems) {
     QStringList captions;
     for (QAction* action : Form1().F1->actions()) captions << action->text() + "|" + action->shortcut().toString();
-    EXPECT_EQ(captions,
-              (QStringList{"開く(&O)|Ctrl+O", "保存(&S)|Ctrl+S", "全銀データ作成(&Z)|", "|", "印刷(&P)|Ctrl+P",
-                           "印刷プレビュー(&V)|", "位置合わせ印刷(&A)|", "|", "終了(&X)|Ctrl+X"}));
+    EXPECT_EQ(captions, (QStringList{"開く(&O)|Ctrl+O", "保存(&S)|Ctrl+S", "振込一覧を開く...|", "振込一覧を保存...|",
+                                     "全銀データ作成(&Z)|", "|", "印刷(&P)|Ctrl+P", "印刷プレビュー(&V)|",
+                                     "位置合わせ印刷(&A)|", "|", "終了(&X)|Ctrl+X"}));
 
     LoadPayees(std::string(ORVIK_TEST_DATA_DIR) + "/zengin-payees.orv", {{1, 50000}});
     QString title;

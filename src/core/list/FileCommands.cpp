@@ -50,20 +50,42 @@ void RequirePlainFile(const std::string& path) {
 RecipientFileCommands::RecipientFileCommands(AppState& state, Dialogs& dialogs, MainView view)
     : state_(state), dialogs_(dialogs), view_(std::move(view)) {}
 
+std::string UnsavedWorkText(const AppState& state) {
+    std::string text;
+    if (state.MasterChanged) text += "振込先マスターの変更が保存されていません\r";
+    if (state.ListUnsaved && state.TransferCount > 0)
+        text += "振込一覧（" + std::to_string(state.TransferCount) + "件）が保存されていません\r";
+    return text;
+}
+
+bool AskToQuit(const AppState& state, Dialogs& dialogs) {
+    const std::string unsaved = UnsavedWorkText(state);
+    if (unsaved.empty())
+        return dialogs.Warning("お疲れ様でした。終了しますか？", MsgButtons::YesNo, MsgAnswer::Yes) == MsgAnswer::Yes;
+    return dialogs.Warning(unsaved + "\r保存せずに終了しますか？", MsgButtons::YesNo, MsgAnswer::No) == MsgAnswer::Yes;
+}
+
 void RecipientFileCommands::DiscardAll() {
     state_.Transfers.EmptyAllRows();
+    state_.ListUnsaved = false;
+    state_.MasterChanged = false;
     state_.RecipientMaster.EmptyAllRows();
     state_.TransferCount = 0;
     view_.SetTotalText(CurrencyText(0));
     view_.SetMainPanel(2, TransferCountText(0));
     view_.SetMasterPanel(4, MasterCountText(0));
+    if (listChanged_) listChanged_();
 }
 
 void RecipientFileCommands::Open() {
     if (state_.Transfers.HoldsData() || state_.RecipientMaster.HoldsData()) {
-        const MsgAnswer answer =
-            dialogs_.Warning("振込先マスターと振込先を破棄されます宜しいですか？", MsgButtons::OkCancel, MsgAnswer::Ok);
-        if (answer != MsgAnswer::Ok) return;
+        const char* question = "振込先マスターと振込先を破棄されます宜しいですか？";
+        const std::string unsaved = UnsavedWorkText(state_);
+        if (unsaved.empty()) {
+            if (dialogs_.Warning(question, MsgButtons::OkCancel, MsgAnswer::Ok) != MsgAnswer::Ok) return;
+        } else if (dialogs_.Warning(unsaved + "\r" + question, MsgButtons::YesNo, MsgAnswer::No) != MsgAnswer::Yes) {
+            return;
+        }
         DiscardAll();
     }
     view_.SetMainPanel(0, "ファイルを開く");
@@ -72,17 +94,23 @@ void RecipientFileCommands::Open() {
 
     const auto chosen = dialogs_.OpenFileDialog(RecipientFileRequest(openName_));
     if (!chosen) return;
-    openName_ = *chosen;
-    saveName_ = *chosen;
+    OpenPath(*chosen);
+}
 
-    RequirePlainFile(*chosen);
-    OfferLeftoverCopy(dialogs_, *chosen);
-    if (!ConfirmTextFile(dialogs_, *chosen, ReadWholeFile(*chosen))) return;
+void RecipientFileCommands::OpenPath(const std::string& path) {
+    openName_ = path;
+    saveName_ = path;
+
+    RequirePlainFile(path);
+    OfferLeftoverCopy(dialogs_, path);
+    if (!ConfirmTextFile(dialogs_, path, ReadWholeFile(path))) return;
     FileStamp stamp;
-    LoadRecipientFile(*chosen, state_.RecipientMaster, state_.MasterCount, &stamp);
-    state_.MasterFile = SameFileKey(*chosen);
+    LoadRecipientFile(path, state_.RecipientMaster, state_.MasterCount, &stamp);
+    state_.MasterFile = SameFileKey(path);
     state_.MasterFileStamp = stamp;
-    view_.SetMasterPanel(0, FullFileName(*chosen));
+    state_.MasterFileName = FullFileName(path);
+    state_.MasterChanged = false;
+    view_.SetMasterPanel(0, FullFileName(path));
     view_.SetMasterPanel(4, MasterCountText(state_.MasterCount));
 }
 
@@ -106,6 +134,8 @@ void RecipientFileCommands::Save() {
     SaveRecipientFile(*chosen, state_.RecipientMaster, count, &stamp);
     state_.MasterFile = SameFileKey(*chosen);
     state_.MasterFileStamp = stamp;
+    state_.MasterFileName = FullFileName(*chosen);
+    state_.MasterChanged = false;
 }
 
 std::optional<FileStamp> RecipientFileCommands::ChangedSinceRead(const std::string& path) const {

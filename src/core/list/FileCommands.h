@@ -3,6 +3,7 @@
 // discarding, status texts, the file dialogs with their proposed names, and reading and writing
 // through the recipient master file code. A file failure propagates as InOutError (the handler
 // shows it in the error box); what the command did before the failure stays done.
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -31,6 +32,12 @@ public:
     // is the file last opened or saved and someone else wrote it since, asks before overwriting it
     // (default no: the save dialog comes again for another name).
     void Save();
+    // Reads the file at path into the recipient master as Open does once a file is chosen (the
+    // transfer list is not touched). Throws InOutError when the file cannot be read.
+    void OpenPath(const std::string& path);
+
+    // Called after the transfer list changed (emptied by Open).
+    void SetListChanged(std::function<void()> listChanged) { listChanged_ = std::move(listChanged); }
 
     // The name the save dialog proposes next.
     const std::string& SaveProposal() const { return saveName_; }
@@ -46,6 +53,15 @@ private:
     MainView view_;
     std::string openName_;
     std::string saveName_ = UntitledFileName;
+    std::function<void()> listChanged_;
 };
+
+// The quit question: when the recipient master has unsaved changes or the transfer list holds
+// transfers that were neither printed nor saved, a question naming what would be lost, with いいえ
+// as the default; else "お疲れ様でした。終了しますか？" with はい as the default. True to quit.
+bool AskToQuit(const AppState& state, Dialogs& dialogs);
+
+// What would be lost (UTF-8, one line each), empty when nothing.
+std::string UnsavedWorkText(const AppState& state);
 
 }  // namespace orvik

@@ -38,6 +38,7 @@ bool DeleteEntry(AppState& state, Dialogs& dialogs, int row, const MainView& vie
     dialogs.Beep();
     list.EmptyRow(row);  // also zeroes Amount, Fee and MasterRow
     --state.TransferCount;
+    state.ListUnsaved = true;
     view.SetMainPanel(1, name + " を削除しました");
     view.SetMainPanel(2, TransferCountText(state.TransferCount));
     for (int r = row; !list.RowEmpty(r + 1); ++r) list.MoveRowUp(r);

@@ -169,6 +169,8 @@ void TransferList::EnsureArrays(int row) {
         amount_.resize(size, 0);
         fee_.resize(size, 0);
         masterRow_.resize(size, 0);
+        typedAmount_.resize(size, 0);
+        bearer_.resize(size, 0);
     }
 }
 
@@ -182,6 +184,28 @@ Yen TransferList::Fee(int row) const {
 
 std::int32_t TransferList::MasterRow(int row) const {
     return row >= 0 && row < static_cast<int>(masterRow_.size()) ? masterRow_[static_cast<std::size_t>(row)] : 0;
+}
+
+Yen TransferList::TypedAmount(int row) const {
+    return row >= 0 && row < static_cast<int>(typedAmount_.size()) ? typedAmount_[static_cast<std::size_t>(row)] : 0;
+}
+
+int TransferList::Bearer(int row) const {
+    return row >= 0 && row < static_cast<int>(bearer_.size()) ? bearer_[static_cast<std::size_t>(row)] : 0;
+}
+
+void TransferList::SetTypedAmount(int row, Yen value) {
+    if (row < 0) throw std::out_of_range("no such row");
+    EnsureArrays(row);
+    typedAmount_[static_cast<std::size_t>(row)] = value;
+    Changed();
+}
+
+void TransferList::SetBearer(int row, int value) {
+    if (row < 0) throw std::out_of_range("no such row");
+    EnsureArrays(row);
+    bearer_[static_cast<std::size_t>(row)] = value;
+    Changed();
 }
 
 void TransferList::SetAmount(int row, Yen value) {
@@ -211,6 +235,8 @@ void TransferList::EmptyRow(int row) {
         amount_[static_cast<std::size_t>(row)] = 0;
         fee_[static_cast<std::size_t>(row)] = 0;
         masterRow_[static_cast<std::size_t>(row)] = 0;
+        typedAmount_[static_cast<std::size_t>(row)] = 0;
+        bearer_[static_cast<std::size_t>(row)] = 0;
         Changed();
     }
 }
@@ -219,6 +245,8 @@ void TransferList::EmptyAllRows() {
     amount_.assign(amount_.size(), 0);
     fee_.assign(fee_.size(), 0);
     masterRow_.assign(masterRow_.size(), 0);
+    typedAmount_.assign(typedAmount_.size(), 0);
+    bearer_.assign(bearer_.size(), 0);
     Table::EmptyAllRows();
 }
 
@@ -226,10 +254,14 @@ void TransferList::MoveRowUp(int row) {
     const Yen amount = Amount(row + 1);
     const Yen fee = Fee(row + 1);
     const std::int32_t masterRow = MasterRow(row + 1);
+    const Yen typedAmount = TypedAmount(row + 1);
+    const int bearer = Bearer(row + 1);
     Table::MoveRowUp(row);  // empties row + 1 with its values
     SetAmount(row, amount);
     SetFee(row, fee);
     SetMasterRow(row, masterRow);
+    SetTypedAmount(row, typedAmount);
+    SetBearer(row, bearer);
 }
 
 }  // namespace orvik

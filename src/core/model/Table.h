@@ -95,7 +95,9 @@ enum MasterColumn : int {
     AccountNumber = 6,
 };
 
-// The transfer list: 3 text columns and three arrays, one value per row.
+// The transfer list: 3 text columns and five arrays, one value per row: the net amount, the fee,
+// the payee's master row, the amount as typed in the entry dialog and who bears the fee (the
+// bearer box's index).
 enum TransferColumn : int { EntryCompanyName = 0, AmountText = 1, FeeText = 2 };
 
 class TransferList : public Table {
@@ -105,9 +107,13 @@ public:
     Yen Amount(int row) const;
     Yen Fee(int row) const;
     std::int32_t MasterRow(int row) const;
+    Yen TypedAmount(int row) const;
+    int Bearer(int row) const;
     void SetAmount(int row, Yen value);
     void SetFee(int row, Yen value);
     void SetMasterRow(int row, std::int32_t value);
+    void SetTypedAmount(int row, Yen value);
+    void SetBearer(int row, int value);
 
     // Also zero the row's array values / move them with the row.
     void EmptyRow(int row) override;
@@ -119,6 +125,8 @@ private:
     std::vector<Yen> amount_;
     std::vector<Yen> fee_;
     std::vector<std::int32_t> masterRow_;
+    std::vector<Yen> typedAmount_;
+    std::vector<int> bearer_;
 };
 
 }  // namespace orvik

@@ -126,8 +126,14 @@ void TellJobNotice(const Printer& printer, Dialogs& dialogs) {
 }
 
 void AskToSaveRecord(AppState& state, Dialogs& dialogs) {
-    if (dialogs.Information("今回印刷したデータを保存しますか？", MsgButtons::YesNo, MsgAnswer::Yes) == MsgAnswer::Yes)
-        WritePrintedRecord(state.Transfers, state.RequestDate);
+    // The list went to paper: it is no longer work that a quit would lose.
+    state.ListUnsaved = false;
+    if (dialogs.Information("今回印刷したデータを保存しますか？", MsgButtons::YesNo, MsgAnswer::Yes) != MsgAnswer::Yes)
+        return;
+    const std::string kept = WritePrintedRecord(state.Transfers, state.RequestDate);
+    if (!kept.empty())
+        dialogs.Information("同じ依頼日の前の記録は " + kept + " として残し、今回の記録を " +
+                            PrintedRecordName(state.RequestDate) + " に保存しました。");
 }
 
 }  // namespace

@@ -1,9 +1,12 @@
 #include "core/print/PrintedRecord.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <filesystem>
 
 #include "core/model/CommaText.h"
 #include "core/model/Table.h"
+#include "platform/Errors.h"
 #include "platform/FileIO.h"
 
 namespace orvik {
@@ -25,8 +28,38 @@ std::string PrintedRecordText(const TransferList& list) {
     return text;
 }
 
-void WritePrintedRecord(const TransferList& list, std::chrono::year_month_day requestDate) {
-    WriteFileReplacing(PrintedRecordName(requestDate), PrintedRecordText(list));
+std::string WritePrintedRecord(const TransferList& list, std::chrono::year_month_day requestDate) {
+    const std::string name = PrintedRecordName(requestDate);
+    std::string keptName;
+    std::error_code error;
+    if (std::filesystem::exists(std::filesystem::symlink_status(name, error))) {
+        // A copy, not a rename or a link: the record stays where other tools look for it until the
+        // new one replaces it, and the kept copy is never touched by that replacement.
+        const std::string earlier = ReadWholeFile(name);
+        const std::string stem = name.substr(0, name.size() - 4);
+        for (int number = 1;; ++number) {
+            keptName = stem + "-" + std::to_string(number) + ".csv";
+            if (!std::filesystem::exists(std::filesystem::symlink_status(keptName, error))) break;
+        }
+        // Where the earlier record cannot be kept (a folder the user may not write), it is not
+        // replaced either.
+        try {
+            WriteFileReplacing(keptName, earlier);
+        } catch (const InOutError& failure) {
+            // A folder the user may not write: the message names the copy that could not be made.
+            const int code = failure.ErrorCode();
+            if (code == EACCES || code == EPERM || code == EROFS) throw FileCreateError(CannotCreateMessage(keptName));
+            throw;
+        }
+    }
+    try {
+        WriteFileReplacing(name, PrintedRecordText(list));
+    } catch (...) {
+        // The earlier record is still in its place: the copy made for it goes.
+        if (!keptName.empty()) std::filesystem::remove(keptName, error);
+        throw;
+    }
+    return keptName;
 }
 
 }  // namespace orvik

@@ -15,8 +15,11 @@ std::string PrintedRecordName(std::chrono::year_month_day requestDate);
 // is empty, each row's three texts in comma-text form, CP932, every line ending in CR LF.
 std::string PrintedRecordText(const TransferList& list);
 
-// Writes the record over any file of the same name, through a temporary file and rename, so a
-// failed write leaves an older record whole. Throws InOutError with the file error message.
-void WritePrintedRecord(const TransferList& list, std::chrono::year_month_day requestDate);
+// Writes the record through a temporary file and rename, so a failed write leaves an older record
+// whole. A record already there under the name is first kept under the next free name
+// "yymmdd-1.csv", "yymmdd-2.csv", ...; that name is returned (empty when there was none). Throws
+// InOutError with the file error message, or FileCreateError naming the copy when the earlier
+// record cannot be kept; either way the earlier record stays as it was and no copy is left.
+std::string WritePrintedRecord(const TransferList& list, std::chrono::year_month_day requestDate);
 
 }  // namespace orvik

@@ -89,6 +89,7 @@ DialogAfter RegisterPayee(AppState& state, Dialogs& dialogs, const PayeeFields& 
     }
     WriteRow(state.RecipientMaster, state.MasterCount + 1, fields);
     ++state.MasterCount;
+    state.MasterChanged = true;
     return DialogAfter::Close;
 }
 
@@ -100,6 +101,7 @@ DialogAfter ModifyPayee(AppState& state, Dialogs& dialogs, const PayeeFields& fi
         return DialogAfter::StayOpen;
     }
     WriteRow(state.RecipientMaster, state.SelectedRow, fields);
+    state.MasterChanged = true;
     return DialogAfter::Close;
 }
 
@@ -123,6 +125,7 @@ DialogAfter DeletePayee(AppState& state, Dialogs& dialogs) {
     dialogs.Beep();
     master.EmptyRow(selected);
     --state.MasterCount;
+    state.MasterChanged = true;
 
     int row = selected;
     while (!master.RowEmpty(row + 1)) {

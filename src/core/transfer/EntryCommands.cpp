@@ -27,6 +27,8 @@ EntryResult ConfirmEntryAmount(AppState& state, Dialogs& dialogs, Yen amount, in
     const EntryResult result = ComputeEntry(amount, bearer, state.Parameters);
     state.EntryAmount = result.EntryAmount;
     state.EntryFee = result.EntryFee;
+    state.EntryTypedAmount = amount;
+    state.EntryBearer = bearer;
     if (result.negative) dialogs.Plain("振込み金額がマイナスになりました");
     return result;
 }
@@ -48,9 +50,12 @@ AddOutcome AddTransfer(AppState& state, Dialogs& dialogs, const std::string& amo
     state.Transfers.SetMasterRow(row, state.SelectedRow);
     state.Transfers.SetAmount(row, state.EntryAmount);
     state.Transfers.SetFee(row, state.EntryFee);
+    state.Transfers.SetTypedAmount(row, state.EntryTypedAmount);
+    state.Transfers.SetBearer(row, state.EntryBearer);
     state.Transfers.SetCell(EntryCompanyName, row, name);
     state.Transfers.SetCell(AmountText, row, amountText);
     state.Transfers.SetCell(FeeText, row, feeText);
+    state.ListUnsaved = true;
     return AddOutcome::Added;
 }
 

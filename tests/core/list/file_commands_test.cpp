@@ -150,6 +150,31 @@ TEST_F(FileCommands, OpenAnsweredCancelChangesNothing) {
     EXPECT_EQ(state.RecipientMaster.Cell(CompanyName, 1), Sjis("既存商事"));
 }
 
+TEST_F(FileCommands, OpenOverUnsavedWorkNamesItAndDefaultsToNo) {
+    HoldData();
+    state.MasterChanged = true;
+    state.ListUnsaved = true;
+    commands.Open();  // answered with the default
+
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.LastMessage().text, std::string("振込先マスターの変更が保存されていません\r"
+                                                      "振込一覧（1件）が保存されていません\r\r") +
+                                              kDiscardQuestion);
+    EXPECT_EQ(dialogs.LastMessage().buttons, MsgButtons::YesNo);
+    EXPECT_EQ(dialogs.LastMessage().defaultAnswer, MsgAnswer::No);
+    EXPECT_TRUE(dialogs.openRequests.empty());
+    EXPECT_EQ(state.TransferCount, 1);
+    EXPECT_EQ(state.MasterCount, 1);
+
+    // はい discards both, and nothing is unsaved any more.
+    dialogs.AnswerNext(MsgAnswer::Yes);
+    commands.Open();
+    EXPECT_EQ(dialogs.openRequests.size(), 1u);
+    EXPECT_EQ(state.TransferCount, 0);
+    EXPECT_FALSE(state.MasterChanged);
+    EXPECT_FALSE(state.ListUnsaved);
+}
+
 TEST_F(FileCommands, OpenAnsweredOkThenCancelledLeavesEverythingEmpty) {
     HoldData();
     dialogs.AnswerNext(MsgAnswer::Ok);

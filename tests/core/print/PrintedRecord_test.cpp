@@ -69,13 +69,25 @@ TEST_F(RecordTest, EmptyNameInTheMiddleEndsTheRecord) {
     EXPECT_EQ(2, std::count(text.begin(), text.end(), '\n'));
 }
 
-TEST_F(RecordTest, SecondRunReplacesTheFirst) {
-    { std::ofstream(dir / "240315.csv") << "an older, longer record\r\nwith two lines\r\n"; }
+TEST_F(RecordTest, ANewRecordTakesTheNameAndTheEarlierOnesAreKeptAsDashOneThenDashTwo) {
+    const std::string first = "an older, longer record\r\nwith two lines\r\n";
+    { std::ofstream(dir / "240315.csv") << first; }
     state.Transfers.EmptyRow(3);
     state.Transfers.EmptyRow(2);
-    WritePrintedRecord(state.Transfers, state.RequestDate);
-    EXPECT_EQ(Sjis("会社名,振込金額,手数料\r\n\"鈴木 建設\",\"\\85,000\",\\420\r\n"), Read("240315.csv"));
+    EXPECT_EQ("240315-1.csv", WritePrintedRecord(state.Transfers, state.RequestDate));
+    const std::string second = Sjis("会社名,振込金額,手数料\r\n\"鈴木 建設\",\"\\85,000\",\\420\r\n");
+    EXPECT_EQ(second, Read("240315.csv"));
+    EXPECT_EQ(first, Read("240315-1.csv"));
+
+    state.Transfers.EmptyRow(1);
+    EXPECT_EQ("240315-2.csv", WritePrintedRecord(state.Transfers, state.RequestDate));
+    EXPECT_EQ(Sjis("会社名,振込金額,手数料\r\n"), Read("240315.csv"));
+    EXPECT_EQ(first, Read("240315-1.csv"));
+    EXPECT_EQ(second, Read("240315-2.csv"));
+    EXPECT_EQ(3, std::distance(std::filesystem::directory_iterator(dir), {}));
 }
+
+TEST_F(RecordTest, AFirstRecordKeepsNothing) { EXPECT_EQ("", WritePrintedRecord(state.Transfers, state.RequestDate)); }
 
 TEST_F(RecordTest, FailedWriteLeavesTheOldRecordWholeAndSaysWhy) {
     { std::ofstream(dir / "240315.csv") << "old\r\n"; }

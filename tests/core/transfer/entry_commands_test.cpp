@@ -165,7 +165,22 @@ TEST_F(EntryCommandsTest, AddAppendsTheEntryAndTheTotalCountsAmountsAndFees) {
     EXPECT_EQ(2, list.MasterRow(2));
     EXPECT_EQ(30105, list.Amount(2));
     EXPECT_EQ(525, list.Fee(2));
+    // The amount as typed and the bearer go with the entry, for the list file.
+    EXPECT_EQ(10000, list.TypedAmount(1));
+    EXPECT_EQ(30630, list.TypedAmount(2));
+    EXPECT_EQ(PayeeBears, list.Bearer(2));
+    EXPECT_TRUE(state.ListUnsaved);
     EXPECT_EQ(std::vector<std::string>({"beep", "beep"}), dialogs.events);
+}
+
+TEST_F(EntryCommandsTest, TheBearerConfirmedLastGoesWithTheEntry) {
+    state.SelectedRow = 1;
+    PrepareTransferEntry(state);
+    ConfirmEntryAmount(state, dialogs, 50000, PayeeBears);
+    ConfirmEntryAmount(state, dialogs, 40000, NoFee);
+    ASSERT_EQ(AddOutcome::Added, AddTransfer(state, dialogs, "\\40,000", "\\0"));
+    EXPECT_EQ(40000, state.Transfers.TypedAmount(1));
+    EXPECT_EQ(NoFee, state.Transfers.Bearer(1));
 }
 
 TEST_F(EntryCommandsTest, TotalOfTheTwoWorkedEntries) {

@@ -1,0 +1,212 @@
+#include "core/list/ListFileCommands.h"
+
+#include <filesystem>
+
+#include "core/AppState.h"
+#include "core/list/FileCommands.h"
+#include "core/model/Limits.h"
+#include "core/model/Money.h"
+#include "core/model/Table.h"
+#include "core/transfer/Fees.h"
+#include "platform/Dialogs.h"
+#include "platform/Encoding.h"
+#include "platform/Errors.h"
+#include "platform/FileIO.h"
+
+namespace orvik {
+
+namespace {
+
+// The master's column titles, for saying which fields differ (columns 1-6).
+constexpr const char* kFieldNames[] = {"会社名", "フリガナ", "振込先行名", "行種類", "支店名", "口座種類", "口座番号"};
+
+std::string Money(Yen value) { return Cp932ToUtf8(CurrencyText(value)); }
+
+int FindPayee(const AppState& state, const std::string& name) {
+    for (int row = 1; row <= state.MasterCount; ++row)
+        if (state.RecipientMaster.Cell(CompanyName, row) == name) return row;
+    return 0;
+}
+
+std::string Joined(const std::vector<std::string>& parts, const char* separator) {
+    std::string text;
+    for (const std::string& part : parts) text += (text.empty() ? "" : separator) + part;
+    return text;
+}
+
+}  // namespace
+
+void KeepTransferList(const AppState& state) {
+    WriteFileReplacing(KeptListFileName, TransferListText(TransferListOf(state)));
+}
+
+ListOpenReport PutTransfers(AppState& state, const TransferListData& data) {
+    struct Planned {
+        const ListedTransfer* transfer;
+        int masterRow;
+        bool registerAgain;
+        EntryResult result;
+    };
+    ListOpenReport report;
+    std::vector<Planned> plan;
+    Table& master = state.RecipientMaster;
+    int nextRow = state.MasterCount + 1;
+    Table scratch(7, 2);
+
+    // Everything is worked out first: a fee table that cannot be read changes nothing.
+    for (const ListedTransfer& transfer : data.transfers) {
+        std::vector<std::string> notes;
+        Planned planned{&transfer, FindPayee(state, transfer.payee[CompanyName]), false, {}};
+        ClassChoice choice{};
+        if (planned.masterRow > 0) {
+            std::vector<std::string> differing;
+            for (int column = 1; column < 7; ++column)
+                if (master.Cell(column, planned.masterRow) != transfer.payee[static_cast<std::size_t>(column)])
+                    differing.push_back(kFieldNames[column]);
+            if (!differing.empty())
+                notes.push_back("振込先マスターと" + Joined(differing, "・") +
+                                "が違います（振込先マスターの内容で振り込みます）");
+            choice = ChooseDestinationClass(master, planned.masterRow, state.Sender);
+        } else if (nextRow > kMaxPayees) {
+            notes.push_back("振込先マスターになく、振込先マスターが一杯で登録できないため、外しました");
+            report.notes.push_back("「" + Cp932ToUtf8(transfer.payee[CompanyName]) + "」: " + Joined(notes, "。"));
+            continue;
+        } else {
+            for (int column = 0; column < 7; ++column)
+                scratch.SetCell(column, 1, transfer.payee[static_cast<std::size_t>(column)]);
+            choice = ChooseDestinationClass(scratch, 1, state.Sender);
+            planned.masterRow = nextRow;
+            planned.registerAgain = true;
+            notes.push_back("振込先マスターにないため、一覧の内容で振込先マスターに登録し直しました");
+        }
+        planned.result = ComputeEntry(transfer.typedAmount, transfer.bearer, choice.parameters);
+        if (planned.result.negative) {
+            notes.push_back("今の手数料では振込金額がマイナスになるため、外しました");
+        } else {
+            if (planned.result.EntryFee != transfer.fee)
+                notes.push_back("手数料 " + Money(transfer.fee) + " → " + Money(planned.result.EntryFee));
+            if (planned.result.EntryAmount != transfer.net)
+                notes.push_back("振込金額 " + Money(transfer.net) + " → " + Money(planned.result.EntryAmount));
+            if (planned.registerAgain) ++nextRow;
+            plan.push_back(planned);
+        }
+        if (!notes.empty())
+            report.notes.push_back("「" + Cp932ToUtf8(transfer.payee[CompanyName]) + "」: " + Joined(notes, "、"));
+    }
+
+    for (const Planned& planned : plan) {
+        if (!planned.registerAgain) continue;
+        for (int column = 0; column < 7; ++column)
+            master.SetCell(column, planned.masterRow, planned.transfer->payee[static_cast<std::size_t>(column)]);
+        ++state.MasterCount;
+        state.MasterChanged = true;
+    }
+    TransferList& list = state.Transfers;
+    list.EmptyAllRows();
+    state.TransferCount = 0;
+    for (const Planned& planned : plan) {
+        const int row = ++state.TransferCount;
+        list.SetMasterRow(row, planned.masterRow);
+        list.SetAmount(row, planned.result.EntryAmount);
+        list.SetFee(row, planned.result.EntryFee);
+        list.SetTypedAmount(row, planned.transfer->typedAmount);
+        list.SetBearer(row, planned.transfer->bearer);
+        list.SetCell(EntryCompanyName, row, master.Cell(CompanyName, planned.masterRow));
+        list.SetCell(AmountText, row, CurrencyText(planned.result.EntryAmount));
+        list.SetCell(FeeText, row, CurrencyText(planned.result.EntryFee));
+    }
+    return report;
+}
+
+ListFileCommands::ListFileCommands(AppState& state, Dialogs& dialogs, MainView view,
+                                   RecipientFileCommands& masterCommands)
+    : state_(state), dialogs_(dialogs), view_(std::move(view)), masterCommands_(masterCommands) {}
+
+void ListFileCommands::ShowList() {
+    view_.SetTotalText(CurrencyText(TransferTotal(state_.Transfers)));
+    view_.SetMainPanel(2, TransferCountText(state_.TransferCount));
+    view_.SetMasterPanel(4, MasterCountText(state_.MasterCount));
+}
+
+bool ListFileCommands::Apply(const std::string& path, const TransferListData& data, const char* openedText) {
+    std::vector<std::string> notes;
+    if (!state_.RecipientMaster.HoldsData() && !data.masterFile.empty()) {
+        std::filesystem::path masterPath(data.masterFile);
+        if (masterPath.is_relative()) masterPath = std::filesystem::path(path).parent_path() / masterPath;
+        try {
+            masterCommands_.OpenPath(masterPath.string());
+        } catch (const OrvikError& error) {
+            notes.push_back("振込先マスター「" + masterPath.string() + "」を開けませんでした（" + error.what() + "）");
+        }
+    }
+    const ListOpenReport report = PutTransfers(state_, data);
+    notes.insert(notes.end(), report.notes.begin(), report.notes.end());
+    ShowList();
+    KeepTransferList(state_);
+    std::string text = openedText;
+    if (!notes.empty()) text += "\r\r次の振込は一覧のファイルと違います。\r" + Joined(notes, "\r");
+    if (!notes.empty()) dialogs_.Information(text);
+    return !notes.empty();
+}
+
+void ListFileCommands::Open() {
+    if (state_.ListUnsaved && state_.TransferCount > 0) {
+        const std::string question =
+            "振込一覧（" + std::to_string(state_.TransferCount) +
+            "件）が保存されていません\r振込一覧を開くと、今の振込一覧は破棄されます。宜しいですか？";
+        if (dialogs_.Warning(question, MsgButtons::YesNo, MsgAnswer::No) != MsgAnswer::Yes) return;
+    }
+    view_.SetMainPanel(0, "振込一覧を開く");
+    view_.SetMainPanel(1, "振込一覧を選択して下さい。");
+    const auto chosen = dialogs_.OpenFileDialog({ListFileFilter, ListFileExt, name_});
+    if (!chosen) return;
+    const std::string bytes = ReadWholeFile(*chosen);
+    TransferListData data;
+    try {
+        data = ParseTransferList(bytes);
+    } catch (const ListFileError& error) {
+        dialogs_.Warning("「" + *chosen + "」は振込一覧として読めません。何も変えていません。\r" + error.what());
+        return;
+    }
+    name_ = *chosen;
+    // A list that came out as the file holds it is saved work; one that changed is not.
+    state_.ListUnsaved = Apply(*chosen, data, "振込一覧を開きました。");
+    view_.SetMainPanel(1, std::filesystem::path(*chosen).filename().string());
+}
+
+void ListFileCommands::Save() {
+    if (state_.TransferCount == 0) {
+        dialogs_.Warning("保存する振込が有りません");
+        return;
+    }
+    FileDialogRequest request{ListFileFilter, ListFileExt, name_};
+    request.confirmOverwrite = true;
+    const auto chosen = dialogs_.SaveFileDialog(request);
+    if (!chosen) return;
+    WriteFileReplacing(*chosen, TransferListText(TransferListOf(state_)));
+    name_ = *chosen;
+    state_.ListUnsaved = false;
+    view_.SetMainPanel(0, "振込一覧を保存");
+    view_.SetMainPanel(1, std::filesystem::path(*chosen).filename().string());
+}
+
+void ListFileCommands::OfferRestore() {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(KeptListFileName, error)) return;
+    TransferListData data;
+    try {
+        data = ParseTransferList(ReadWholeFile(KeptListFileName));
+    } catch (const ListFileError& problem) {
+        dialogs_.Warning(std::string("前回終了時の振込一覧（") + KeptListFileName +
+                         "）が読めないため、復元しません。\r" + problem.what());
+        return;
+    }
+    if (data.transfers.empty()) return;
+    const std::string question =
+        "前回終了時の振込一覧（" + std::to_string(data.transfers.size()) + "件）を復元しますか？";
+    if (dialogs_.Information(question, MsgButtons::YesNo, MsgAnswer::Yes) != MsgAnswer::Yes) return;
+    Apply(KeptListFileName, data, "前回終了時の振込一覧を復元しました。");
+    state_.ListUnsaved = true;
+}
+
+}  // namespace orvik

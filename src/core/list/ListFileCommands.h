@@ -1,0 +1,61 @@
+#pragma once
+// The transfer list file's commands, without a window: saving the list, opening a saved list
+// against today's master and fee table, keeping a copy in the working folder after every change
+// and offering it back at start.
+#include <string>
+#include <vector>
+
+#include "core/list/MainView.h"
+#include "core/list/TransferListFile.h"
+
+namespace orvik {
+
+struct AppState;
+class Dialogs;
+class RecipientFileCommands;
+
+// Writes the list to KeptListFileName in the current folder, atomically (the old copy or the new
+// one, never a mix). Throws InOutError on failure.
+void KeepTransferList(const AppState& state);
+
+// What putting a list file's transfers into the state found: one line (UTF-8) per transfer whose
+// fee or net amount changed, whose payee is not in the master or differs from it, or that was
+// left out.
+struct ListOpenReport {
+    std::vector<std::string> notes;
+};
+
+// Puts the file's transfers into the list in their order (the dates the window shows stay). Every
+// fee is worked out again from the amount as typed, the bearer and the sender master's fee table.
+// A payee found by company name in the master is taken from the master (the report says which
+// fields differ); a payee the master no longer holds is registered again from the file. Throws
+// ConvertError (a fee text that is not a whole number) before anything changed.
+ListOpenReport PutTransfers(AppState& state, const TransferListData& data);
+
+class ListFileCommands {
+public:
+    ListFileCommands(AppState& state, Dialogs& dialogs, MainView view, RecipientFileCommands& masterCommands);
+
+    // "振込一覧を開く...": after a question when transfers not printed or saved would be lost.
+    void Open();
+    // "振込一覧を保存...".
+    void Save();
+    // At start: when the kept copy holds transfers, asks whether to put them back.
+    void OfferRestore();
+    // After every change of the list.
+    void Keep() const { KeepTransferList(state_); }
+
+private:
+    // Puts the file's transfers into the state; the master it names is opened when none is
+    // loaded. True when the list came out other than the file holds it (one message says how).
+    bool Apply(const std::string& path, const TransferListData& data, const char* openedText);
+    void ShowList();
+
+    AppState& state_;
+    Dialogs& dialogs_;
+    MainView view_;
+    RecipientFileCommands& masterCommands_;
+    std::string name_ = "振込一覧.orl";
+};
+
+}  // namespace orvik

@@ -1,0 +1,76 @@
+#pragma once
+// The transfer list file (*.orl): the transfers of a request with everything needed to enter them
+// again, so that a month's list can be opened next month. CP932, every line ending in CR LF, fields
+// in the comma-text encoding of the recipient master file, so a person and a spreadsheet read it:
+//
+//   ORVIK-TRANSFER-LIST,1                                  the format and its version
+//   2026/12/14,2026/12/15,/home/user/orvik/sample.orv      request date, execution date, master file
+//   company,furigana,institution,kind,branch,type,account,typed amount,bearer,fee,net amount
+//   ...                                                     one line per transfer, in list order
+//
+// The payee's seven master fields are kept with each transfer, so a transfer survives later edits
+// of the master. Amounts are whole yen in plain digits; the bearer is the bearer box's text.
+#include <array>
+#include <chrono>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/model/Money.h"
+
+namespace orvik {
+
+struct AppState;
+
+inline constexpr const char* ListFileFilter = "振込一覧(*.orl)|*.orl";
+inline constexpr const char* ListFileExt = "orl";
+// The copy of the list kept in the working folder after every change.
+inline constexpr const char* KeptListFileName = "orvik-last.orl";
+// The format line's first field and the version this program writes and reads.
+inline constexpr const char* ListFileFormat = "ORVIK-TRANSFER-LIST";
+inline constexpr int ListFileVersion = 1;
+
+struct ListedTransfer {
+    std::array<std::string, 7> payee;  // the master's seven fields, CP932
+    Yen typedAmount = 0;               // the amount as typed in the entry dialog
+    int bearer = 0;                    // FeeBearer (-1: none chosen)
+    Yen fee = 0;
+    Yen net = 0;  // the amount transferred
+    bool operator==(const ListedTransfer&) const = default;
+};
+
+struct TransferListData {
+    std::chrono::year_month_day requestDate{};
+    std::chrono::year_month_day executionDate{};
+    std::string masterFile;  // the recipient master file's name, as the file system spells it
+    std::vector<ListedTransfer> transfers;
+    bool operator==(const TransferListData&) const = default;
+};
+
+// A file that is not a transfer list: the line (1-based) and what is wrong with it (UTF-8).
+class ListFileError : public std::runtime_error {
+public:
+    ListFileError(int line, const std::string& what);
+    int Line() const { return line_; }
+
+private:
+    int line_;
+};
+
+// The bearer's text in the file ("受取人負担", "依頼人負担", "負担無し", "未選択" for none chosen),
+// as CP932.
+std::string BearerText(int bearer);
+
+// The file's bytes.
+std::string TransferListText(const TransferListData& data);
+// Reads a file's bytes. Throws ListFileError naming the first line that is wrong: no format line,
+// an unknown version, a wrong field count, a date, amount or fee that is not what it should be, an
+// unknown bearer, an empty or repeated company name, more than 100 transfers.
+TransferListData ParseTransferList(std::string_view bytes);
+
+// The state's list as a file holds it: the window's dates, the master file's name and, for every
+// entry, the payee's fields from the master row it names.
+TransferListData TransferListOf(const AppState& state);
+
+}  // namespace orvik
