@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QPrintEngine>
 #include <QPrinterInfo>
@@ -264,7 +265,7 @@ std::vector<SeenBox> CtrlPEnter(TForm1& form) {
     std::vector<SeenBox> seen;
     QTimer timer;
     timer.setInterval(10);
-    QWidget* last = nullptr;
+    QPointer<QWidget> last;  // null once the box it held is gone, whatever takes its address
     QObject::connect(&timer, &QTimer::timeout, [&] {
         QWidget* top = QApplication::activeModalWidget();
         if (top == nullptr || top == last || !top->isVisible()) return;
@@ -404,7 +405,7 @@ TEST_F(CupsQueues, ThePrintDialogOffersOnlyWhatTheFormAllowsInJapanese) {
     bool pagesPerSheetLocked = false, sawProperties = false, rangeShown = true;
     QTimer timer;
     timer.setInterval(10);
-    QWidget* last = nullptr;
+    QPointer<QWidget> last;  // null once the box it held is gone, whatever takes its address
     QObject::connect(&timer, &QTimer::timeout, [&] {
         QWidget* top = QApplication::activeModalWidget();
         if (top == nullptr || top == last || !top->isVisible()) return;

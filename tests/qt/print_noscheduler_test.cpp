@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -52,7 +53,7 @@ TEST(NoScheduler, OneMessageBeforeTheDialogThenThePdfFileIsAPrint) {
     std::vector<Seen> seen;
     QTimer timer;
     timer.setInterval(10);
-    QWidget* last = nullptr;
+    QPointer<QWidget> last;  // null once the box it held is gone, whatever takes its address
     QObject::connect(&timer, &QTimer::timeout, [&] {
         QWidget* top = QApplication::activeModalWidget();
         if (top == nullptr || top == last || !top->isVisible()) return;

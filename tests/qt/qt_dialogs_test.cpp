@@ -171,9 +171,19 @@ TEST(QtDialogs, PrintDialogRefusesAFifoAsThePdfFile) {
     QtDialogs dialogs("orvik");
     SeenBox seen;
     bool openAfterRefusal = false;
-    QTimer::singleShot(0, [&] {
-        auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
+    // With no printer reachable a message comes before the dialog: it is answered, then the dialog
+    // is worked.
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget* top = QApplication::activeModalWidget();
+        if (auto* notice = qobject_cast<QMessageBox*>(top)) {
+            if (notice->text().startsWith(QStringLiteral("プリンタが見つかりません"))) notice->accept();
+            return;
+        }
+        auto* dialog = qobject_cast<QPrintDialog*>(top);
+        if (dialog == nullptr || !dialog->isVisible()) return;
+        poll.stop();
         auto* printers = dialog->findChild<QComboBox*>(QStringLiteral("printers"));
         auto* file = dialog->findChild<QLineEdit*>(QStringLiteral("filename"));
         ASSERT_TRUE(printers && file);
@@ -196,6 +206,7 @@ TEST(QtDialogs, PrintDialogRefusesAFifoAsThePdfFile) {
         buttons->button(QDialogButtonBox::Ok)->click();
         if (dialog->isVisible()) dialog->reject();
     });
+    poll.start();
     EXPECT_NE(dialogs.PrintDialog(), nullptr);
     done = true;
     reader.join();
