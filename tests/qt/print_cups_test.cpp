@@ -43,6 +43,7 @@
 #include "qt/QtPrinter.h"
 #include "qt/Translations.h"
 #include "qt/Widgets.h"
+#include "support/qt/EachNewModal.h"
 #include "support/qt/PdfText.h"
 #include "support/qt/PrivateCups.h"
 #include "ui/Unit1.h"
@@ -263,13 +264,7 @@ struct SeenBox {
 };
 std::vector<SeenBox> CtrlPEnter(TForm1& form) {
     std::vector<SeenBox> seen;
-    QTimer timer;
-    timer.setInterval(10);
-    QPointer<QWidget> last;  // null once the box it held is gone, whatever takes its address
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-        QWidget* top = QApplication::activeModalWidget();
-        if (top == nullptr || top == last || !top->isVisible()) return;
-        last = top;
+    test::EachNewModal watcher([&](QWidget* top) {
         if (qobject_cast<QPrintDialog*>(top)) {
             QTest::keyClick(top, Qt::Key_Return);
         } else if (auto* box = qobject_cast<QMessageBox*>(top)) {
@@ -279,7 +274,7 @@ std::vector<SeenBox> CtrlPEnter(TForm1& form) {
                     QTimer::singleShot(0, button, &QAbstractButton::click);
         }
     });
-    timer.start();
+    watcher.Start();
     // The requests' 実行日 2024/04/01 is a Monday: seen from that day, printing asks nothing first.
     PinToday(std::chrono::year{2024} / std::chrono::April / 1);
     QTest::keyClick(form.StringGrid1, Qt::Key_P, Qt::ControlModifier);
@@ -403,13 +398,7 @@ TEST_F(CupsQueues, ThePrintDialogOffersOnlyWhatTheFormAllowsInJapanese) {
     qt::QtDialogs dialogs("orvik");
     QStringList texts;
     bool pagesPerSheetLocked = false, sawProperties = false, rangeShown = true;
-    QTimer timer;
-    timer.setInterval(10);
-    QPointer<QWidget> last;  // null once the box it held is gone, whatever takes its address
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-        QWidget* top = QApplication::activeModalWidget();
-        if (top == nullptr || top == last || !top->isVisible()) return;
-        last = top;
+    test::EachNewModal watcher([&](QWidget* top) {
         if (auto* dialog = qobject_cast<QPrintDialog*>(top)) {
             CollectTexts(dialog, texts);
             rangeShown = false;
@@ -437,9 +426,9 @@ TEST_F(CupsQueues, ThePrintDialogOffersOnlyWhatTheFormAllowsInJapanese) {
             });
         }
     });
-    timer.start();
+    watcher.Start();
     ASSERT_NE(dialogs.PrintDialog(), nullptr);
-    timer.stop();
+    watcher.Stop();
     EXPECT_TRUE(sawProperties);
     EXPECT_TRUE(pagesPerSheetLocked);
     EXPECT_FALSE(rangeShown);

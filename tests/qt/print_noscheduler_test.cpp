@@ -22,6 +22,7 @@
 #include "platform/Errors.h"
 #include "qt/QtDialogs.h"
 #include "qt/QtPrinter.h"
+#include "support/qt/EachNewModal.h"
 #include "support/qt/PdfText.h"
 #include "support/qt/PrivateCups.h"
 
@@ -51,13 +52,7 @@ TEST(NoScheduler, OneMessageBeforeTheDialogThenThePdfFileIsAPrint) {
         QString text;
     };
     std::vector<Seen> seen;
-    QTimer timer;
-    timer.setInterval(10);
-    QPointer<QWidget> last;  // null once the box it held is gone, whatever takes its address
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-        QWidget* top = QApplication::activeModalWidget();
-        if (top == nullptr || top == last || !top->isVisible()) return;
-        last = top;
+    test::EachNewModal watcher([&](QWidget* top) {
         if (auto* dialog = qobject_cast<QPrintDialog*>(top)) {
             auto* file = dialog->findChild<QLineEdit*>(QStringLiteral("filename"));
             seen.push_back({QStringLiteral("dialog"), file ? file->text() : QString()});
@@ -70,9 +65,9 @@ TEST(NoScheduler, OneMessageBeforeTheDialogThenThePdfFileIsAPrint) {
                     QTimer::singleShot(0, button, &QAbstractButton::click);
         }
     });
-    timer.start();
+    watcher.Start();
     RunPrintJob(state, dialogs, nullptr);
-    timer.stop();
+    watcher.Stop();
     QDir::setCurrent(previous);
 
     ASSERT_EQ(seen.size(), 3u);
