@@ -1,5 +1,7 @@
 #include "core/print/PrintRun.h"
 
+#include <algorithm>
+
 #include "core/AppState.h"
 #include "core/model/Money.h"
 #include "core/print/AlignmentSheet.h"
@@ -39,6 +41,22 @@ PrintTotals ListTotals(const AppState& state, int transferCount) {
 
 namespace {
 
+// The sums of the transfers on page pageIndex (0-based): six a page, the last page the rest.
+PrintTotals PageTotals(const AppState& state, int pageIndex) {
+    PrintTotals totals;
+    const int first = kSlotsPerPage * pageIndex + 1;
+    const int last = std::min(first + kSlotsPerPage - 1, static_cast<int>(state.TransferCount));
+    for (int k = first; k <= last; ++k) {
+        totals.amount += state.Transfers.Amount(k);
+        totals.fee += state.Transfers.Fee(k);
+    }
+    return totals;
+}
+
+}  // namespace
+
+namespace {
+
 // Digits of a figure as the form prints it (a minus sign counts as one).
 int PrintedDigits(std::int64_t value) { return static_cast<int>(std::to_string(value).size()); }
 
@@ -54,16 +72,11 @@ void CheckFigure(const std::string& what, std::int64_t value, int columnDigits) 
 
 void CheckPrintedFigures(const AppState& state) {
     const int transferCount = state.TransferCount;
-    PrintTotals page;
-    for (int transfer = 1; transfer <= transferCount; ++transfer) {
-        page.amount += state.Transfers.Amount(transfer);
-        page.fee += state.Transfers.Fee(transfer);
-        if (transfer % kSlotsPerPage == 0 || transfer == transferCount) {
-            const std::string pageName = std::to_string((transfer - 1) / kSlotsPerPage + 1) + "枚目の";
-            CheckFigure(pageName + kFooterItems[3].name, page.amount, kAmountColumnDigits);
-            CheckFigure(pageName + kFooterItems[4].name, page.fee, kPageFeeColumnDigits);
-            page = {};
-        }
+    for (int pageIndex = 0; kSlotsPerPage * pageIndex < transferCount; ++pageIndex) {
+        const PrintTotals page = PageTotals(state, pageIndex);
+        const std::string pageName = std::to_string(pageIndex + 1) + "枚目の";
+        CheckFigure(pageName + kFooterItems[3].name, page.amount, kAmountColumnDigits);
+        CheckFigure(pageName + kFooterItems[4].name, page.fee, kPageFeeColumnDigits);
     }
     const PrintTotals grand = ListTotals(state, transferCount);
     CheckFigure(kTotalItems[1].name, grand.amount, kAmountColumnDigits);
@@ -79,16 +92,13 @@ void PrintPages(const AppState& state, Printer& printer, const PrintGeometry& ge
     int pageIndex = 0;
     while (remaining > 0) {
         DrawPageHeader(printer, geometry, state);
-        PrintTotals page;
         int slot = 1;
         while (remaining > 0 && slot <= kSlotsPerPage) {
-            const int transfer = kSlotsPerPage * pageIndex + slot;
-            DrawTransferRow(printer, geometry, state, slot, transfer);
-            page.amount += state.Transfers.Amount(transfer);
-            page.fee += state.Transfers.Fee(transfer);
+            DrawTransferRow(printer, geometry, state, slot, kSlotsPerPage * pageIndex + slot);
             --remaining;
             ++slot;
         }
+        const PrintTotals page = PageTotals(state, pageIndex);
         DrawPageFooter(printer, geometry, pageCount, pageIndex, slot - 1, page.amount, page.fee);
         if (pageIndex == 0) DrawGrandTotals(printer, geometry, transferCount, grand.amount, grand.fee);
         if (remaining > 0) {

@@ -5,6 +5,7 @@
 #include <ctime>
 #include <vector>
 
+#include "core/model/TabFields.h"
 #include "platform/FileIO.h"
 
 namespace orvik {
@@ -23,17 +24,6 @@ std::optional<int> Number(std::string_view text) {
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
     return value;
-}
-
-std::vector<std::string_view> SplitTabs(std::string_view line) {
-    std::vector<std::string_view> fields;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t tab = line.find('\t', start);
-        fields.push_back(line.substr(start, tab == std::string_view::npos ? std::string_view::npos : tab - start));
-        if (tab == std::string_view::npos) return fields;
-        start = tab + 1;
-    }
 }
 
 std::string DateText(year_month_day date) {

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "core/model/TabFields.h"
 #include "core/zengin/ZenginKana.h"
 #include "platform/Encoding.h"
 #include "platform/FileIO.h"
@@ -15,17 +16,6 @@ namespace {
 
 bool AllDigits(std::string_view text, std::size_t count) {
     return text.size() == count && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
-std::vector<std::string_view> SplitTabs(std::string_view line) {
-    std::vector<std::string_view> fields;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t tab = line.find('\t', start);
-        fields.push_back(line.substr(start, tab == std::string_view::npos ? std::string_view::npos : tab - start));
-        if (tab == std::string_view::npos) return fields;
-        start = tab + 1;
-    }
 }
 
 // The text without the suffix when it ends with it on a character boundary (a CP932 trail byte
