@@ -1,45 +1,50 @@
 #include "ui/Windows.h"
-#include "ui/Unit1.h"
-#include "ui/Unit2.h"
-#include "ui/Unit3.h"
-#include "ui/Unit4.h"
-#include "ui/Unit5.h"
+#include "ui/MainWindow.h"
+#include "ui/PayeeDialog.h"
+#include "ui/RecipientMasterWindow.h"
+#include "ui/SenderMasterDialog.h"
+#include "ui/TransferEntryDialog.h"
 
 namespace orvik {
 
 Windows::Windows(AppState& state, Dialogs& dialogs) : state_(state), dialogs_(dialogs) {
-    form1_ = std::make_unique<TForm1>(state, dialogs, *this);
+    main_ = std::make_unique<MainWindow>(state, dialogs, *this);
     LoadSenderSettings(state, dialogs);
     WriteMasterTitles(state);
 }
 
-TForm2& Windows::Form2() {
-    if (!form2_) form2_ = std::make_unique<TForm2>(state_, dialogs_, form1_.get(), TForm2::AtCreation::SettingsLoaded);
-    return *form2_;
+SenderMasterDialog& Windows::SenderDialog() {
+    if (!senderDialog_)
+        senderDialog_ = std::make_unique<SenderMasterDialog>(state_, dialogs_, main_.get(),
+                                                             SenderMasterDialog::AtCreation::SettingsLoaded);
+    return *senderDialog_;
 }
 
-TForm3& Windows::Form3() {
-    if (!form3_) form3_ = std::make_unique<TForm3>(state_, dialogs_, *this, form1_.get());
-    return *form3_;
+RecipientMasterWindow& Windows::RecipientWindow() {
+    if (!recipientWindow_)
+        recipientWindow_ = std::make_unique<RecipientMasterWindow>(state_, dialogs_, *this, main_.get());
+    return *recipientWindow_;
 }
 
-TForm4& Windows::Form4() {
-    if (!form4_) form4_ = std::make_unique<TForm4>(state_, dialogs_, *this, &Form3());
-    return *form4_;
+PayeeDialog& Windows::RegistrationDialog() {
+    if (!registrationDialog_)
+        registrationDialog_ = std::make_unique<PayeeDialog>(state_, dialogs_, *this, &RecipientWindow());
+    return *registrationDialog_;
 }
 
-TForm5& Windows::Form5() {
-    if (!form5_) form5_ = std::make_unique<TForm5>(state_, dialogs_, *this, &Form3());
-    return *form5_;
+TransferEntryDialog& Windows::EntryDialog() {
+    if (!entryDialog_)
+        entryDialog_ = std::make_unique<TransferEntryDialog>(state_, dialogs_, *this, &RecipientWindow());
+    return *entryDialog_;
 }
 
 Windows::~Windows() {
     // The dialogs are children of the windows above them: destroy them first, in reverse order.
-    form5_.reset();
-    form4_.reset();
-    form3_.reset();
-    form2_.reset();
-    form1_.reset();
+    entryDialog_.reset();
+    registrationDialog_.reset();
+    recipientWindow_.reset();
+    senderDialog_.reset();
+    main_.reset();
 }
 
 }  // namespace orvik

@@ -16,7 +16,7 @@
 #include "qt/QtDialogs.h"
 #include "qt/QtText.h"
 #include "qt/Translations.h"
-#include "ui/Unit1.h"
+#include "ui/MainWindow.h"
 #include "ui/Windows.h"
 
 namespace {
@@ -63,11 +63,11 @@ int main(int argc, char** argv) {
     if (!created) return 1;
 
     const char* firstFrame = std::getenv("ORVIK_FIRST_FRAME");
-    orvik::qt::FirstFrameReport report(windows->Form1(), firstFrame);
+    orvik::qt::FirstFrameReport report(windows->Main(), firstFrame);
     if (firstFrame) app.installEventFilter(&report);
-    windows->Form1().show();
+    windows->Main().show();
     // Once the main window is up: the list kept from the last run is offered back.
-    QTimer::singleShot(0, &windows->Form1(), [&windows] { windows->Form1().OfferRestore(); });
+    QTimer::singleShot(0, &windows->Main(), [&windows] { windows->Main().OfferRestore(); });
     const int result = app.exec();
     app.dialogs = nullptr;
     return result;

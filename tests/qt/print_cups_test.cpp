@@ -46,7 +46,7 @@
 #include "support/qt/EachNewModal.h"
 #include "support/qt/PdfText.h"
 #include "support/qt/PrivateCups.h"
-#include "ui/Unit1.h"
+#include "ui/MainWindow.h"
 #include "ui/Windows.h"
 
 namespace orvik {
@@ -262,7 +262,7 @@ struct SeenBox {
     QString text;
     QMessageBox::Icon icon;
 };
-std::vector<SeenBox> CtrlPEnter(TForm1& form) {
+std::vector<SeenBox> CtrlPEnter(MainWindow& form) {
     std::vector<SeenBox> seen;
     test::EachNewModal watcher([&](QWidget* top) {
         if (qobject_cast<QPrintDialog*>(top)) {
@@ -309,7 +309,7 @@ TEST_F(CupsQueues, WhatBecameOfTheJobDecidesTheRecordQuestion) {
             qt::QtDialogs dialogs("orvik");
             Windows windows(state, dialogs);
             test::BuildRequest(state, 7);
-            TForm1& form = windows.Form1();
+            MainWindow& form = windows.Main();
             form.show();
             form.activateWindow();
             ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
@@ -460,7 +460,7 @@ TEST_F(CupsQueues, CtrlPEnterFromTheMainWindowMatchesThePdfFile) {
         qt::QtDialogs dialogs("orvik");
         Windows windows(state, dialogs);
         test::BuildRequest(state, 7);
-        TForm1& form = windows.Form1();
+        MainWindow& form = windows.Main();
         form.show();
         form.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&form));

@@ -27,11 +27,11 @@
 #include "support/FakeDialogs.h"
 #include "support/TempFolder.h"
 #include "support/qt/AppFixture.h"
-#include "ui/Unit1.h"
-#include "ui/Unit2.h"
-#include "ui/Unit3.h"
-#include "ui/Unit4.h"
-#include "ui/Unit5.h"
+#include "ui/MainWindow.h"
+#include "ui/PayeeDialog.h"
+#include "ui/RecipientMasterWindow.h"
+#include "ui/SenderMasterDialog.h"
+#include "ui/TransferEntryDialog.h"
 #include "ui/Windows.h"
 
 namespace orvik {
@@ -82,7 +82,8 @@ protected:
     // pickers take nothing but dates).
     std::vector<QLineEdit*> EditableBoxes() {
         std::vector<QLineEdit*> boxes;
-        for (QWidget* window : std::initializer_list<QWidget*>{&Form1(), &Form2(), &Form3(), &Form4(), &Form5()}) {
+        for (QWidget* window : std::initializer_list<QWidget*>{&Main(), &SenderDialog(), &RecipientWindow(),
+                                                               &RegistrationDialog(), &EntryDialog()}) {
             for (QLineEdit* box : window->findChildren<QLineEdit*>()) {
                 if (box->window() != window) continue;  // a box of a window parented to this one
                 if (box->isReadOnly() || qobject_cast<QAbstractSpinBox*>(box->parentWidget())) continue;
@@ -122,23 +123,23 @@ TEST_F(BoxSafety, NoBoxTakesAControlCharacter) {
 // A company name copied from a spreadsheet cell (with its line break) and other pasted control
 // characters: the payee is saved and opened again unchanged, one payee in one line.
 TEST_F(BoxSafety, PastedPayeeSurvivesASaveAndAnOpen) {
-    PasteOver(Form4().LabeledEdit1, QStringLiteral("山田商事\n"));
-    PasteOver(Form4().LabeledEdit2, QStringLiteral("ﾔﾏﾀﾞ\tｼｮｳｼﾞ"));
-    PasteOver(Form4().LabeledEdit3, QStringLiteral("中央\r\n"));
-    PasteOver(Form4().LabeledEdit4, QStringLiteral("\x1a本店"));
-    PasteOver(Form4().LabeledEdit5, QString::fromUtf16(u"12\u00003\r4", 7));
-    Form4().Button1Click();
+    PasteOver(RegistrationDialog().LabeledEdit1, QStringLiteral("山田商事\n"));
+    PasteOver(RegistrationDialog().LabeledEdit2, QStringLiteral("ﾔﾏﾀﾞ\tｼｮｳｼﾞ"));
+    PasteOver(RegistrationDialog().LabeledEdit3, QStringLiteral("中央\r\n"));
+    PasteOver(RegistrationDialog().LabeledEdit4, QStringLiteral("\x1a本店"));
+    PasteOver(RegistrationDialog().LabeledEdit5, QString::fromUtf16(u"12\u00003\r4", 7));
+    RegistrationDialog().Button1Click();
     ASSERT_EQ(state.MasterCount, 1);
 
     const std::string path = Folder().File("payees.orv");
     dialogs.ChooseFileNext(path);
-    Form1().Save1Click();
+    Main().Save1Click();
     const std::string line = Sjis("山田商事,ﾔﾏﾀﾞｼｮｳｼﾞ,中央,銀行,本店,普通,1234") + "\r\n";
     EXPECT_EQ(ReadBytes(path), line);
 
     dialogs.AnswerNext(MsgAnswer::Ok);
     dialogs.ChooseFileNext(path);
-    Form1().Open1Click();
+    Main().Open1Click();
     EXPECT_EQ(state.MasterCount, 1);
     const char* expected[] = {"山田商事", "ﾔﾏﾀﾞｼｮｳｼﾞ", "中央", "銀行", "本店", "普通", "1234"};
     for (int column = 0; column < 7; ++column)
@@ -152,20 +153,20 @@ TEST_F(BoxSafety, PastedSenderFieldsKeepEveryLineOfTheSettingsFile) {
     const std::string before = ReadBytes("orvik.ini");
     std::vector<std::string> lines = Lines(before);
     ASSERT_EQ(lines.size(), 24u);
-    Form2().show();
-    PasteOver(Form2().LabeledEdit1, QStringLiteral("甲\n乙"));
-    Form2().LabeledEdit2->end(false);
-    Paste(Form2().LabeledEdit2, QStringLiteral("\tｶ\r\n"));
-    PasteOver(Form2().LabeledEdit16, QStringLiteral("本店\r"));
-    PasteOver(Form2().LabeledEdit17, QStringLiteral("\x1a当座"));
+    SenderDialog().show();
+    PasteOver(SenderDialog().LabeledEdit1, QStringLiteral("甲\n乙"));
+    SenderDialog().LabeledEdit2->end(false);
+    Paste(SenderDialog().LabeledEdit2, QStringLiteral("\tｶ\r\n"));
+    PasteOver(SenderDialog().LabeledEdit16, QStringLiteral("本店\r"));
+    PasteOver(SenderDialog().LabeledEdit17, QStringLiteral("\x1a当座"));
     lines[SenderCompanyName] = Sjis("甲乙");
     lines[SenderFurigana] += Sjis("ｶ");
     lines[OwnBranchName] = Sjis("本店");
     lines[OwnAccountType] = Sjis("当座");
 
     dialogs.AnswerNext(MsgAnswer::Yes);
-    Form2().close();
-    EXPECT_FALSE(Form2().isVisible());
+    SenderDialog().close();
+    EXPECT_FALSE(SenderDialog().isVisible());
     const std::string after = ReadBytes("orvik.ini");
     EXPECT_EQ(Lines(after).size(), lines.size());
     EXPECT_EQ(after, Joined(lines));
@@ -180,11 +181,11 @@ TEST_F(BoxSafety, LongerLoadedNamesCanBeShortenedInBothDialogs) {
     const QString long38 = QStringLiteral("一二三四五六七八九十一二三四五六七八九");
     lines[SenderCompanyName] = Sjis(long38.toStdString());
     WriteBytes("orvik.ini", Joined(lines));
-    Form2().show();
-    Form2().close();  // untouched: reads the file again
-    qt::LabeledEdit* company = Form2().LabeledEdit1;
+    SenderDialog().show();
+    SenderDialog().close();  // untouched: reads the file again
+    qt::LabeledEdit* company = SenderDialog().LabeledEdit1;
     ASSERT_EQ(company->text(), long38);
-    Form2().show();
+    SenderDialog().show();
     company->end(false);
     Key(company, Qt::Key_Backspace);
     company->home(false);
@@ -194,7 +195,7 @@ TEST_F(BoxSafety, LongerLoadedNamesCanBeShortenedInBothDialogs) {
     TypeText(company, QStringLiteral("x"));
     EXPECT_EQ(company->text(), long38.mid(1).chopped(1));
     dialogs.AnswerNext(MsgAnswer::No);
-    Form2().close();
+    SenderDialog().close();
 
     // 32 bytes in the registration dialog's company name (limit 24).
     const QString long32 = QStringLiteral("株式会社ながいながい名前商事");
@@ -203,8 +204,8 @@ TEST_F(BoxSafety, LongerLoadedNamesCanBeShortenedInBothDialogs) {
     fields.kindIndex = 0;
     fields.typeIndex = 0;
     QString afterKeys, afterCut;
-    WhenModal(&Form4(), [&] {
-        qt::LabeledEdit* name = Form4().LabeledEdit1;
+    WhenModal(&RegistrationDialog(), [&] {
+        qt::LabeledEdit* name = RegistrationDialog().LabeledEdit1;
         name->end(false);
         Key(name, Qt::Key_Backspace);
         name->home(false);
@@ -213,9 +214,9 @@ TEST_F(BoxSafety, LongerLoadedNamesCanBeShortenedInBothDialogs) {
         name->selectAll();
         name->cut();
         afterCut = name->text();
-        Form4().reject();
+        RegistrationDialog().reject();
     });
-    Form4().EditPayee(fields);
+    RegistrationDialog().EditPayee(fields);
     EXPECT_EQ(afterKeys, long32.mid(1).chopped(1));
     EXPECT_EQ(afterCut, QString());
 }
@@ -225,13 +226,13 @@ TEST_F(BoxSafety, LongerLoadedNamesCanBeShortenedInBothDialogs) {
 TEST_F(BoxSafety, KindBoxStoresOnlyAPickedItem) {
     const std::string before = ReadBytes("orvik.ini");
     const std::string kindBefore = state.Sender.Field(OwnInstitutionKind);
-    QComboBox* kind = Form2().ComboBox1;
+    QComboBox* kind = SenderDialog().ComboBox1;
     for (const QString& typed : {QStringLiteral("そ"), QStringLiteral("そX"), QStringLiteral("農")}) {
         SCOPED_TRACE(typed.toStdString());
         // With the focus in the box, as a user types (completion works only there).
-        Form2().show();
-        Form2().activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&Form2()));
+        SenderDialog().show();
+        SenderDialog().activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&SenderDialog()));
         kind->setFocus(Qt::TabFocusReason);
         QApplication::processEvents();
         ASSERT_TRUE(kind->hasFocus()) << (QApplication::focusWidget()
@@ -242,19 +243,19 @@ TEST_F(BoxSafety, KindBoxStoresOnlyAPickedItem) {
         EXPECT_EQ(kind->currentText(), typed);
         EXPECT_EQ(state.Sender.Field(OwnInstitutionKind), kindBefore);
         EXPECT_FALSE(state.Sender.SettingsModified());
-        Form2().close();
-        EXPECT_FALSE(Form2().isVisible());
+        SenderDialog().close();
+        EXPECT_FALSE(SenderDialog().isVisible());
         EXPECT_EQ(ReadBytes("orvik.ini"), before);
     }
 
-    Form2().show();
+    SenderDialog().show();
     kind->showPopup();
     QAbstractItemView* list = kind->view();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(list->window()));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(3, 0)).center());
     EXPECT_EQ(state.Sender.Field(OwnInstitutionKind), Sjis("農協"));
     dialogs.AnswerNext(MsgAnswer::Yes);
-    Form2().close();
+    SenderDialog().close();
     std::vector<std::string> lines = Lines(before);
     lines[OwnInstitutionKind] = Sjis("農協");
     EXPECT_EQ(ReadBytes("orvik.ini"), Joined(lines));
@@ -292,8 +293,8 @@ TEST(ProgramStartup, AFifoNamedOrvikIniIsRefusedWithoutWaiting) {
         }
         finished.notify_one();
         watchdog.join();
-        windows.Form1().show();
-        EXPECT_TRUE(windows.Form1().isVisible());
+        windows.Main().show();
+        EXPECT_TRUE(windows.Main().isVisible());
     }
     std::filesystem::current_path(previous);
     EXPECT_FALSE(blocked.load()) << "the start-up waited on the FIFO";

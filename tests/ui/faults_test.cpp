@@ -20,9 +20,9 @@
 #include "support/Entries.h"
 #include "support/RecordingPrinter.h"
 #include "support/qt/AppFixture.h"
-#include "ui/Unit1.h"
-#include "ui/Unit2.h"
-#include "ui/Unit3.h"
+#include "ui/MainWindow.h"
+#include "ui/RecipientMasterWindow.h"
+#include "ui/SenderMasterDialog.h"
 
 namespace orvik {
 namespace {
@@ -47,8 +47,8 @@ const WriteFault kWriteFaults[] = {
 class Faults : public test::AppFixture {
 protected:
     explicit Faults(bool withSettingsFile = true) : AppFixture(withSettingsFile) {
-        Form1().activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&Form1()));
+        Main().activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&Main()));
     }
     ~Faults() override { SetFileFaultHook(nullptr); }
 
@@ -64,7 +64,7 @@ protected:
         return texts;
     }
     void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-        QTest::keyClick(Form1().StringGrid1, key, modifiers);
+        QTest::keyClick(Main().StringGrid1, key, modifiers);
     }
 };
 
@@ -77,20 +77,20 @@ TEST_P(WriteFaults, SettingsKeepTheFileAndTheDialogOpenWithTheEdits) {
     std::string diskAfterFault;
     QString editAfterFault;
     bool openAfterFault = false, closedAfterRetry = false;
-    WhenModal(&Form2(), [&] {
-        Form2().LabeledEdit1->selectAll();
-        TypeText(Form2().LabeledEdit1, QStringLiteral("新社名"));
+    WhenModal(&SenderDialog(), [&] {
+        SenderDialog().LabeledEdit1->selectAll();
+        TypeText(SenderDialog().LabeledEdit1, QStringLiteral("新社名"));
         Inject(fault, "orvik.ini");
-        Form2().close();
-        openAfterFault = Form2().isVisible();
-        editAfterFault = Form2().LabeledEdit1->text();
+        SenderDialog().close();
+        openAfterFault = SenderDialog().isVisible();
+        editAfterFault = SenderDialog().LabeledEdit1->text();
         diskAfterFault = ReadBytes("orvik.ini");
         namesAfterFault = Folder().Names();
         // Closing again once the disk takes the file saves the edits and closes.
         SetFileFaultHook(nullptr);
-        Form2().close();
-        closedAfterRetry = !Form2().isVisible();
-        if (!closedAfterRetry) Form2().QDialog::reject();
+        SenderDialog().close();
+        closedAfterRetry = !SenderDialog().isVisible();
+        if (!closedAfterRetry) SenderDialog().QDialog::reject();
     });
     Key(Qt::Key_F2);
 
@@ -135,8 +135,8 @@ TEST_P(WriteFaults, RecipientMasterSaveKeepsTheOldFile) {
 
 TEST_P(WriteFaults, PrintedRecordKeepsTheOldRecord) {
     const WriteFault& fault = GetParam();
-    Form1().DateTimePicker1->setDate(QDate(2026, 12, 14));
-    Form1().DateTimePicker2->setDate(QDate(2026, 12, 14));  // a bank business day: no question
+    Main().DateTimePicker1->setDate(QDate(2026, 12, 14));
+    Main().DateTimePicker2->setDate(QDate(2026, 12, 14));  // a bank business day: no question
     state.RecipientMaster.SetRowCommaText(1, Sjis("甲商事,ｺｳ,中央,銀行,本店,普通,1"));
     state.MasterCount = 1;
     test::AppendTransfer(state, Sjis("甲商事"), 1000, 105, 1);
@@ -179,7 +179,7 @@ TEST_F(Faults, RecipientMasterFileGoneAfterTheDialogIsNotFound) {
     EXPECT_EQ(Texts(), std::vector<std::string>{"ファイルが見つかりません."});
     EXPECT_EQ(dialogs.LastMessage().icon, MsgIcon::Stop);
     EXPECT_EQ(state.MasterCount, 0);
-    EXPECT_EQ(Form3().StatusBar1->PanelText(0), QString());
+    EXPECT_EQ(RecipientWindow().StatusBar1->PanelText(0), QString());
 
     SetFileFaultHook(nullptr);
     CopyDataFile("sample.orv");
@@ -198,14 +198,14 @@ protected:
 // and closes; once the file is back, the next close reads it.
 TEST_F(StartWithoutSettings, OneErrorBoxThenTheProgramRunsAndTheDialogClosesAfterTheMessage) {
     EXPECT_EQ(startupEvents, std::vector<std::string>{"message:ファイル orvik.ini は開けません."});
-    EXPECT_TRUE(Form1().isVisible());
-    EXPECT_EQ(Form2().LabeledEdit1->text(), QString());
+    EXPECT_TRUE(Main().isVisible());
+    EXPECT_EQ(SenderDialog().LabeledEdit1->text(), QString());
 
     bool closedAfterFault = false;
-    WhenModal(&Form2(), [&] {
-        Form2().close();
-        closedAfterFault = !Form2().isVisible();
-        if (!closedAfterFault) Form2().QDialog::reject();
+    WhenModal(&SenderDialog(), [&] {
+        SenderDialog().close();
+        closedAfterFault = !SenderDialog().isVisible();
+        if (!closedAfterFault) SenderDialog().QDialog::reject();
     });
     Key(Qt::Key_F2);
     EXPECT_EQ(Texts(), std::vector<std::string>{"ファイル orvik.ini は開けません."});
@@ -213,14 +213,14 @@ TEST_F(StartWithoutSettings, OneErrorBoxThenTheProgramRunsAndTheDialogClosesAfte
 
     QString companyAfterReload;
     bool closedAfterReload = false;
-    WhenModal(&Form2(), [&] {
+    WhenModal(&SenderDialog(), [&] {
         CopyDataFile("orvik.ini");
-        Form2().close();
-        closedAfterReload = !Form2().isVisible();
-        companyAfterReload = Form2().LabeledEdit1->text();
-        if (!closedAfterReload) Form2().QDialog::reject();
+        SenderDialog().close();
+        closedAfterReload = !SenderDialog().isVisible();
+        companyAfterReload = SenderDialog().LabeledEdit1->text();
+        if (!closedAfterReload) SenderDialog().QDialog::reject();
     });
-    Form1().N4->trigger();
+    Main().N4->trigger();
     EXPECT_EQ(Texts(), std::vector<std::string>{"ファイル orvik.ini は開けません."});
     EXPECT_TRUE(closedAfterReload);
     EXPECT_EQ(companyAfterReload, QStringLiteral("株式会社青葉工業"));

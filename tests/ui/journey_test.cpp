@@ -30,11 +30,11 @@
 #include "support/TempFolder.h"
 #include "support/qt/AppFixture.h"
 #include "support/qt/PdfText.h"
-#include "ui/Unit1.h"
-#include "ui/Unit2.h"
-#include "ui/Unit3.h"
-#include "ui/Unit4.h"
-#include "ui/Unit5.h"
+#include "ui/MainWindow.h"
+#include "ui/PayeeDialog.h"
+#include "ui/RecipientMasterWindow.h"
+#include "ui/SenderMasterDialog.h"
+#include "ui/TransferEntryDialog.h"
 #include "ui/Windows.h"
 
 namespace orvik {
@@ -135,9 +135,9 @@ protected:
             EXPECT_TRUE(QFile::copy(QDir(ORVIK_DATA_DIR).filePath(name), name));
 
         windows_ = std::make_unique<Windows>(state, dialogs);
-        windows_->Form1().show();
-        windows_->Form1().activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&windows_->Form1()));
+        windows_->Main().show();
+        windows_->Main().activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&windows_->Main()));
     }
     ~Journey() override {
         windows_.reset();
@@ -196,19 +196,19 @@ TEST_F(Journey, StartUpReadsTheSettingsOnceAndTheDialogsShowWhatWasRead) {
 
     test::WriteBytes(Path("orvik.ini"), Sjis("別の会社\r\n"));
 
-    TForm2& sender = windows_->Form2();
+    SenderMasterDialog& sender = windows_->SenderDialog();
     EXPECT_EQ(sender.LabeledEdit1->text(), QStringLiteral("株式会社青葉工業"));
     EXPECT_EQ(state.Sender.Field(SenderCompanyName), Sjis("株式会社青葉工業"));
-    EXPECT_EQ(&windows_->Form2(), &sender);
-    EXPECT_EQ(windows_->Form3().StringGrid1->model()->headerData(0, Qt::Horizontal).toString(),
+    EXPECT_EQ(&windows_->SenderDialog(), &sender);
+    EXPECT_EQ(windows_->RecipientWindow().StringGrid1->model()->headerData(0, Qt::Horizontal).toString(),
               QStringLiteral("会社名"));
     EXPECT_TRUE(boxes.seen.empty());
 }
 
 TEST_F(Journey, OpenAddDeletePrintKeepTheRecordAndSave) {
-    TForm1& main = windows_->Form1();
-    TForm3& master = windows_->Form3();
-    TForm5& entry = windows_->Form5();
+    MainWindow& main = windows_->Main();
+    RecipientMasterWindow& master = windows_->RecipientWindow();
+    TransferEntryDialog& entry = windows_->EntryDialog();
     main.DateTimePicker1->setDate(QDate(2026, 12, 14));
     main.DateTimePicker2->setDate(QDate(2026, 12, 18));
 

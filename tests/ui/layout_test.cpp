@@ -30,11 +30,11 @@
 #include "qt/Widgets.h"
 #include "support/Payees.h"
 #include "support/qt/AppFixture.h"
-#include "ui/Unit1.h"
-#include "ui/Unit2.h"
-#include "ui/Unit3.h"
-#include "ui/Unit4.h"
-#include "ui/Unit5.h"
+#include "ui/MainWindow.h"
+#include "ui/PayeeDialog.h"
+#include "ui/RecipientMasterWindow.h"
+#include "ui/SenderMasterDialog.h"
+#include "ui/TransferEntryDialog.h"
 
 namespace orvik {
 namespace {
@@ -250,7 +250,7 @@ protected:
 };
 
 TEST_F(Layout, MainWindow) {
-    TForm1& f = Form1();
+    MainWindow& f = Main();
     const QString gridHint = QStringLiteral("相手先をダブルクリックすると削除する事が出来ます。");
     const std::vector<Control> table = {
         {"Label1", f.Label1, {8, 5, 48, 16}, "依頼日", 16, 0, "", 0},
@@ -314,10 +314,10 @@ TEST_F(Layout, MainWindow) {
         dialogs.messages.clear();
         bool addMode = false;
         WhenModal(
-            &Form3(),
+            &RecipientWindow(),
             [&] {
-                addMode = Form3().CheckBox1->isChecked();
-                Form3().reject();
+                addMode = RecipientWindow().CheckBox1->isChecked();
+                RecipientWindow().reject();
             },
             300);
         c.widget->setFocus();
@@ -336,7 +336,7 @@ TEST_F(Layout, MainWindow) {
 }
 
 TEST_F(Layout, SenderMasterDialog) {
-    TForm2& f = Form2();
+    SenderMasterDialog& f = SenderDialog();
     const QString above = QStringLiteral("\\30,000以上の振込手数料を半角数字で入力します");
     const QString below = QStringLiteral("\\30,000未満の振込手数料を半角数字で入力します");
     const QString boundary = QStringLiteral("振込手数料の境");
@@ -438,7 +438,7 @@ TEST_F(Layout, SenderMasterDialog) {
 }
 
 TEST_F(Layout, RecipientMasterWindow) {
-    TForm3& f = Form3();
+    RecipientMasterWindow& f = RecipientWindow();
     const std::vector<Control> table = {
         {"StringGrid1", f.StringGrid1, {8, 8, 865, 519}, "", 16, 0, "振込先の編集追加が出来ます", 1},
         {"StatusBar1", f.StatusBar1, {0, 531, 890, 19}, "", 12, 0, "", 0},
@@ -469,10 +469,10 @@ TEST_F(Layout, RecipientMasterWindow) {
         EXPECT_EQ(Focused(&f, table), "StringGrid1");
         ExpectTabChain(&f, table);
         WhenModal(
-            &Form4(),
+            &RegistrationDialog(),
             [&] {
                 opened = true;
-                Form4().reject();
+                RegistrationDialog().reject();
             },
             300);
         f.StringGrid1->SetCurrentCell(0, 1);
@@ -487,7 +487,7 @@ TEST_F(Layout, RecipientMasterWindow) {
 }
 
 TEST_F(Layout, RegistrationDialog) {
-    TForm4& f = Form4();
+    PayeeDialog& f = RegistrationDialog();
     const QString listHint = QStringLiteral("プルダウンメニューで選択して下さい");
     const std::vector<Control> table = {
         {"LabeledEdit1", f.LabeledEdit1, {64, 8, 261, 23}, "会社名", 15, 16, "振込先名を入力します", 1},
@@ -520,7 +520,7 @@ TEST_F(Layout, RegistrationDialog) {
     AddPayee("青空印刷株式会社");
     AddPayee("株式会社丸三工務店", "信組", "当座");
     AddPayee("みどり農園", "農協", "貯蓄");
-    Form3().show();
+    RecipientWindow().show();
     QApplication::processEvents();
 
     // Enter on an opened payee: in a box or a list it presses 新規登録 (a payee with a new name is
@@ -566,7 +566,7 @@ TEST_F(Layout, RegistrationDialog) {
             if (!closed) f.reject();
         });
         state.SelectedRow = c.row;
-        Form3().OpenRegistration();
+        RecipientWindow().OpenRegistration();
         EXPECT_TRUE(closed);
         EXPECT_EQ(state.MasterCount, c.count);
         EXPECT_EQ(state.RecipientMaster.Cell(CompanyName, c.changedRow), Sjis(*c.name ? c.name : "青空印刷株式会社"));
@@ -581,11 +581,11 @@ TEST_F(Layout, RegistrationDialog) {
         }
     }
     EXPECT_TRUE(dialogs.messages.empty());
-    Form3().hide();
+    RecipientWindow().hide();
 }
 
 TEST_F(Layout, TransferEntryDialog) {
-    TForm5& f = Form5();
+    TransferEntryDialog& f = EntryDialog();
     const std::vector<Control> table = {
         {"LabeledEdit1", f.LabeledEdit1, {64, 8, 229, 23}, "会社名", 15, 12, "振込先名です(変更できません)", 1},
         {"LabeledEdit2", f.LabeledEdit2, {160, 32, 133, 24}, "金額", 16, 12, "金額を半角数字のみで入力します", 2},

@@ -15,8 +15,8 @@
 #include "qt/Widgets.h"
 #include "support/Entries.h"
 #include "support/qt/AppFixture.h"
-#include "ui/Unit1.h"
-#include "ui/Unit3.h"
+#include "ui/MainWindow.h"
+#include "ui/RecipientMasterWindow.h"
 
 namespace orvik {
 namespace {
@@ -26,11 +26,11 @@ using test::AppFixture;
 class MainWindowCommands : public AppFixture {
 protected:
     MainWindowCommands() {
-        Form1().activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&Form1()));
+        Main().activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&Main()));
     }
 
-    QString Panel(int panel) { return Form1().StatusBar1->PanelText(panel); }
+    QString Panel(int panel) { return Main().StatusBar1->PanelText(panel); }
 
     void AddEntries(std::initializer_list<std::pair<const char*, int>> entries) {
         int row = 0;
@@ -39,13 +39,13 @@ protected:
             test::AppendTransfer(state, Sjis(name), static_cast<float>(amount), static_cast<float>(amount) * 0.105f,
                                  row);
         }
-        Form1().ShowTotal();
-        Form1().ShowTransferCount();
+        Main().ShowTotal();
+        Main().ShowTransferCount();
         QApplication::processEvents();
     }
 
     void DoubleClickRow(int row) {
-        qt::StringGrid* grid = Form1().StringGrid1;
+        qt::StringGrid* grid = Main().StringGrid1;
         QTest::mouseDClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, grid->CellCentre(0, row));
     }
 };
@@ -53,12 +53,12 @@ protected:
 TEST_F(MainWindowCommands, OpenReadsTheFileIntoTheRecipientMaster) {
     const std::string sample = CopyDataFile("sample.orv");
     dialogs.ChooseFileNext(sample);
-    QTest::keyClick(Form1().StringGrid1, Qt::Key_O, Qt::ControlModifier);
+    QTest::keyClick(Main().StringGrid1, Qt::Key_O, Qt::ControlModifier);
 
     EXPECT_TRUE(dialogs.messages.empty());
     EXPECT_EQ(state.MasterCount, 12);
-    EXPECT_EQ(Form3().StatusBar1->PanelText(4), QStringLiteral("登録数=12"));
-    EXPECT_EQ(Form3().StatusBar1->PanelText(0),
+    EXPECT_EQ(RecipientWindow().StatusBar1->PanelText(4), QStringLiteral("登録数=12"));
+    EXPECT_EQ(RecipientWindow().StatusBar1->PanelText(0),
               QString::fromStdString(std::filesystem::absolute(sample).lexically_normal().string()));
     EXPECT_EQ(Panel(0), QStringLiteral("ファイルを開く"));
     EXPECT_EQ(Panel(1), QStringLiteral("振込先マスターを選択して下さい。"));
@@ -67,38 +67,38 @@ TEST_F(MainWindowCommands, OpenReadsTheFileIntoTheRecipientMaster) {
     AddEntries({{"甲商事", 1000}});
     dialogs.AnswerNext(MsgAnswer::Ok);
     dialogs.ChooseFileNext(std::nullopt);
-    Form1().Open1->trigger();
+    Main().Open1->trigger();
     EXPECT_EQ(dialogs.LastMessage().text, "振込先マスターと振込先を破棄されます宜しいですか？");
     EXPECT_EQ(state.MasterCount, 0);
     EXPECT_EQ(state.TransferCount, 0);
-    EXPECT_EQ(Form1().LabeledEdit1->text(), QStringLiteral("\\0"));
+    EXPECT_EQ(Main().LabeledEdit1->text(), QStringLiteral("\\0"));
     EXPECT_EQ(Panel(2), QStringLiteral("振込数=0"));
-    EXPECT_EQ(Form3().StatusBar1->PanelText(4), QStringLiteral("登録数=0"));
+    EXPECT_EQ(RecipientWindow().StatusBar1->PanelText(4), QStringLiteral("登録数=0"));
 }
 
 TEST_F(MainWindowCommands, AFileErrorShowsTheErrorBoxAndTheProgramGoesOn) {
     dialogs.ChooseFileNext(Folder().File("missing.orv"));
-    Form1().Open1->trigger();
+    Main().Open1->trigger();
 
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.LastMessage().text, "ファイルが見つかりません.");
     EXPECT_EQ(dialogs.LastMessage().caption, dialogs.ProgramTitle());
     EXPECT_EQ(dialogs.LastMessage().icon, MsgIcon::Stop);
     EXPECT_EQ(dialogs.LastMessage().buttons, MsgButtons::Ok);
-    EXPECT_EQ(Form3().StatusBar1->PanelText(0), QString());
+    EXPECT_EQ(RecipientWindow().StatusBar1->PanelText(0), QString());
 
     // Saving into a folder that does not exist.
     state.RecipientMaster.SetRowCommaText(1, Sjis("甲商事,,,,,,"));
     state.MasterCount = 1;
     dialogs.ChooseFileNext(Folder().File("nowhere/a.orv"));
-    QTest::keyClick(Form1().StringGrid1, Qt::Key_S, Qt::ControlModifier);
+    QTest::keyClick(Main().StringGrid1, Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(dialogs.LastMessage().text, "ファイルが見つかりません.");
     EXPECT_EQ(dialogs.LastMessage().icon, MsgIcon::Stop);
-    EXPECT_TRUE(Form1().isVisible());
+    EXPECT_TRUE(Main().isVisible());
 }
 
 TEST_F(MainWindowCommands, SaveWithNoDataRefuses) {
-    Form1().Save1->trigger();
+    Main().Save1->trigger();
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.LastMessage().text, "保存するデータが有りません");
     EXPECT_TRUE(dialogs.saveRequests.empty());
@@ -107,13 +107,13 @@ TEST_F(MainWindowCommands, SaveWithNoDataRefuses) {
 TEST_F(MainWindowCommands, AddWithAnEmptyMasterWarnsAndOpensNothing) {
     bool opened = false;
     test::WhenModal(
-        &Form3(),
+        &RecipientWindow(),
         [&] {
             opened = true;
-            Form3().reject();
+            RecipientWindow().reject();
         },
         200);
-    Form1().Button1->click();
+    Main().Button1->click();
     QTest::qWait(250);
     EXPECT_FALSE(opened);
     ASSERT_EQ(dialogs.messages.size(), 1u);
@@ -126,20 +126,20 @@ TEST_F(MainWindowCommands, AddWithAnEmptyMasterWarnsAndOpensNothing) {
 TEST_F(MainWindowCommands, AddShowsTheRecipientMasterInAddModeAndLeavesItInEditMode) {
     state.RecipientMaster.SetRowCommaText(1, Sjis("甲商事,ｺｳ,中央,銀行,本店,普通,1"));
     state.MasterCount = 1;
-    for (int panel = 1; panel <= 3; ++panel) Form3().StatusBar1->SetPanelText(panel, QStringLiteral("old"));
+    for (int panel = 1; panel <= 3; ++panel) RecipientWindow().StatusBar1->SetPanelText(panel, QStringLiteral("old"));
     bool checkedWhileShown = false;
     QStringList panelsWhileShown;
-    test::WhenModal(&Form3(), [&] {
-        checkedWhileShown = Form3().CheckBox1->isChecked();
-        for (int panel = 1; panel <= 3; ++panel) panelsWhileShown << Form3().StatusBar1->PanelText(panel);
-        Form3().reject();
+    test::WhenModal(&RecipientWindow(), [&] {
+        checkedWhileShown = RecipientWindow().CheckBox1->isChecked();
+        for (int panel = 1; panel <= 3; ++panel) panelsWhileShown << RecipientWindow().StatusBar1->PanelText(panel);
+        RecipientWindow().reject();
     });
-    QTest::keyClick(Form1().StringGrid1, Qt::Key_Return);
+    QTest::keyClick(Main().StringGrid1, Qt::Key_Return);
 
     EXPECT_TRUE(checkedWhileShown);
     EXPECT_EQ(panelsWhileShown, (QStringList{QString(), QString(), QString()}));
-    EXPECT_FALSE(Form3().CheckBox1->isChecked());
-    EXPECT_FALSE(Form3().isVisible());
+    EXPECT_FALSE(RecipientWindow().CheckBox1->isChecked());
+    EXPECT_FALSE(RecipientWindow().isVisible());
     EXPECT_EQ(Panel(0), QStringLiteral("振込先を追加"));
     EXPECT_EQ(Panel(1), QStringLiteral("会社名をダブルクリックして下さい"));
     EXPECT_TRUE(dialogs.messages.empty());
@@ -156,13 +156,13 @@ TEST_F(MainWindowCommands, DoubleClickDeletesTheFirstOfThree) {
     EXPECT_EQ(state.Transfers.Cell(EntryCompanyName, 1), Sjis("乙商事"));
     EXPECT_EQ(state.Transfers.Cell(EntryCompanyName, 2), Sjis("丙商事"));
     EXPECT_TRUE(state.Transfers.RowEmpty(3));
-    EXPECT_EQ(Form1().LabeledEdit1->text(), QStringLiteral("\\5,525"));
+    EXPECT_EQ(Main().LabeledEdit1->text(), QStringLiteral("\\5,525"));
     EXPECT_EQ(Panel(1), QStringLiteral("甲商事 を削除しました"));
     EXPECT_EQ(Panel(2), QStringLiteral("振込数=2"));
     // The current row keeps its number and now shows the entry that moved up.
-    EXPECT_EQ(Form1().StringGrid1->Row(), 1);
+    EXPECT_EQ(Main().StringGrid1->Row(), 1);
     QApplication::processEvents();
-    EXPECT_EQ(Form1().StringGrid1->Model()->index(0, 0).data().toString(), QStringLiteral("乙商事"));
+    EXPECT_EQ(Main().StringGrid1->Model()->index(0, 0).data().toString(), QStringLiteral("乙商事"));
 }
 
 TEST_F(MainWindowCommands, DoubleClickAnsweredNoAndBelowTheList) {
@@ -173,7 +173,7 @@ TEST_F(MainWindowCommands, DoubleClickAnsweredNoAndBelowTheList) {
     EXPECT_EQ(Panel(0), QStringLiteral("甲商事"));
     EXPECT_EQ(Panel(1), QString());
     EXPECT_EQ(Panel(2), QStringLiteral("振込数=1"));
-    EXPECT_EQ(Form1().LabeledEdit1->text(), QStringLiteral("\\1,105"));
+    EXPECT_EQ(Main().LabeledEdit1->text(), QStringLiteral("\\1,105"));
 
     DoubleClickRow(4);
     EXPECT_EQ(dialogs.LastMessage().text, "削除するデータがありません。");
@@ -184,7 +184,7 @@ TEST_F(MainWindowCommands, DoubleClickAnsweredNoAndBelowTheList) {
 
 TEST_F(MainWindowCommands, ClickNamesTheCurrentEntry) {
     AddEntries({{"甲商事", 1000}});
-    qt::StringGrid* grid = Form1().StringGrid1;
+    qt::StringGrid* grid = Main().StringGrid1;
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, grid->CellCentre(1, 1));
     EXPECT_EQ(Panel(0), QStringLiteral("振込み先"));
     EXPECT_EQ(Panel(1), QStringLiteral("甲商事"));
@@ -195,7 +195,7 @@ TEST_F(MainWindowCommands, ClickNamesTheCurrentEntry) {
 
 TEST_F(MainWindowCommands, ADoubleClickWithNoCurrentRowFindsNothingToDelete) {
     AddEntries({{"甲商事", 1000}});
-    Form1().StringGrid1DblClick();
+    Main().StringGrid1DblClick();
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.LastMessage().text, "削除するデータがありません。");
     EXPECT_EQ(state.TransferCount, 1);

@@ -12,9 +12,9 @@
 
 #include "qt/Widgets.h"
 #include "support/qt/AppFixture.h"
-#include "ui/Unit1.h"
-#include "ui/Unit2.h"
-#include "ui/Unit3.h"
+#include "ui/MainWindow.h"
+#include "ui/RecipientMasterWindow.h"
+#include "ui/SenderMasterDialog.h"
 
 namespace orvik {
 namespace {
@@ -27,19 +27,19 @@ std::chrono::year_month_day Ymd(const QDate& date) {
                                        std::chrono::day{static_cast<unsigned>(date.day())}};
 }
 
-class MainWindow : public AppFixture {
+class MainWindowTest : public AppFixture {
 protected:
-    MainWindow() {
-        Form1().activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&Form1()));
+    MainWindowTest() {
+        Main().activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&Main()));
     }
 
     QLineEdit* PickerEdit(qt::DatePicker* picker) { return picker->findChild<QLineEdit*>(); }
-    QString Panel(int panel) { return Form1().StatusBar1->PanelText(panel); }
+    QString Panel(int panel) { return Main().StatusBar1->PanelText(panel); }
 };
 
-TEST_F(MainWindow, StateRightAfterStart) {
-    TForm1& form = Form1();
+TEST_F(MainWindowTest, StateRightAfterStart) {
+    MainWindow& form = Main();
     EXPECT_TRUE(startupEvents.empty()) << startupEvents.front();
     EXPECT_EQ(form.StringGrid1->Row(), -1);
     EXPECT_EQ(form.StringGrid1->Col(), -1);
@@ -64,90 +64,90 @@ TEST_F(MainWindow, StateRightAfterStart) {
     EXPECT_TRUE(form.Button1->isDefault());
 }
 
-TEST_F(MainWindow, DatePickersWriteTheDates) {
-    Form1().DateTimePicker1->setDate(QDate(2027, 1, 31));
-    Form1().DateTimePicker2->setDate(QDate(2027, 2, 3));
+TEST_F(MainWindowTest, DatePickersWriteTheDates) {
+    Main().DateTimePicker1->setDate(QDate(2027, 1, 31));
+    Main().DateTimePicker2->setDate(QDate(2027, 2, 3));
     EXPECT_EQ(state.RequestDate, Ymd(QDate(2027, 1, 31)));
     EXPECT_EQ(state.ExecutionDate, Ymd(QDate(2027, 2, 3)));
 }
 
-TEST_F(MainWindow, TabSkipsTheTotalBox) {
-    Form1().DateTimePicker1->setFocus();
+TEST_F(MainWindowTest, TabSkipsTheTotalBox) {
+    Main().DateTimePicker1->setFocus();
     for (int i = 0; i < 10; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        EXPECT_NE(QApplication::focusWidget(), Form1().LabeledEdit1);
+        EXPECT_NE(QApplication::focusWidget(), Main().LabeledEdit1);
     }
 }
 
-TEST_F(MainWindow, CloseAsksAndNoChangesNothing) {
-    Form1().StatusBar1->SetPanelText(1, QStringLiteral("途中"));
+TEST_F(MainWindowTest, CloseAsksAndNoChangesNothing) {
+    Main().StatusBar1->SetPanelText(1, QStringLiteral("途中"));
     dialogs.AnswerNext(MsgAnswer::No);
-    QTest::keyClick(Form1().StringGrid1, Qt::Key_X, Qt::ControlModifier);
+    QTest::keyClick(Main().StringGrid1, Qt::Key_X, Qt::ControlModifier);
 
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.LastMessage().text, "お疲れ様でした。終了しますか？");
     EXPECT_EQ(dialogs.LastMessage().caption, "警告");
     EXPECT_EQ(dialogs.LastMessage().icon, MsgIcon::Warning);
     EXPECT_EQ(dialogs.LastMessage().buttons, MsgButtons::YesNo);
-    EXPECT_TRUE(Form1().isVisible());
+    EXPECT_TRUE(Main().isVisible());
     EXPECT_EQ(Panel(1), QStringLiteral("途中"));
-    EXPECT_EQ(Form1().DateTimePicker1->date(), QDate::currentDate());
+    EXPECT_EQ(Main().DateTimePicker1->date(), QDate::currentDate());
 
     // The menu item and the close box ask the same; Yes closes.
     dialogs.AnswerNext(MsgAnswer::No);
-    Form1().Exit1->trigger();
+    Main().Exit1->trigger();
     EXPECT_EQ(dialogs.messages.size(), 2u);
-    EXPECT_TRUE(Form1().isVisible());
+    EXPECT_TRUE(Main().isVisible());
     dialogs.AnswerNext(MsgAnswer::Yes);
-    EXPECT_TRUE(Form1().close());
+    EXPECT_TRUE(Main().close());
     EXPECT_EQ(dialogs.messages.size(), 3u);
-    EXPECT_FALSE(Form1().isVisible());
+    EXPECT_FALSE(Main().isVisible());
 }
 
-TEST_F(MainWindow, QuitWithUnsavedWorkNamesItAndDefaultsToNo) {
+TEST_F(MainWindowTest, QuitWithUnsavedWorkNamesItAndDefaultsToNo) {
     state.MasterChanged = true;
     state.TransferCount = 7;
     state.ListUnsaved = true;
     const std::string question =
         "振込先マスターの変更が保存されていません\r振込一覧（7件）が保存されていません\r\r保存せずに終了しますか？";
     // Ctrl+X, the menu item and the close box, each answered with the default.
-    QTest::keyClick(Form1().StringGrid1, Qt::Key_X, Qt::ControlModifier);
-    Form1().Exit1->trigger();
-    EXPECT_FALSE(Form1().close());
+    QTest::keyClick(Main().StringGrid1, Qt::Key_X, Qt::ControlModifier);
+    Main().Exit1->trigger();
+    EXPECT_FALSE(Main().close());
     ASSERT_EQ(dialogs.messages.size(), 3u);
     for (const MessageRequest& box : dialogs.messages) {
         EXPECT_EQ(box.text, question);
         EXPECT_EQ(box.buttons, MsgButtons::YesNo);
         EXPECT_EQ(box.defaultAnswer, MsgAnswer::No);
     }
-    EXPECT_TRUE(Form1().isVisible());
+    EXPECT_TRUE(Main().isVisible());
 }
 
-TEST_F(MainWindow, MenuKeysThatOnlyOpenMenusDoNothing) {
+TEST_F(MainWindowTest, MenuKeysThatOnlyOpenMenusDoNothing) {
     for (QKeyCombination key :
          {QKeyCombination(Qt::Key_F1), QKeyCombination(Qt::CTRL | Qt::Key_F), QKeyCombination(Qt::CTRL | Qt::Key_M)}) {
-        QTest::keyClick(Form1().StringGrid1, key.key(), key.keyboardModifiers());
+        QTest::keyClick(Main().StringGrid1, key.key(), key.keyboardModifiers());
         QApplication::processEvents();
-        EXPECT_FALSE(Form1().F1->isVisible());
-        EXPECT_FALSE(Form1().ool1->isVisible());
-        EXPECT_FALSE(Form1().Help1->isVisible());
+        EXPECT_FALSE(Main().F1->isVisible());
+        EXPECT_FALSE(Main().ool1->isVisible());
+        EXPECT_FALSE(Main().Help1->isVisible());
     }
     EXPECT_TRUE(dialogs.events.empty());
     EXPECT_EQ(Panel(0), QStringLiteral("ようこそヌベラへ!!"));
 }
 
-TEST_F(MainWindow, CtrlHOpensTheHelpAfterABeep) {
-    Form1().StatusBar1->SetPanelText(1, QStringLiteral("x"));
-    QTest::keyClick(Form1().StringGrid1, Qt::Key_H, Qt::ControlModifier);
+TEST_F(MainWindowTest, CtrlHOpensTheHelpAfterABeep) {
+    Main().StatusBar1->SetPanelText(1, QStringLiteral("x"));
+    QTest::keyClick(Main().StringGrid1, Qt::Key_H, Qt::ControlModifier);
     EXPECT_EQ(dialogs.events, (std::vector<std::string>{"beep", "help:orvik.hlp"}));
     EXPECT_EQ(Panel(0), QStringLiteral("ヘルプ"));
     EXPECT_EQ(Panel(1), QString());
 }
 
-TEST_F(MainWindow, CtrlVShowsTheVersionEvenInADatePicker) {
-    const QString before = PickerEdit(Form1().DateTimePicker1)->text();
-    PickerEdit(Form1().DateTimePicker1)->setFocus();
-    QTest::keyClick(PickerEdit(Form1().DateTimePicker1), Qt::Key_V, Qt::ControlModifier);
+TEST_F(MainWindowTest, CtrlVShowsTheVersionEvenInADatePicker) {
+    const QString before = PickerEdit(Main().DateTimePicker1)->text();
+    PickerEdit(Main().DateTimePicker1)->setFocus();
+    QTest::keyClick(PickerEdit(Main().DateTimePicker1), Qt::Key_V, Qt::ControlModifier);
 
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.events.front(), "beep");
@@ -158,18 +158,17 @@ TEST_F(MainWindow, CtrlVShowsTheVersionEvenInADatePicker) {
     EXPECT_EQ(box.text.rfind("ヌベラプログラム Ver1.01\r\r(C) 2026 Orvik Project\r", 0), 0u) << box.text;
     EXPECT_EQ(box.text.find('\n'), std::string::npos);
     EXPECT_EQ(Panel(0), QStringLiteral("バージョン表示"));
-    EXPECT_EQ(PickerEdit(Form1().DateTimePicker1)->text(), before);
+    EXPECT_EQ(PickerEdit(Main().DateTimePicker1)->text(), before);
 
     // Ctrl+X in a date picker closes, not cuts.
     dialogs.AnswerNext(MsgAnswer::No);
-    QTest::keyClick(PickerEdit(Form1().DateTimePicker1), Qt::Key_X, Qt::ControlModifier);
+    QTest::keyClick(PickerEdit(Main().DateTimePicker1), Qt::Key_X, Qt::ControlModifier);
     EXPECT_EQ(dialogs.LastMessage().text, "お疲れ様でした。終了しますか？");
-    EXPECT_EQ(PickerEdit(Form1().DateTimePicker1)->text(), before);
+    EXPECT_EQ(PickerEdit(Main().DateTimePicker1)->text(), before);
 }
 
-TEST_F(MainWindow, MenuShortcutsWorkWhereverTheFocusIs) {
-    QWidget* targets[] = {Form1().StringGrid1, PickerEdit(Form1().DateTimePicker2), Form1().Button1,
-                          Form1().LabeledEdit1};
+TEST_F(MainWindowTest, MenuShortcutsWorkWhereverTheFocusIs) {
+    QWidget* targets[] = {Main().StringGrid1, PickerEdit(Main().DateTimePicker2), Main().Button1, Main().LabeledEdit1};
     for (QWidget* target : targets) {
         SCOPED_TRACE(target->metaObject()->className());
         dialogs.events.clear();
@@ -182,9 +181,8 @@ TEST_F(MainWindow, MenuShortcutsWorkWhereverTheFocusIs) {
     }
 }
 
-TEST_F(MainWindow, EnterRunsTheAddCommandWhereverTheFocusIs) {
-    QWidget* targets[] = {Form1().StringGrid1, PickerEdit(Form1().DateTimePicker2), Form1().Button1,
-                          Form1().LabeledEdit1};
+TEST_F(MainWindowTest, EnterRunsTheAddCommandWhereverTheFocusIs) {
+    QWidget* targets[] = {Main().StringGrid1, PickerEdit(Main().DateTimePicker2), Main().Button1, Main().LabeledEdit1};
     for (QWidget* target : targets) {
         SCOPED_TRACE(target->metaObject()->className());
         dialogs.messages.clear();
@@ -194,22 +192,22 @@ TEST_F(MainWindow, EnterRunsTheAddCommandWhereverTheFocusIs) {
         EXPECT_EQ(dialogs.LastMessage().text, "追加するデータが有りません");
     }
     dialogs.messages.clear();
-    QTest::keyClick(Form1().StringGrid1, Qt::Key_Enter, Qt::KeypadModifier);
+    QTest::keyClick(Main().StringGrid1, Qt::Key_Enter, Qt::KeypadModifier);
     EXPECT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(Panel(0), QStringLiteral("ようこそヌベラへ!!"));
 }
 
-TEST_F(MainWindow, F3ShowsTheRecipientMasterInEditMode) {
-    Form3().StatusBar1->SetPanelText(0, QStringLiteral("/data/a.orv"));
-    for (int panel = 1; panel <= 3; ++panel) Form3().StatusBar1->SetPanelText(panel, QStringLiteral("old"));
+TEST_F(MainWindowTest, F3ShowsTheRecipientMasterInEditMode) {
+    RecipientWindow().StatusBar1->SetPanelText(0, QStringLiteral("/data/a.orv"));
+    for (int panel = 1; panel <= 3; ++panel) RecipientWindow().StatusBar1->SetPanelText(panel, QStringLiteral("old"));
     bool shownChecked = true;
     QStringList shownPanels;
-    test::WhenModal(&Form3(), [&] {
-        shownChecked = Form3().CheckBox1->isChecked();
-        for (int panel = 0; panel <= 4; ++panel) shownPanels << Form3().StatusBar1->PanelText(panel);
-        Form3().reject();
+    test::WhenModal(&RecipientWindow(), [&] {
+        shownChecked = RecipientWindow().CheckBox1->isChecked();
+        for (int panel = 0; panel <= 4; ++panel) shownPanels << RecipientWindow().StatusBar1->PanelText(panel);
+        RecipientWindow().reject();
     });
-    QTest::keyClick(Form1().StringGrid1, Qt::Key_F3);
+    QTest::keyClick(Main().StringGrid1, Qt::Key_F3);
 
     EXPECT_FALSE(shownChecked);
     EXPECT_EQ(shownPanels, (QStringList{QStringLiteral("/data/a.orv"), QString(), QString(), QString(),
@@ -218,45 +216,45 @@ TEST_F(MainWindow, F3ShowsTheRecipientMasterInEditMode) {
     EXPECT_EQ(Panel(1), QStringLiteral("編集ができます。"));
 }
 
-TEST_F(MainWindow, F2ShowsTheSenderMaster) {
+TEST_F(MainWindowTest, F2ShowsTheSenderMaster) {
     bool shown = false;
-    test::WhenModal(&Form2(), [&] {
+    test::WhenModal(&SenderDialog(), [&] {
         shown = true;
-        Form2().done(QDialog::Rejected);
+        SenderDialog().done(QDialog::Rejected);
     });
-    QTest::keyClick(Form1().StringGrid1, Qt::Key_F2);
+    QTest::keyClick(Main().StringGrid1, Qt::Key_F2);
     EXPECT_TRUE(shown);
     EXPECT_EQ(Panel(0), QStringLiteral("振込元フォーム"));
     EXPECT_EQ(Panel(1), QStringLiteral("編集ができます。"));
 }
 
-TEST_F(MainWindow, PrintWithAnEmptyListWarns) {
-    QTest::keyClick(Form1().StringGrid1, Qt::Key_P, Qt::ControlModifier);
+TEST_F(MainWindowTest, PrintWithAnEmptyListWarns) {
+    QTest::keyClick(Main().StringGrid1, Qt::Key_P, Qt::ControlModifier);
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.LastMessage().text, "振込先が有りません");
     EXPECT_EQ(dialogs.printDialogs, 0);
 }
 
-TEST_F(MainWindow, FileMenuHasPreviewAndAlignmentBesidePrint) {
+TEST_F(MainWindowTest, FileMenuHasPreviewAndAlignmentBesidePrint) {
     QStringList captions;
-    for (QAction* action : Form1().F1->actions()) captions << action->text();
+    for (QAction* action : Main().F1->actions()) captions << action->text();
     EXPECT_EQ(captions,
               (QStringList{"開く(&O)", "保存(&S)", "振込一覧を開く...", "振込一覧を保存...", "全銀データ作成(&Z)", "",
                            "印刷(&P)", "印刷プレビュー(&V)", "位置合わせ印刷(&A)", "", "終了(&X)"}));
-    EXPECT_EQ(Form1().Print1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
-    EXPECT_TRUE(Form1().Preview1->shortcut().isEmpty());
-    EXPECT_TRUE(Form1().Align1->shortcut().isEmpty());
+    EXPECT_EQ(Main().Print1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
+    EXPECT_TRUE(Main().Preview1->shortcut().isEmpty());
+    EXPECT_TRUE(Main().Align1->shortcut().isEmpty());
 }
 
-TEST_F(MainWindow, PreviewWithAnEmptyListWarns) {
-    Form1().Preview1->trigger();
+TEST_F(MainWindowTest, PreviewWithAnEmptyListWarns) {
+    Main().Preview1->trigger();
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.LastMessage().text, "振込先が有りません");
     EXPECT_EQ(dialogs.previews, 0);
 }
 
-TEST_F(MainWindow, AlignmentSheetAsksForThePrinter) {
-    Form1().Align1->trigger();
+TEST_F(MainWindowTest, AlignmentSheetAsksForThePrinter) {
+    Main().Align1->trigger();
     EXPECT_EQ(dialogs.events, (std::vector<std::string>{"print"}));
     EXPECT_EQ(Panel(0), QStringLiteral("位置合わせ印刷"));
 }

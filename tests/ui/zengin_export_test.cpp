@@ -28,7 +28,7 @@
 #include "support/Entries.h"
 #include "support/RecordingPrinter.h"
 #include "support/qt/AppFixture.h"
-#include "ui/Unit1.h"
+#include "ui/MainWindow.h"
 #include "ui/ZenginExport.h"
 
 namespace orvik {
@@ -364,23 +364,23 @@ TEST_F(ZenginWindow, ExecutionDateIsAskedAboutBeforeExportAndPrint) {
     // Printing from the main window asks the same before the print dialog.
     test::RecordingPrinter printer;
     dialogs.SetPrinter(&printer);
-    Form1().DateTimePicker2->setDate(QDate(2026, 12, 20));
+    Main().DateTimePicker2->setDate(QDate(2026, 12, 20));
     dialogs.messages.clear();
     dialogs.AnswerNext(MsgAnswer::No);
-    Form1().Print1->trigger();
+    Main().Print1->trigger();
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.LastMessage().text, question);
     EXPECT_EQ(dialogs.printDialogs, 0);
     dialogs.AnswerNext(MsgAnswer::Yes);
     dialogs.AnswerNext(MsgAnswer::No);  // the record question after printing
-    Form1().Print1->trigger();
+    Main().Print1->trigger();
     EXPECT_EQ(dialogs.printDialogs, 1);
     EXPECT_TRUE(printer.docEnded);
     // A business day asks nothing.
-    Form1().DateTimePicker2->setDate(QDate(2026, 12, 21));
+    Main().DateTimePicker2->setDate(QDate(2026, 12, 21));
     dialogs.messages.clear();
     dialogs.AnswerNext(MsgAnswer::No);
-    Form1().Print1->trigger();
+    Main().Print1->trigger();
     EXPECT_EQ(dialogs.printDialogs, 2);
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.LastMessage().text, "今回印刷したデータを保存しますか？");
@@ -602,7 +602,7 @@ TEST(ZenginKanaTable, AgreesWithTheUnicodeCompatibilityForms) {
 
 TEST_F(ZenginWindow, FileMenuItemOpensTheWindowBesideTheOtherItems) {
     QStringList captions;
-    for (QAction* action : Form1().F1->actions()) captions << action->text() + "|" + action->shortcut().toString();
+    for (QAction* action : Main().F1->actions()) captions << action->text() + "|" + action->shortcut().toString();
     EXPECT_EQ(captions, (QStringList{"開く(&O)|Ctrl+O", "保存(&S)|Ctrl+S", "振込一覧を開く...|", "振込一覧を保存...|",
                                      "全銀データ作成(&Z)|", "|", "印刷(&P)|Ctrl+P", "印刷プレビュー(&V)|",
                                      "位置合わせ印刷(&A)|", "|", "終了(&X)|Ctrl+X"}));
@@ -618,7 +618,7 @@ TEST_F(ZenginWindow, FileMenuItemOpensTheWindowBesideTheOtherItems) {
         banks = window->BankList->count();
         window->CloseButton->click();
     });
-    Form1().Zengin1->trigger();
+    Main().Zengin1->trigger();
     EXPECT_EQ(title, QStringLiteral("全銀データ作成"));
     EXPECT_EQ(banks, 3);  // the data set was found next to the program
     EXPECT_TRUE(dialogs.messages.empty());

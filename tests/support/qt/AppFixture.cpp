@@ -6,11 +6,11 @@
 #include <filesystem>
 
 #include "core/transfer/BankCalendar.h"
-#include "ui/Unit1.h"
-#include "ui/Unit2.h"
-#include "ui/Unit3.h"
-#include "ui/Unit4.h"
-#include "ui/Unit5.h"
+#include "ui/MainWindow.h"
+#include "ui/PayeeDialog.h"
+#include "ui/RecipientMasterWindow.h"
+#include "ui/SenderMasterDialog.h"
+#include "ui/TransferEntryDialog.h"
 
 namespace orvik::test {
 
@@ -22,7 +22,7 @@ AppFixture::AppFixture(bool withSettingsFile) {
     std::filesystem::current_path(folder_.Path());
 
     windows_ = std::make_unique<Windows>(state, dialogs);
-    windows_->Form1().show();
+    windows_->Main().show();
     QApplication::processEvents();
 
     startupEvents = dialogs.events;

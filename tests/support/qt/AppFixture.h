@@ -26,11 +26,11 @@ protected:
     explicit AppFixture(bool withSettingsFile);
     ~AppFixture() override;
 
-    TForm1& Form1() { return windows_->Form1(); }
-    TForm2& Form2() { return windows_->Form2(); }
-    TForm3& Form3() { return windows_->Form3(); }
-    TForm4& Form4() { return windows_->Form4(); }
-    TForm5& Form5() { return windows_->Form5(); }
+    MainWindow& Main() { return windows_->Main(); }
+    SenderMasterDialog& SenderDialog() { return windows_->SenderDialog(); }
+    RecipientMasterWindow& RecipientWindow() { return windows_->RecipientWindow(); }
+    PayeeDialog& RegistrationDialog() { return windows_->RegistrationDialog(); }
+    TransferEntryDialog& EntryDialog() { return windows_->EntryDialog(); }
 
     // The working folder (the current folder while the test runs).
     const TempFolder& Folder() const { return folder_; }

@@ -28,11 +28,11 @@ class StatusBar;
 class StringGrid;
 }  // namespace qt
 
-class TForm1 : public QMainWindow {
+class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
-    TForm1(AppState& state, Dialogs& dialogs, Windows& windows, QWidget* parent = nullptr);
-    ~TForm1() override;
+    MainWindow(AppState& state, Dialogs& dialogs, Windows& windows, QWidget* parent = nullptr);
+    ~MainWindow() override;
 
     // Controls.
     QLabel* Label1 = nullptr;

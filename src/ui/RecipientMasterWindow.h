@@ -17,10 +17,10 @@ class Windows;
 // The start-up step of the recipient master: its title row, which the grid shows as its header.
 void WriteMasterTitles(AppState& state);
 
-class TForm3 : public QDialog {
+class RecipientMasterWindow : public QDialog {
     Q_OBJECT
 public:
-    TForm3(AppState& state, Dialogs& dialogs, Windows& windows, QWidget* parent = nullptr);
+    RecipientMasterWindow(AppState& state, Dialogs& dialogs, Windows& windows, QWidget* parent = nullptr);
 
     orvik::qt::StringGrid* StringGrid1;
     QCheckBox* CheckBox1;  // never visible: checked is the add mode, unchecked the edit mode

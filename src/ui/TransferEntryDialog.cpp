@@ -1,4 +1,4 @@
-#include "ui/Unit5.h"
+#include "ui/TransferEntryDialog.h"
 
 #include <QKeyEvent>
 
@@ -12,14 +12,14 @@
 #include "qt/GroupBox.h"
 #include "qt/Placement.h"
 #include "qt/QtText.h"
-#include "ui/Unit1.h"
+#include "ui/MainWindow.h"
 #include "ui/Windows.h"
 
 namespace orvik {
 
 using qt::U;
 
-TForm5::TForm5(AppState& state, Dialogs& dialogs, Windows& windows, QWidget* parent)
+TransferEntryDialog::TransferEntryDialog(AppState& state, Dialogs& dialogs, Windows& windows, QWidget* parent)
     : QDialog(parent), state_(state), dialogs_(dialogs), windows_(windows) {
     using Position = qt::LabeledEdit::LabelPosition;
     setWindowTitle(QStringLiteral("振込先追加"));
@@ -103,11 +103,11 @@ TForm5::TForm5(AppState& state, Dialogs& dialogs, Windows& windows, QWidget* par
     StatusBar1->setGeometry(0, 122, 310, 19);
     StatusBar1->SetPanelText(0, QStringLiteral("[ENT}で計算します。"));
 
-    connect(Button1, &QPushButton::clicked, this, &TForm5::Button1Click);
-    connect(Button2, &QPushButton::clicked, this, &TForm5::Button2Click);
+    connect(Button1, &QPushButton::clicked, this, &TransferEntryDialog::Button1Click);
+    connect(Button2, &QPushButton::clicked, this, &TransferEntryDialog::Button2Click);
 }
 
-void TForm5::OpenTransferEntry() {
+void TransferEntryDialog::OpenTransferEntry() {
     StatusBar1->SetPanelText(1, QStringLiteral("次の追加先 = ") + QString::number(state_.TransferCount + 1));
     LabeledEdit1->SetCp932Text(state_.RecipientMaster.Cell(CompanyName, state_.SelectedRow));
     LabeledEdit2->clear();
@@ -121,14 +121,14 @@ void TForm5::OpenTransferEntry() {
     exec();
 }
 
-int TForm5::Bearer() const {
+int TransferEntryDialog::Bearer() const {
     // A typed text that is none of the items chooses no bearer.
     if (ComboBox1->currentIndex() >= 0 && ComboBox1->currentText() == ComboBox1->itemText(ComboBox1->currentIndex()))
         return ComboBox1->currentIndex();
     return ComboBox1->findText(ComboBox1->currentText(), Qt::MatchExactly);
 }
 
-void TForm5::LabeledEdit2KeyDown() {
+void TransferEntryDialog::LabeledEdit2KeyDown() {
     qt::RunCommand(dialogs_, [this] {
         const std::optional<Yen> amount = ReadEntryAmount(dialogs_, LabeledEdit2->Cp932Text());
         if (!amount) return;
@@ -145,28 +145,28 @@ void TForm5::LabeledEdit2KeyDown() {
     });
 }
 
-void TForm5::Button1Click() {
+void TransferEntryDialog::Button1Click() {
     qt::RunCommand(dialogs_, [this] {
         const AddOutcome outcome = AddTransfer(state_, dialogs_, LabeledEdit3->Cp932Text(), LabeledEdit4->Cp932Text());
         if (outcome == AddOutcome::Added) {
-            windows_.Form1().ShowTotal();
-            windows_.Form1().ShowTransferCount();
-            windows_.Form1().ListChanged();
+            windows_.Main().ShowTotal();
+            windows_.Main().ShowTransferCount();
+            windows_.Main().ListChanged();
         }
         if (outcome != AddOutcome::Duplicate) accept();
     });
 }
 
-void TForm5::Button2Click() { reject(); }
+void TransferEntryDialog::Button2Click() { reject(); }
 
-void TForm5::setVisible(bool visible) {
+void TransferEntryDialog::setVisible(bool visible) {
     // Centred on the desktop, at every opening (before the window is shown, so that it never
     // appears elsewhere first).
     if (visible && !isVisible()) qt::CentreOnDesktop(this);
     QDialog::setVisible(visible);
 }
 
-bool TForm5::eventFilter(QObject* watched, QEvent* event) {
+bool TransferEntryDialog::eventFilter(QObject* watched, QEvent* event) {
     if (watched == LabeledEdit2 && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {

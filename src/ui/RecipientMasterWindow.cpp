@@ -1,4 +1,4 @@
-#include "ui/Unit3.h"
+#include "ui/RecipientMasterWindow.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -14,8 +14,8 @@
 #include "qt/Fonts.h"
 #include "qt/Placement.h"
 #include "qt/QtText.h"
-#include "ui/Unit4.h"
-#include "ui/Unit5.h"
+#include "ui/PayeeDialog.h"
+#include "ui/TransferEntryDialog.h"
 #include "ui/Windows.h"
 
 namespace orvik {
@@ -33,7 +33,7 @@ void WriteMasterTitles(AppState& state) {
     state.RecipientMaster.SetRowCommaText(0, Sjis("会社名,フリガナ,振込先行名,行種類,支店名,口座種類,口座番号"));
 }
 
-TForm3::TForm3(AppState& state, Dialogs& dialogs, Windows& windows, QWidget* parent)
+RecipientMasterWindow::RecipientMasterWindow(AppState& state, Dialogs& dialogs, Windows& windows, QWidget* parent)
     : QDialog(parent), state_(state), dialogs_(dialogs), windows_(windows) {
     setWindowTitle(QStringLiteral("振込先マスター"));
     setFont(qt::WindowFont(12));
@@ -62,13 +62,13 @@ TForm3::TForm3(AppState& state, Dialogs& dialogs, Windows& windows, QWidget* par
     ShowMasterCount();
     LayoutControls();
 
-    connect(StringGrid1, &qt::StringGrid::CellSelected, this, &TForm3::StringGrid1Click);
-    connect(StringGrid1, &qt::StringGrid::DoubleClicked, this, &TForm3::StringGrid1DblClick);
+    connect(StringGrid1, &qt::StringGrid::CellSelected, this, &RecipientMasterWindow::StringGrid1Click);
+    connect(StringGrid1, &qt::StringGrid::DoubleClicked, this, &RecipientMasterWindow::StringGrid1DblClick);
     StringGrid1->installEventFilter(this);
     StringGrid1->setFocus();
 }
 
-void TForm3::LayoutControls() {
+void RecipientMasterWindow::LayoutControls() {
     // The grid keeps its left, top and width and grows with the window's height; the status bar
     // runs along the bottom edge.
     const int statusTop = height() - kStatusBarHeight;
@@ -76,30 +76,30 @@ void TForm3::LayoutControls() {
     StatusBar1->setGeometry(0, statusTop, width(), kStatusBarHeight);
 }
 
-void TForm3::resizeEvent(QResizeEvent* event) {
+void RecipientMasterWindow::resizeEvent(QResizeEvent* event) {
     QDialog::resizeEvent(event);
     LayoutControls();
 }
 
-void TForm3::setVisible(bool visible) {
+void RecipientMasterWindow::setVisible(bool visible) {
     // Centred on the desktop, at every opening (before the window is shown, so that it never
     // appears elsewhere first).
     if (visible && !isVisible()) qt::CentreOnDesktop(this);
     QDialog::setVisible(visible);
 }
 
-void TForm3::showEvent(QShowEvent* event) {
+void RecipientMasterWindow::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     StringGrid1->setFocus();
 }
 
-void TForm3::keyPressEvent(QKeyEvent* event) {
+void RecipientMasterWindow::keyPressEvent(QKeyEvent* event) {
     // The window closes only through its close box.
     if (event->key() == Qt::Key_Escape) return;
     QDialog::keyPressEvent(event);
 }
 
-bool TForm3::eventFilter(QObject* watched, QEvent* event) {
+bool RecipientMasterWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == StringGrid1 && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
@@ -112,15 +112,15 @@ bool TForm3::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
-void TForm3::ShowMasterCount() { StatusBar1->SetPanelText(4, U(MasterCountText(state_.MasterCount))); }
+void RecipientMasterWindow::ShowMasterCount() { StatusBar1->SetPanelText(4, U(MasterCountText(state_.MasterCount))); }
 
-void TForm3::ClearHints() {
+void RecipientMasterWindow::ClearHints() {
     for (int panel = 1; panel <= 3; ++panel) StatusBar1->SetPanelText(panel, QString());
 }
 
-MasterMode TForm3::Mode() const { return CheckBox1->isChecked() ? MasterMode::Add : MasterMode::Edit; }
+MasterMode RecipientMasterWindow::Mode() const { return CheckBox1->isChecked() ? MasterMode::Add : MasterMode::Edit; }
 
-void TForm3::StringGrid1Click() {
+void RecipientMasterWindow::StringGrid1Click() {
     qt::RunCommand(dialogs_, [this] {
         const int row = StringGrid1->Row();
         const int column = StringGrid1->Col();
@@ -132,14 +132,14 @@ void TForm3::StringGrid1Click() {
     });
 }
 
-void TForm3::StringGrid1DblClick() {
+void RecipientMasterWindow::StringGrid1DblClick() {
     qt::RunCommand(dialogs_, [this] {
         const int row = StringGrid1->Row();
         // A double-click on the title row before any cell was current acts on nothing.
         if (row < 1) return;
         switch (PickRow(state_, dialogs_, row, Mode())) {
             case RowAction::OpenTransferEntry:
-                windows_.Form5().OpenTransferEntry();
+                windows_.EntryDialog().OpenTransferEntry();
                 break;
             case RowAction::OpenRegistration:
                 OpenRegistration();
@@ -150,10 +150,12 @@ void TForm3::StringGrid1DblClick() {
     });
 }
 
-void TForm3::OpenRegistration() { windows_.Form4().EditPayee(RowFields(state_.RecipientMaster, state_.SelectedRow)); }
+void RecipientMasterWindow::OpenRegistration() {
+    windows_.RegistrationDialog().EditPayee(RowFields(state_.RecipientMaster, state_.SelectedRow));
+}
 
-void TForm3::SetAddMode(bool add) { CheckBox1->setChecked(add); }
+void RecipientMasterWindow::SetAddMode(bool add) { CheckBox1->setChecked(add); }
 
-void TForm3::SetStatus(int panel, const QString& text) { StatusBar1->SetPanelText(panel, text); }
+void RecipientMasterWindow::SetStatus(int panel, const QString& text) { StatusBar1->SetPanelText(panel, text); }
 
 }  // namespace orvik

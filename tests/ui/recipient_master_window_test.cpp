@@ -8,10 +8,10 @@
 #include "support/Entries.h"
 #include "support/Payees.h"
 #include "support/qt/AppFixture.h"
-#include "ui/Unit1.h"
-#include "ui/Unit3.h"
-#include "ui/Unit4.h"
-#include "ui/Unit5.h"
+#include "ui/MainWindow.h"
+#include "ui/PayeeDialog.h"
+#include "ui/RecipientMasterWindow.h"
+#include "ui/TransferEntryDialog.h"
 
 namespace orvik {
 namespace {
@@ -32,9 +32,9 @@ protected:
     }
     // Shows the window as the menu or the add button would, without its own event loop.
     void ShowMaster(bool addMode) {
-        Form3().CheckBox1->setChecked(addMode);
-        Form3().ClearHints();
-        Form3().show();
+        RecipientWindow().CheckBox1->setChecked(addMode);
+        RecipientWindow().ClearHints();
+        RecipientWindow().show();
         QApplication::processEvents();
     }
     void Click(int column, int row) {
@@ -43,8 +43,8 @@ protected:
     void DoubleClick(int column, int row) {
         QTest::mouseDClick(Grid()->viewport(), Qt::LeftButton, {}, Grid()->CellCentre(column, row));
     }
-    qt::StringGrid* Grid() { return Form3().StringGrid1; }
-    QString Panel(int panel) { return Form3().StatusBar1->PanelText(panel); }
+    qt::StringGrid* Grid() { return RecipientWindow().StringGrid1; }
+    QString Panel(int panel) { return RecipientWindow().StatusBar1->PanelText(panel); }
     // Closes a dialog that opened although it should not have, so that the test cannot hang.
     void GuardAgainst(QDialog* dialog, bool* opened) {
         WhenModal(
@@ -58,7 +58,7 @@ protected:
 };
 
 TEST_F(RecipientMasterTest, CreatedWithItsTitlesGridAndCount) {
-    TForm3& form = Form3();
+    RecipientMasterWindow& form = RecipientWindow();
     EXPECT_EQ(QStringLiteral("振込先マスター"), form.windowTitle());
     EXPECT_EQ(QSize(890, 550), form.size());
     EXPECT_EQ(QSize(225, 550), form.minimumSize());
@@ -134,8 +134,8 @@ TEST_F(RecipientMasterTest, DoubleClickOnRowsThatCannotBeUsedWarns) {
         dialogs.events.clear();
         bool registrationOpened = false;
         bool entryOpened = false;
-        GuardAgainst(&Form4(), &registrationOpened);
-        GuardAgainst(&Form5(), &entryOpened);
+        GuardAgainst(&RegistrationDialog(), &registrationOpened);
+        GuardAgainst(&EntryDialog(), &entryOpened);
         ShowMaster(c.addMode);
         DoubleClick(0, c.row);
         EXPECT_EQ(std::vector<std::string>({"beep", std::string("message:") + c.warning}), dialogs.events) << c.row;
@@ -151,7 +151,7 @@ TEST_F(RecipientMasterTest, TitleDoubleClickBeforeAnyCellDoesNothing) {
     AddThreePayees();
     state.SelectedRow = 0;
     bool registrationOpened = false;
-    GuardAgainst(&Form4(), &registrationOpened);
+    GuardAgainst(&RegistrationDialog(), &registrationOpened);
     ShowMaster(false);
     Grid()->setFocus();
     QApplication::processEvents();
@@ -184,12 +184,12 @@ TEST_F(RecipientMasterTest, EditModeDoubleClickLoadsTheRowIntoTheRegistrationDia
         QString branch;
         int kind = -9;
         int type = -9;
-        WhenModal(&Form4(), [&] {
-            name = Form4().LabeledEdit1->text();
-            branch = Form4().LabeledEdit4->text();
-            kind = Form4().ComboBox1->currentIndex();
-            type = Form4().ComboBox2->currentIndex();
-            Form4().reject();
+        WhenModal(&RegistrationDialog(), [&] {
+            name = RegistrationDialog().LabeledEdit1->text();
+            branch = RegistrationDialog().LabeledEdit4->text();
+            kind = RegistrationDialog().ComboBox1->currentIndex();
+            type = RegistrationDialog().ComboBox2->currentIndex();
+            RegistrationDialog().reject();
         });
         ShowMaster(false);
         DoubleClick(4, c.row);
@@ -205,8 +205,8 @@ TEST_F(RecipientMasterTest, EditModeDoubleClickLoadsTheRowIntoTheRegistrationDia
 TEST_F(RecipientMasterTest, EnterInABoxRegistersANewPayee) {
     AddThreePayees();
     bool closed = false;
-    WhenModal(&Form4(), [&] {
-        TForm4& dialog = Form4();
+    WhenModal(&RegistrationDialog(), [&] {
+        PayeeDialog& dialog = RegistrationDialog();
         dialog.LabeledEdit1->setFocus();
         TypeText(dialog.LabeledEdit1, QStringLiteral("さくら食品有限会社"));
         TypeText(dialog.LabeledEdit3, QStringLiteral("しらさぎ信組"));
@@ -226,8 +226,8 @@ TEST_F(RecipientMasterTest, EnterInABoxRegistersANewPayee) {
 
 TEST_F(RecipientMasterTest, EnterOnAFocusedButtonPressesThatButton) {
     AddThreePayees();
-    WhenModal(&Form4(), [&] {
-        TForm4& dialog = Form4();
+    WhenModal(&RegistrationDialog(), [&] {
+        PayeeDialog& dialog = RegistrationDialog();
         dialog.LabeledEdit2->selectAll();
         TypeText(dialog.LabeledEdit2, QStringLiteral("ｱｵｿﾞﾗ"));
         dialog.Button2->setFocus();
@@ -244,20 +244,20 @@ TEST_F(RecipientMasterTest, EnterOnAFocusedButtonPressesThatButton) {
 TEST_F(RecipientMasterTest, EscapeClosesNeitherTheWindowNorTheRegistrationDialog) {
     AddThreePayees();
     bool stillOpen = false;
-    WhenModal(&Form4(), [&] {
-        QTest::keyClick(Form4().LabeledEdit1, Qt::Key_Escape);
-        stillOpen = Form4().isVisible();
-        Form4().reject();
+    WhenModal(&RegistrationDialog(), [&] {
+        QTest::keyClick(RegistrationDialog().LabeledEdit1, Qt::Key_Escape);
+        stillOpen = RegistrationDialog().isVisible();
+        RegistrationDialog().reject();
     });
     ShowMaster(false);
     DoubleClick(0, 1);
     EXPECT_TRUE(stillOpen);
     QTest::keyClick(Grid(), Qt::Key_Escape);
-    EXPECT_TRUE(Form3().isVisible());
+    EXPECT_TRUE(RecipientWindow().isVisible());
 }
 
 TEST_F(RecipientMasterTest, BoxesRefuseTypingPastTheirByteLimitAndCharactersWithoutShiftJis) {
-    TForm4& dialog = Form4();
+    PayeeDialog& dialog = RegistrationDialog();
     struct Case {
         qt::LabeledEdit* edit;
         QString typed;
@@ -286,11 +286,11 @@ TEST_F(RecipientMasterTest, DeletingThroughTheDialogClosesTheGapOrRefusesAPayeeI
 
     bool closed = false;
     auto pressDelete = [&] {
-        QTest::mouseClick(Form4().Button3, Qt::LeftButton);
-        closed = !Form4().isVisible();
-        if (!closed) Form4().reject();
+        QTest::mouseClick(RegistrationDialog().Button3, Qt::LeftButton);
+        closed = !RegistrationDialog().isVisible();
+        if (!closed) RegistrationDialog().reject();
     };
-    WhenModal(&Form4(), pressDelete);
+    WhenModal(&RegistrationDialog(), pressDelete);
     ShowMaster(false);
     DoubleClick(0, 2);
     EXPECT_TRUE(closed);
@@ -298,7 +298,7 @@ TEST_F(RecipientMasterTest, DeletingThroughTheDialogClosesTheGapOrRefusesAPayeeI
     EXPECT_EQ(3, state.MasterCount);
 
     closed = false;
-    WhenModal(&Form4(), pressDelete);
+    WhenModal(&RegistrationDialog(), pressDelete);
     DoubleClick(0, 1);
     EXPECT_TRUE(closed);
     EXPECT_EQ("青空印刷株式会社 を削除しますか？", dialogs.LastMessage().text);
@@ -314,25 +314,25 @@ TEST_F(RecipientMasterTest, AddModeDoubleClickOpensTheTransferEntryForThePayee) 
     QString name;
     QString next;
     QString destination;
-    WhenModal(&Form5(), [&] {
-        name = Form5().LabeledEdit1->text();
-        next = Form5().StatusBar1->PanelText(1);
-        destination = Form5().StatusBar1->PanelText(2);
-        Form5().reject();
+    WhenModal(&EntryDialog(), [&] {
+        name = EntryDialog().LabeledEdit1->text();
+        next = EntryDialog().StatusBar1->PanelText(1);
+        destination = EntryDialog().StatusBar1->PanelText(2);
+        EntryDialog().reject();
     });
     ShowMaster(true);
     DoubleClick(0, 3);
     EXPECT_EQ(QStringLiteral("みどり農園"), name);
     EXPECT_EQ(QStringLiteral("次の追加先 = 1"), next);
     EXPECT_EQ(QStringLiteral("他行宛"), destination);
-    EXPECT_TRUE(Form3().isVisible());
+    EXPECT_TRUE(RecipientWindow().isVisible());
 }
 
 TEST_F(RecipientMasterTest, FeeTextThatIsNoWholeNumberStopsTheTransferEntry) {
     AddThreePayees();
     state.Sender.StoreSetting(OtherInstitutionBoundary, "30,000");
     bool entryOpened = false;
-    GuardAgainst(&Form5(), &entryOpened);
+    GuardAgainst(&EntryDialog(), &entryOpened);
     ShowMaster(true);
     DoubleClick(0, 1);
     QTest::qWait(350);
@@ -340,14 +340,14 @@ TEST_F(RecipientMasterTest, FeeTextThatIsNoWholeNumberStopsTheTransferEntry) {
     ASSERT_EQ(1u, dialogs.messages.size());
     EXPECT_EQ("'30,000' は整数ではありません.", dialogs.LastMessage().text);
     EXPECT_EQ(MsgIcon::Stop, dialogs.LastMessage().icon);
-    EXPECT_TRUE(Form3().isVisible());
+    EXPECT_TRUE(RecipientWindow().isVisible());
 }
 
 TEST_F(RecipientMasterTest, EveryOpeningOfTheRegistrationDialogStartsAtTheCompanyName) {
     AddThreePayees();
     // The first opening ends with Enter in the account number box, which registers a payee.
-    WhenModal(&Form4(), [&] {
-        TForm4& dialog = Form4();
+    WhenModal(&RegistrationDialog(), [&] {
+        PayeeDialog& dialog = RegistrationDialog();
         dialog.LabeledEdit1->selectAll();
         TypeText(dialog.LabeledEdit1, QStringLiteral("さくら食品"));
         dialog.LabeledEdit5->setFocus();
@@ -359,20 +359,20 @@ TEST_F(RecipientMasterTest, EveryOpeningOfTheRegistrationDialogStartsAtTheCompan
     ASSERT_EQ(4, state.MasterCount);
 
     QWidget* focused = nullptr;
-    WhenModal(&Form4(), [&] {
+    WhenModal(&RegistrationDialog(), [&] {
         focused = QApplication::focusWidget();
-        Form4().reject();
+        RegistrationDialog().reject();
     });
     DoubleClick(0, 5);
-    EXPECT_EQ(focused, Form4().LabeledEdit1);
+    EXPECT_EQ(focused, RegistrationDialog().LabeledEdit1);
 }
 
 TEST_F(RecipientMasterTest, EnterOnAPayeeRowDoesWhatADoubleClickDoes) {
     AddThreePayees();
     QString name;
-    WhenModal(&Form5(), [&] {
-        name = Form5().LabeledEdit1->text();
-        Form5().reject();
+    WhenModal(&EntryDialog(), [&] {
+        name = EntryDialog().LabeledEdit1->text();
+        EntryDialog().reject();
     });
     ShowMaster(true);
     Click(1, 2);
@@ -382,11 +382,11 @@ TEST_F(RecipientMasterTest, EnterOnAPayeeRowDoesWhatADoubleClickDoes) {
 
     // The edit mode: the registration dialog on the row, keypad Enter too.
     QString registered;
-    WhenModal(&Form4(), [&] {
-        registered = Form4().LabeledEdit1->text();
-        Form4().reject();
+    WhenModal(&RegistrationDialog(), [&] {
+        registered = RegistrationDialog().LabeledEdit1->text();
+        RegistrationDialog().reject();
     });
-    Form3().hide();
+    RecipientWindow().hide();
     ShowMaster(false);
     Click(0, 3);
     QTest::keyClick(Grid(), Qt::Key_Enter, Qt::KeypadModifier);

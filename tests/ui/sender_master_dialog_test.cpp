@@ -19,7 +19,7 @@
 #include "qt/QtText.h"
 #include "support/FakeDialogs.h"
 #include "support/TempFolder.h"
-#include "ui/Unit2.h"
+#include "ui/SenderMasterDialog.h"
 
 namespace orvik {
 namespace {
@@ -107,7 +107,7 @@ protected:
     // Writes orvik.ini (unless empty), creates the dialog (its creation loads the file) and shows it.
     void Open(const std::string& fileBytes) {
         if (!fileBytes.empty()) WriteBytes("orvik.ini", fileBytes);
-        form_ = std::make_unique<TForm2>(state_, dialogs_);
+        form_ = std::make_unique<SenderMasterDialog>(state_, dialogs_);
         form_->show();
         // Record every file write from here on.
         SetFileFaultHook([this](std::string_view step, const std::string&) {
@@ -129,7 +129,7 @@ protected:
     QString previous_;
     AppState state_;
     FakeDialogs dialogs_{"orvik"};
-    std::unique_ptr<TForm2> form_;
+    std::unique_ptr<SenderMasterDialog> form_;
     int writes_ = 0;
 };
 
@@ -246,16 +246,16 @@ TEST_F(SenderDialog, FailedTestShowsOnlyTheFirstMessageAndClosesWithTheFileValue
 
 TEST_F(SenderDialog, YearAndAdjustmentLimitsThroughTheBoxes) {
     const struct {
-        qt::LabeledEdit* TForm2::*box;
+        qt::LabeledEdit* SenderMasterDialog::*box;
         const char* text;
         const char* message;  // nullptr: saved
     } cases[] = {
-        {&TForm2::LabeledEdit20, "100", nullptr},
-        {&TForm2::LabeledEdit20, "101", "年の加算値が範囲外で登録出来ませんでした。"},
-        {&TForm2::LabeledEdit20, "-99", nullptr},
-        {&TForm2::LabeledEdit21, "10.1", "印字位置調整Ｘ軸値が範囲外で登録出来ませんでした。"},
-        {&TForm2::LabeledEdit21, "-10.5", "印字位置調整Ｘ軸値が範囲外で登録出来ませんでした。"},
-        {&TForm2::LabeledEdit22, "10.1", "印字位置調整Ｙ軸値が範囲外で登録出来ませんでした。"},
+        {&SenderMasterDialog::LabeledEdit20, "100", nullptr},
+        {&SenderMasterDialog::LabeledEdit20, "101", "年の加算値が範囲外で登録出来ませんでした。"},
+        {&SenderMasterDialog::LabeledEdit20, "-99", nullptr},
+        {&SenderMasterDialog::LabeledEdit21, "10.1", "印字位置調整Ｘ軸値が範囲外で登録出来ませんでした。"},
+        {&SenderMasterDialog::LabeledEdit21, "-10.5", "印字位置調整Ｘ軸値が範囲外で登録出来ませんでした。"},
+        {&SenderMasterDialog::LabeledEdit22, "10.1", "印字位置調整Ｙ軸値が範囲外で登録出来ませんでした。"},
     };
     Open(FileBytes(SampleLines()));
     for (const auto& c : cases) {

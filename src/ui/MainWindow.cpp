@@ -1,4 +1,4 @@
-#include "ui/Unit1.h"
+#include "ui/MainWindow.h"
 
 #include <QAction>
 #include <QCalendarWidget>
@@ -26,14 +26,14 @@
 #include "qt/Placement.h"
 #include "qt/QtText.h"
 #include "qt/Widgets.h"
-#include "ui/Unit2.h"
-#include "ui/Unit3.h"
+#include "ui/RecipientMasterWindow.h"
+#include "ui/SenderMasterDialog.h"
 #include "ui/Windows.h"
 #include "ui/ZenginExport.h"
 
 namespace orvik {
 
-const char* const TForm1::kMakerNotice = "(C) 2026 Orvik Project";
+const char* const MainWindow::kMakerNotice = "(C) 2026 Orvik Project";
 
 namespace {
 
@@ -56,7 +56,7 @@ std::chrono::year_month_day ToYmd(const QDate& date) {
 
 }  // namespace
 
-TForm1::TForm1(AppState& state, Dialogs& dialogs, Windows& windows, QWidget* parent)
+MainWindow::MainWindow(AppState& state, Dialogs& dialogs, Windows& windows, QWidget* parent)
     : QMainWindow(parent), state_(state), dialogs_(dialogs), windows_(windows) {
     fileCommands_ = std::make_unique<RecipientFileCommands>(state_, dialogs_, View());
     listCommands_ = std::make_unique<ListFileCommands>(state_, dialogs_, View(), *fileCommands_);
@@ -70,9 +70,9 @@ TForm1::TForm1(AppState& state, Dialogs& dialogs, Windows& windows, QWidget* par
     FormCreate();
 }
 
-TForm1::~TForm1() = default;
+MainWindow::~MainWindow() = default;
 
-void TForm1::BuildControls() {
+void MainWindow::BuildControls() {
     auto* client = new QWidget(this);
     client->setFixedSize(kClientWidth, kClientHeight);
     setCentralWidget(client);
@@ -147,11 +147,11 @@ void TForm1::BuildControls() {
     }
 }
 
-void TForm1::BuildMenus() {
+void MainWindow::BuildMenus() {
     QMenuBar* bar = menuBar();
     bar->setFont(qt::WindowFont(12));
 
-    auto addItem = [this](QMenu* menu, const char* caption, const QKeySequence& key, void (TForm1::*handler)()) {
+    auto addItem = [this](QMenu* menu, const char* caption, const QKeySequence& key, void (MainWindow::*handler)()) {
         QAction* action = menu->addAction(qt::U(caption));
         action->setShortcut(key);
         action->setShortcutContext(Qt::WindowShortcut);
@@ -167,33 +167,33 @@ void TForm1::BuildMenus() {
     };
 
     F1 = bar->addMenu(qt::U("ファイル(&F)"));
-    Open1 = addItem(F1, "開く(&O)", QKeySequence(Qt::CTRL | Qt::Key_O), &TForm1::Open1Click);
-    Save1 = addItem(F1, "保存(&S)", QKeySequence(Qt::CTRL | Qt::Key_S), &TForm1::Save1Click);
-    OpenList1 = addItem(F1, "振込一覧を開く...", QKeySequence(), &TForm1::OpenList1Click);
-    SaveList1 = addItem(F1, "振込一覧を保存...", QKeySequence(), &TForm1::SaveList1Click);
-    Zengin1 = addItem(F1, "全銀データ作成(&Z)", QKeySequence(), &TForm1::Zengin1Click);
+    Open1 = addItem(F1, "開く(&O)", QKeySequence(Qt::CTRL | Qt::Key_O), &MainWindow::Open1Click);
+    Save1 = addItem(F1, "保存(&S)", QKeySequence(Qt::CTRL | Qt::Key_S), &MainWindow::Save1Click);
+    OpenList1 = addItem(F1, "振込一覧を開く...", QKeySequence(), &MainWindow::OpenList1Click);
+    SaveList1 = addItem(F1, "振込一覧を保存...", QKeySequence(), &MainWindow::SaveList1Click);
+    Zengin1 = addItem(F1, "全銀データ作成(&Z)", QKeySequence(), &MainWindow::Zengin1Click);
     F1->addSeparator();
-    Print1 = addItem(F1, "印刷(&P)", QKeySequence(Qt::CTRL | Qt::Key_P), &TForm1::Print1Click);
-    Preview1 = addItem(F1, "印刷プレビュー(&V)", QKeySequence(), &TForm1::Preview1Click);
-    Align1 = addItem(F1, "位置合わせ印刷(&A)", QKeySequence(), &TForm1::Align1Click);
+    Print1 = addItem(F1, "印刷(&P)", QKeySequence(Qt::CTRL | Qt::Key_P), &MainWindow::Print1Click);
+    Preview1 = addItem(F1, "印刷プレビュー(&V)", QKeySequence(), &MainWindow::Preview1Click);
+    Align1 = addItem(F1, "位置合わせ印刷(&A)", QKeySequence(), &MainWindow::Align1Click);
     F1->addSeparator();
-    Exit1 = addItem(F1, "終了(&X)", QKeySequence(Qt::CTRL | Qt::Key_X), &TForm1::Exit1Click);
+    Exit1 = addItem(F1, "終了(&X)", QKeySequence(Qt::CTRL | Qt::Key_X), &MainWindow::Exit1Click);
     swallowKey(QKeySequence(Qt::CTRL | Qt::Key_F));
 
     ool1 = bar->addMenu(qt::U("マスター(&M)"));
-    N4 = addItem(ool1, "振込元マスター(&F2)", QKeySequence(Qt::Key_F2), &TForm1::N4Click);
-    N3 = addItem(ool1, "振込先マスター(&F3)", QKeySequence(Qt::Key_F3), &TForm1::N3Click);
+    N4 = addItem(ool1, "振込元マスター(&F2)", QKeySequence(Qt::Key_F2), &MainWindow::N4Click);
+    N3 = addItem(ool1, "振込先マスター(&F3)", QKeySequence(Qt::Key_F3), &MainWindow::N3Click);
     swallowKey(QKeySequence(Qt::CTRL | Qt::Key_M));
 
     Help1 = bar->addMenu(qt::U("ヘルプ(&H)"));
-    Help2 = addItem(Help1, "ヘルプ(&H)", QKeySequence(Qt::CTRL | Qt::Key_H), &TForm1::Help2Click);
-    N2 = addItem(Help1, "バージョン(&V)", QKeySequence(Qt::CTRL | Qt::Key_V), &TForm1::N2Click);
+    Help2 = addItem(Help1, "ヘルプ(&H)", QKeySequence(Qt::CTRL | Qt::Key_H), &MainWindow::Help2Click);
+    N2 = addItem(Help1, "バージョン(&V)", QKeySequence(Qt::CTRL | Qt::Key_V), &MainWindow::N2Click);
     swallowKey(QKeySequence(Qt::Key_F1));
 
     for (QMenu* menu : {F1, ool1, Help1}) menu->setFont(qt::WindowFont(12));
 }
 
-void TForm1::FormCreate() {
+void MainWindow::FormCreate() {
     StringGrid1->ClearCurrentCell();
     state_.Transfers.SetRowCommaText(0, Sjis("会社名,振込金額,手数料"));
     const QDate today = QDate::currentDate();
@@ -211,49 +211,49 @@ void TForm1::FormCreate() {
     qt::CentreOnDesktop(this);
 }
 
-void TForm1::ShowTotal() { LabeledEdit1->SetCp932Text(CurrencyText(TransferTotal(state_.Transfers))); }
+void MainWindow::ShowTotal() { LabeledEdit1->SetCp932Text(CurrencyText(TransferTotal(state_.Transfers))); }
 
-void TForm1::ShowTransferCount() { StatusBar1->SetPanelText(2, qt::U(TransferCountText(state_.TransferCount))); }
+void MainWindow::ShowTransferCount() { StatusBar1->SetPanelText(2, qt::U(TransferCountText(state_.TransferCount))); }
 
-void TForm1::ListChanged() {
+void MainWindow::ListChanged() {
     qt::RunCommand(dialogs_, [this] { listCommands_->Keep(); });
 }
 
-void TForm1::OfferRestore() {
+void MainWindow::OfferRestore() {
     qt::RunCommand(dialogs_, [this] { listCommands_->OfferRestore(); });
 }
 
-void TForm1::SetStatus(int panel, const QString& text) { StatusBar1->SetPanelText(panel, text); }
+void MainWindow::SetStatus(int panel, const QString& text) { StatusBar1->SetPanelText(panel, text); }
 
-MainView TForm1::View() {
+MainView MainWindow::View() {
     MainView view;
     view.SetMainPanel = [this](int panel, const std::string& text) { SetStatus(panel, qt::U(text)); };
     view.SetMasterPanel = [this](int panel, const std::string& text) {
-        windows_.Form3().SetStatus(panel, qt::U(text));
+        windows_.RecipientWindow().SetStatus(panel, qt::U(text));
     };
     view.SetTotalText = [this](const std::string& cp932) { LabeledEdit1->SetCp932Text(cp932); };
     return view;
 }
 
-void TForm1::Open1Click() {
+void MainWindow::Open1Click() {
     qt::RunCommand(dialogs_, [this] { fileCommands_->Open(); });
 }
 
-void TForm1::Save1Click() {
+void MainWindow::Save1Click() {
     qt::RunCommand(dialogs_, [this] { fileCommands_->Save(); });
 }
 
-void TForm1::OpenList1Click() {
+void MainWindow::OpenList1Click() {
     qt::RunCommand(dialogs_, [this] { listCommands_->Open(); });
 }
 
-void TForm1::SaveList1Click() {
+void MainWindow::SaveList1Click() {
     qt::RunCommand(dialogs_, [this] { listCommands_->Save(); });
 }
 
-void TForm1::Zengin1Click() { OpenZenginExport(state_, dialogs_, this); }
+void MainWindow::Zengin1Click() { OpenZenginExport(state_, dialogs_, this); }
 
-void TForm1::Print1Click() {
+void MainWindow::Print1Click() {
     qt::RunCommand(dialogs_, [this] {
         // A 実行日 no bank works is asked about before the print dialog.
         if (state_.TransferCount > 0 && !ConfirmExecutionDate(state_, dialogs_, false)) return;
@@ -261,39 +261,39 @@ void TForm1::Print1Click() {
     });
 }
 
-void TForm1::Preview1Click() {
+void MainWindow::Preview1Click() {
     qt::RunCommand(dialogs_, [this] {
         RunPrintPreview(state_, dialogs_, [this](const std::string& text) { SetStatus(0, qt::U(text)); });
     });
 }
 
-void TForm1::Align1Click() {
+void MainWindow::Align1Click() {
     qt::RunCommand(dialogs_, [this] {
         RunAlignmentSheet(state_, dialogs_, [this](const std::string& text) { SetStatus(0, qt::U(text)); });
     });
 }
 
-void TForm1::Exit1Click() { close(); }
+void MainWindow::Exit1Click() { close(); }
 
-void TForm1::N4Click() {
+void MainWindow::N4Click() {
     qt::RunCommand(dialogs_, [this] {
         SetStatus(0, qt::U("振込元フォーム"));
         SetStatus(1, qt::U("編集ができます。"));
-        windows_.Form2().exec();
+        windows_.SenderDialog().exec();
     });
 }
 
-void TForm1::N3Click() {
+void MainWindow::N3Click() {
     qt::RunCommand(dialogs_, [this] {
         SetStatus(0, qt::U("振込先フォーム"));
         SetStatus(1, qt::U("編集ができます。"));
-        TForm3& form3 = windows_.Form3();
-        form3.ClearHints();
-        form3.exec();
+        RecipientMasterWindow& master = windows_.RecipientWindow();
+        master.ClearHints();
+        master.exec();
     });
 }
 
-void TForm1::Help2Click() {
+void MainWindow::Help2Click() {
     qt::RunCommand(dialogs_, [this] {
         SetStatus(0, qt::U("ヘルプ"));
         SetStatus(1, QString());
@@ -302,7 +302,7 @@ void TForm1::Help2Click() {
     });
 }
 
-void TForm1::N2Click() {
+void MainWindow::N2Click() {
     qt::RunCommand(dialogs_, [this] {
         SetStatus(0, qt::U("バージョン表示"));
         SetStatus(1, QString());
@@ -312,31 +312,31 @@ void TForm1::N2Click() {
     });
 }
 
-void TForm1::Button1Click() {
+void MainWindow::Button1Click() {
     qt::RunCommand(dialogs_, [this] {
         if (!BeginAddTransfers(state_, dialogs_, View())) return;
-        TForm3& form3 = windows_.Form3();
-        form3.SetAddMode(true);
-        form3.ClearHints();
+        RecipientMasterWindow& master = windows_.RecipientWindow();
+        master.SetAddMode(true);
+        master.ClearHints();
         struct EditModeAgain {
-            TForm3& form;
+            RecipientMasterWindow& form;
             ~EditModeAgain() { form.SetAddMode(false); }
-        } editModeAgain{form3};
-        form3.exec();
+        } editModeAgain{master};
+        master.exec();
     });
 }
 
-void TForm1::StringGrid1Click() {
+void MainWindow::StringGrid1Click() {
     qt::RunCommand(dialogs_, [this] { NameCurrentEntry(state_, StringGrid1->Row(), View()); });
 }
 
-void TForm1::StringGrid1DblClick() {
+void MainWindow::StringGrid1DblClick() {
     qt::RunCommand(dialogs_, [this] {
         if (DeleteEntry(state_, dialogs_, StringGrid1->Row(), View())) listCommands_->Keep();
     });
 }
 
-void TForm1::closeEvent(QCloseEvent* event) {
+void MainWindow::closeEvent(QCloseEvent* event) {
     bool quit = false;
     qt::RunCommand(dialogs_, [this, &quit] { quit = AskToQuit(state_, dialogs_); });
     if (quit)
@@ -345,7 +345,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
         event->ignore();
 }
 
-void TForm1::keyPressEvent(QKeyEvent* event) {
+void MainWindow::keyPressEvent(QKeyEvent* event) {
     // Enter anywhere on the window presses the default button.
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
         (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
@@ -356,7 +356,7 @@ void TForm1::keyPressEvent(QKeyEvent* event) {
     QMainWindow::keyPressEvent(event);
 }
 
-bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::ShortcutOverride) {
         auto* key = static_cast<QKeyEvent*>(event);
         const QKeyCombination combination = key->keyCombination();

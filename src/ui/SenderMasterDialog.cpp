@@ -1,4 +1,4 @@
-#include "ui/Unit2.h"
+#include "ui/SenderMasterDialog.h"
 
 #include "core/AppState.h"
 #include "core/model/CodeTables.h"
@@ -42,7 +42,7 @@ QGroupBox* MakeGroup(QWidget* parent, const char* title, int x, int y, int width
 
 }  // namespace
 
-TForm2::TForm2(AppState& state, Dialogs& dialogs, QWidget* parent, AtCreation atCreation)
+SenderMasterDialog::SenderMasterDialog(AppState& state, Dialogs& dialogs, QWidget* parent, AtCreation atCreation)
     : QDialog(parent), state_(state), dialogs_(dialogs), atCreation_(atCreation) {
     setWindowTitle(QStringLiteral("振込元マスター"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
@@ -54,7 +54,7 @@ TForm2::TForm2(AppState& state, Dialogs& dialogs, QWidget* parent, AtCreation at
     FormCreate();
 }
 
-void TForm2::BuildControls() {
+void SenderMasterDialog::BuildControls() {
     // Company data, no group.
     LabeledEdit1 = qt::MakeEdit(this, {.label = U("会 社 名"),
                                        .hint = U("会社名を全角(MAX14)で入力します"),
@@ -299,12 +299,12 @@ void LoadSenderSettings(AppState& state, Dialogs& dialogs) {
     });
 }
 
-void TForm2::FormCreate() {
+void SenderMasterDialog::FormCreate() {
     if (atCreation_ == AtCreation::LoadSettings) LoadSenderSettings(state_, dialogs_);
     FillBoxes();
 }
 
-void TForm2::FillBoxes() {
+void SenderMasterDialog::FillBoxes() {
     filling_ = true;
     const Settings& settings = state_.Sender;
     for (const BoxLine& entry : boxLines_)
@@ -316,12 +316,12 @@ void TForm2::FillBoxes() {
     filling_ = false;
 }
 
-void TForm2::LabeledEditChange(qt::LabeledEdit* box, int line) {
+void SenderMasterDialog::LabeledEditChange(qt::LabeledEdit* box, int line) {
     if (filling_) return;
     state_.Sender.StoreSetting(line, box->Cp932Text());
 }
 
-void TForm2::ComboBox1Change() {
+void SenderMasterDialog::ComboBox1Change() {
     if (filling_) return;
     // Only a picked item is stored, never text typed into the box.
     const int index = ComboBox1->currentIndex();
@@ -329,14 +329,14 @@ void TForm2::ComboBox1Change() {
     state_.Sender.StoreSetting(OwnInstitutionKind, KindText(index));
 }
 
-SenderTexts TForm2::BoxTexts() const {
+SenderTexts SenderMasterDialog::BoxTexts() const {
     SenderTexts texts;
     for (const BoxLine& entry : boxLines_) texts[entry.line] = entry.box->Cp932Text();
     texts[OwnInstitutionKind] = qt::ToCp932(ComboBox1->currentText()).value_or(std::string());
     return texts;
 }
 
-bool TForm2::FormCloseQuery() {
+bool SenderMasterDialog::FormCloseQuery() {
     bool closes = false;
     if (!qt::RunCommand(dialogs_, [&] { closes = RunSenderClose(state_.Sender, dialogs_, BoxTexts()); })) return false;
     // Either the file's values, or (the file changed on disk) the edits over its new values.
@@ -344,11 +344,11 @@ bool TForm2::FormCloseQuery() {
     return closes;
 }
 
-void TForm2::reject() {
+void SenderMasterDialog::reject() {
     if (FormCloseQuery()) QDialog::reject();
 }
 
-void TForm2::setVisible(bool visible) {
+void SenderMasterDialog::setVisible(bool visible) {
     // Centred on the desktop, at every opening (before the window is shown, so that it never
     // appears elsewhere first).
     if (visible && !isVisible()) qt::CentreOnDesktop(this);

@@ -14,10 +14,10 @@ struct AppState;
 class Dialogs;
 class Windows;
 
-class TForm5 : public QDialog {
+class TransferEntryDialog : public QDialog {
     Q_OBJECT
 public:
-    TForm5(AppState& state, Dialogs& dialogs, Windows& windows, QWidget* parent = nullptr);
+    TransferEntryDialog(AppState& state, Dialogs& dialogs, Windows& windows, QWidget* parent = nullptr);
 
     orvik::qt::LabeledEdit* LabeledEdit1;  // company name, read-only
     orvik::qt::LabeledEdit* LabeledEdit2;  // amount

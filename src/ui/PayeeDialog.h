@@ -13,10 +13,10 @@ struct AppState;
 class Dialogs;
 class Windows;
 
-class TForm4 : public QDialog {
+class PayeeDialog : public QDialog {
     Q_OBJECT
 public:
-    TForm4(AppState& state, Dialogs& dialogs, Windows& windows, QWidget* parent = nullptr);
+    PayeeDialog(AppState& state, Dialogs& dialogs, Windows& windows, QWidget* parent = nullptr);
 
     orvik::qt::LabeledEdit* LabeledEdit1;  // company name, 24 bytes
     orvik::qt::LabeledEdit* LabeledEdit2;  // furigana, 20 bytes

@@ -1,4 +1,4 @@
-#include "ui/Unit4.h"
+#include "ui/PayeeDialog.h"
 
 #include <QKeyEvent>
 
@@ -10,7 +10,7 @@
 #include "qt/Fonts.h"
 #include "qt/Placement.h"
 #include "qt/QtText.h"
-#include "ui/Unit3.h"
+#include "ui/RecipientMasterWindow.h"
 #include "ui/Windows.h"
 
 namespace orvik {
@@ -42,7 +42,7 @@ QPushButton* MakeButton(QWidget* parent, const QString& caption, const QString& 
 
 }  // namespace
 
-TForm4::TForm4(AppState& state, Dialogs& dialogs, Windows& windows, QWidget* parent)
+PayeeDialog::PayeeDialog(AppState& state, Dialogs& dialogs, Windows& windows, QWidget* parent)
     : QDialog(parent), state_(state), dialogs_(dialogs), windows_(windows) {
     setWindowTitle(QStringLiteral("振込先登録"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -115,12 +115,12 @@ TForm4::TForm4(AppState& state, Dialogs& dialogs, Windows& windows, QWidget* par
     ComboBox1->setCurrentIndex(0);
     ComboBox2->setCurrentIndex(0);
 
-    connect(Button1, &QPushButton::clicked, this, &TForm4::Button1Click);
-    connect(Button2, &QPushButton::clicked, this, &TForm4::Button2Click);
-    connect(Button3, &QPushButton::clicked, this, &TForm4::Button3Click);
+    connect(Button1, &QPushButton::clicked, this, &PayeeDialog::Button1Click);
+    connect(Button2, &QPushButton::clicked, this, &PayeeDialog::Button2Click);
+    connect(Button3, &QPushButton::clicked, this, &PayeeDialog::Button3Click);
 }
 
-void TForm4::setVisible(bool visible) {
+void PayeeDialog::setVisible(bool visible) {
     // Centred on the desktop, at every opening (before the window is shown, so that it never
     // appears elsewhere first).
     const bool opening = visible && !isVisible();
@@ -130,13 +130,13 @@ void TForm4::setVisible(bool visible) {
     if (opening) LabeledEdit1->setFocus(Qt::OtherFocusReason);
 }
 
-void TForm4::keyPressEvent(QKeyEvent* event) {
+void PayeeDialog::keyPressEvent(QKeyEvent* event) {
     // The dialog has no cancel button: it closes through its close box or a command.
     if (event->key() == Qt::Key_Escape) return;
     QDialog::keyPressEvent(event);
 }
 
-void TForm4::EditPayee(const PayeeFields& fields) {
+void PayeeDialog::EditPayee(const PayeeFields& fields) {
     LabeledEdit1->SetCp932Text(fields.companyName);
     LabeledEdit2->SetCp932Text(fields.furigana);
     LabeledEdit3->SetCp932Text(fields.institutionName);
@@ -147,7 +147,7 @@ void TForm4::EditPayee(const PayeeFields& fields) {
     exec();
 }
 
-PayeeFields TForm4::Fields() const {
+PayeeFields PayeeDialog::Fields() const {
     PayeeFields fields;
     fields.companyName = LabeledEdit1->Cp932Text();
     fields.furigana = LabeledEdit2->Cp932Text();
@@ -159,20 +159,20 @@ PayeeFields TForm4::Fields() const {
     return fields;
 }
 
-void TForm4::Finish(DialogAfter after) {
-    windows_.Form3().ShowMasterCount();
+void PayeeDialog::Finish(DialogAfter after) {
+    windows_.RecipientWindow().ShowMasterCount();
     if (after == DialogAfter::Close) accept();
 }
 
-void TForm4::Button1Click() {
+void PayeeDialog::Button1Click() {
     qt::RunCommand(dialogs_, [this] { Finish(RegisterPayee(state_, dialogs_, Fields())); });
 }
 
-void TForm4::Button2Click() {
+void PayeeDialog::Button2Click() {
     qt::RunCommand(dialogs_, [this] { Finish(ModifyPayee(state_, dialogs_, Fields())); });
 }
 
-void TForm4::Button3Click() {
+void PayeeDialog::Button3Click() {
     qt::RunCommand(dialogs_, [this] { Finish(DeletePayee(state_, dialogs_)); });
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// TForm2, the sender master dialog "振込元マスター": one box per line of the settings file. Every
+// SenderMasterDialog, the sender master dialog "振込元マスター": one box per line of the settings file. Every
 // user edit goes straight into its line of the settings buffer; closing runs the close procedure
 // (question, tests, save, reload).
 #include <QComboBox>
@@ -21,14 +21,14 @@ class Dialogs;
 // cannot be read) and marks the buffer unchanged.
 void LoadSenderSettings(AppState& state, Dialogs& dialogs);
 
-class TForm2 : public QDialog {
+class SenderMasterDialog : public QDialog {
     Q_OBJECT
 public:
     // LoadSettings: the dialog's creation reads the settings file first. SettingsLoaded: the file was read
     // at start, and the boxes show the settings buffer as it is.
     enum class AtCreation { LoadSettings, SettingsLoaded };
-    TForm2(AppState& state, Dialogs& dialogs, QWidget* parent = nullptr,
-           AtCreation atCreation = AtCreation::LoadSettings);
+    SenderMasterDialog(AppState& state, Dialogs& dialogs, QWidget* parent = nullptr,
+                       AtCreation atCreation = AtCreation::LoadSettings);
 
     // Company data.
     qt::LabeledEdit* LabeledEdit1;   // 会社名, line 0

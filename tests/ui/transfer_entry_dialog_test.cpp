@@ -8,9 +8,9 @@
 #include "qt/QtText.h"
 #include "support/Payees.h"
 #include "support/qt/AppFixture.h"
-#include "ui/Unit1.h"
-#include "ui/Unit3.h"
-#include "ui/Unit5.h"
+#include "ui/MainWindow.h"
+#include "ui/RecipientMasterWindow.h"
+#include "ui/TransferEntryDialog.h"
 
 namespace orvik {
 namespace {
@@ -41,13 +41,13 @@ protected:
     // open when `drive` had finished (it is closed then so that the test goes on).
     bool Open(int payeeRow, const std::function<void()>& drive) {
         bool stillOpen = false;
-        WhenModal(&Form5(), [&] {
+        WhenModal(&EntryDialog(), [&] {
             drive();
-            stillOpen = Form5().isVisible();
-            if (stillOpen) Form5().reject();
+            stillOpen = EntryDialog().isVisible();
+            if (stillOpen) EntryDialog().reject();
         });
         state.SelectedRow = payeeRow;
-        Form5().OpenTransferEntry();
+        EntryDialog().OpenTransferEntry();
         return stillOpen;
     }
     // Types the amount into the emptied amount box and presses Enter there.
@@ -57,10 +57,10 @@ protected:
         QTest::keyClicks(LabeledEdit2(), amount);
         QTest::keyClick(LabeledEdit2(), Qt::Key_Return, modifiers);
     }
-    qt::LabeledEdit* LabeledEdit2() { return Form5().LabeledEdit2; }
+    qt::LabeledEdit* LabeledEdit2() { return EntryDialog().LabeledEdit2; }
     QString Shown(int box) {
-        qt::LabeledEdit* boxes[] = {Form5().LabeledEdit1, Form5().LabeledEdit2, Form5().LabeledEdit3,
-                                    Form5().LabeledEdit4};
+        qt::LabeledEdit* boxes[] = {EntryDialog().LabeledEdit1, EntryDialog().LabeledEdit2, EntryDialog().LabeledEdit3,
+                                    EntryDialog().LabeledEdit4};
         return boxes[box - 1]->text();
     }
 };
@@ -71,16 +71,16 @@ TEST_F(TransferEntryTest, FirstEnterShowsTheResultAndTheSecondAddsAndCloses) {
     bool enabledAfter = false;
     QWidget* focusAfter = nullptr;
     const bool stillOpen = Open(1, [&] {
-        nextEntry = Form5().StatusBar1->PanelText(1);
-        destination = Form5().StatusBar1->PanelText(2);
-        enabledAtOpening = Form5().Button1->isEnabled();
+        nextEntry = EntryDialog().StatusBar1->PanelText(1);
+        destination = EntryDialog().StatusBar1->PanelText(2);
+        enabledAtOpening = EntryDialog().Button1->isEnabled();
         Confirm("10000");
         amount = Shown(2);
         net = Shown(3);
         fee = Shown(4);
-        enabledAfter = Form5().Button1->isEnabled();
-        focusAfter = Form5().focusWidget();
-        QTest::keyClick(Form5().focusWidget(), Qt::Key_Return);
+        enabledAfter = EntryDialog().Button1->isEnabled();
+        focusAfter = EntryDialog().focusWidget();
+        QTest::keyClick(EntryDialog().focusWidget(), Qt::Key_Return);
     });
     EXPECT_EQ(QStringLiteral("次の追加先 = 1"), nextEntry);
     EXPECT_EQ(QStringLiteral("他行宛"), destination);
@@ -89,7 +89,7 @@ TEST_F(TransferEntryTest, FirstEnterShowsTheResultAndTheSecondAddsAndCloses) {
     EXPECT_EQ(QStringLiteral("\\9,580"), net);
     EXPECT_EQ(QStringLiteral("\\420"), fee);
     EXPECT_TRUE(enabledAfter);
-    EXPECT_EQ(Form5().Button1, focusAfter);
+    EXPECT_EQ(EntryDialog().Button1, focusAfter);
     EXPECT_FALSE(stillOpen);
 
     ASSERT_EQ(1, state.TransferCount);
@@ -99,8 +99,8 @@ TEST_F(TransferEntryTest, FirstEnterShowsTheResultAndTheSecondAddsAndCloses) {
     EXPECT_EQ(9580, state.Transfers.Amount(1));
     EXPECT_EQ(420, state.Transfers.Fee(1));
     EXPECT_EQ(1, state.Transfers.MasterRow(1));
-    EXPECT_EQ(QStringLiteral("\\10,000"), Form1().LabeledEdit1->text());
-    EXPECT_EQ(QStringLiteral("振込数=1"), Form1().StatusBar1->PanelText(2));
+    EXPECT_EQ(QStringLiteral("\\10,000"), Main().LabeledEdit1->text());
+    EXPECT_EQ(QStringLiteral("振込数=1"), Main().StatusBar1->PanelText(2));
     EXPECT_EQ(std::vector<std::string>({"beep"}), dialogs.events);
 }
 
@@ -128,7 +128,7 @@ TEST_F(TransferEntryTest, ShiftOrCtrlEnterReachesTheAmountBoxAndReadsItsCurrency
             amount = Shown(2);
             net = Shown(3);
             fee = Shown(4);
-            enabled = Form5().Button1->isEnabled();
+            enabled = EntryDialog().Button1->isEnabled();
         });
         EXPECT_TRUE(stillOpen);
         EXPECT_EQ(0u, dialogs.messages.size());
@@ -144,7 +144,7 @@ TEST_F(TransferEntryTest, EmptyAmountGivesTheConversionMessage) {
     bool enabled = true;
     const bool stillOpen = Open(1, [&] {
         Confirm("");
-        enabled = Form5().Button1->isEnabled();
+        enabled = EntryDialog().Button1->isEnabled();
     });
     EXPECT_TRUE(stillOpen);
     EXPECT_FALSE(enabled);
@@ -162,11 +162,11 @@ TEST_F(TransferEntryTest, NegativeOutcomeThenAValidAmount) {
         Confirm("419");
         amountAfterNegative = Shown(2);
         netAfterNegative = Shown(3);
-        enabledAfterNegative = Form5().Button1->isEnabled();
+        enabledAfterNegative = EntryDialog().Button1->isEnabled();
         Confirm("10000");
         net = Shown(3);
         fee = Shown(4);
-        enabled = Form5().Button1->isEnabled();
+        enabled = EntryDialog().Button1->isEnabled();
     });
     ASSERT_EQ(1u, dialogs.messages.size());
     EXPECT_EQ("振込み金額がマイナスになりました", dialogs.messages[0].text);
@@ -183,7 +183,7 @@ TEST_F(TransferEntryTest, TheHundredthIsAddedAndTheHundredAndFirstRefusedAndClos
     for (int i = 1; i <= 99; ++i) AddEntry("p" + std::to_string(i));
     auto addTenThousand = [&] {
         Confirm("10000");
-        QTest::keyClick(Form5().focusWidget(), Qt::Key_Return);
+        QTest::keyClick(EntryDialog().focusWidget(), Qt::Key_Return);
     };
     EXPECT_FALSE(Open(1, addTenThousand));
     EXPECT_EQ(100, state.TransferCount);
@@ -191,7 +191,7 @@ TEST_F(TransferEntryTest, TheHundredthIsAddedAndTheHundredAndFirstRefusedAndClos
 
     QString nextEntry;
     EXPECT_FALSE(Open(2, [&] {
-        nextEntry = Form5().StatusBar1->PanelText(1);
+        nextEntry = EntryDialog().StatusBar1->PanelText(1);
         addTenThousand();
     }));
     EXPECT_EQ(QStringLiteral("次の追加先 = 101"), nextEntry);
@@ -206,7 +206,7 @@ TEST_F(TransferEntryTest, PayeeAlreadyInTheListIsRefusedAndTheDialogStaysOpen) {
     QString net;
     const bool stillOpen = Open(1, [&] {
         Confirm("10000");
-        QTest::keyClick(Form5().focusWidget(), Qt::Key_Return);
+        QTest::keyClick(EntryDialog().focusWidget(), Qt::Key_Return);
         net = Shown(3);
     });
     EXPECT_TRUE(stillOpen);
@@ -220,7 +220,7 @@ TEST_F(TransferEntryTest, TotalOfTwoEntriesOnTheMainWindow) {
     auto add = [&](const char* amount) {
         return [this, amount] {
             Confirm(amount);
-            QTest::keyClick(Form5().focusWidget(), Qt::Key_Return);
+            QTest::keyClick(EntryDialog().focusWidget(), Qt::Key_Return);
         };
     };
     Open(1, add("10000"));  // 9,580 and 420
@@ -228,23 +228,24 @@ TEST_F(TransferEntryTest, TotalOfTwoEntriesOnTheMainWindow) {
     EXPECT_EQ(2, state.TransferCount);
     EXPECT_EQ(Sjis("\\30,000"), state.Transfers.Cell(AmountText, 2));
     EXPECT_EQ(Sjis("\\630"), state.Transfers.Cell(FeeText, 2));
-    EXPECT_EQ(QStringLiteral("\\40,630"), Form1().LabeledEdit1->text());
-    EXPECT_EQ(QStringLiteral("振込数=2"), Form1().StatusBar1->PanelText(2));
+    EXPECT_EQ(QStringLiteral("\\40,630"), Main().LabeledEdit1->text());
+    EXPECT_EQ(QStringLiteral("振込数=2"), Main().StatusBar1->PanelText(2));
 }
 
 TEST_F(TransferEntryTest, BearerChosenAtOneOpeningStaysForTheNext) {
-    EXPECT_EQ(0, Form5().ComboBox1->currentIndex());
+    EXPECT_EQ(0, EntryDialog().ComboBox1->currentIndex());
     EXPECT_EQ(QStringList({QStringLiteral("受取人負担"), QStringLiteral("依頼人負担"), QStringLiteral("負担無し")}),
               [&] {
                   QStringList items;
-                  for (int i = 0; i < Form5().ComboBox1->count(); ++i) items << Form5().ComboBox1->itemText(i);
+                  for (int i = 0; i < EntryDialog().ComboBox1->count(); ++i)
+                      items << EntryDialog().ComboBox1->itemText(i);
                   return items;
               }());
-    EXPECT_TRUE(Open(1, [&] { Form5().ComboBox1->setCurrentIndex(RequesterBears); }));
+    EXPECT_TRUE(Open(1, [&] { EntryDialog().ComboBox1->setCurrentIndex(RequesterBears); }));
     int bearer = -9;
     QString net, fee;
     Open(1, [&] {
-        bearer = Form5().ComboBox1->currentIndex();
+        bearer = EntryDialog().ComboBox1->currentIndex();
         Confirm("10000");
         net = Shown(3);
         fee = Shown(4);
@@ -255,7 +256,7 @@ TEST_F(TransferEntryTest, BearerChosenAtOneOpeningStaysForTheNext) {
 
     // A typed bearer that is none of the items chooses none: the amount stays, the lower fee.
     Open(1, [&] {
-        Form5().ComboBox1->setEditText(QStringLiteral("未定"));
+        EntryDialog().ComboBox1->setEditText(QStringLiteral("未定"));
         Confirm("50000");
         net = Shown(3);
         fee = Shown(4);
@@ -275,7 +276,7 @@ TEST_F(TransferEntryTest, EscapeClosesWithoutAdding) {
 }
 
 TEST_F(TransferEntryTest, AmountBoxTakesNoInputMethodAndTheLayoutIsFixed) {
-    TForm5& form = Form5();
+    TransferEntryDialog& form = EntryDialog();
     EXPECT_FALSE(form.LabeledEdit2->testAttribute(Qt::WA_InputMethodEnabled));
     EXPECT_TRUE(form.LabeledEdit2->inputMethodHints() & Qt::ImhDigitsOnly);
     EXPECT_EQ(0, form.LabeledEdit2->MaxBytes());
