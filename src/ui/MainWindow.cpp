@@ -21,15 +21,12 @@
 #include "platform/Dialogs.h"
 #include "platform/Encoding.h"
 #include "qt/ErrorReport.h"
+#include "qt/ExecutionDateQuestion.h"
 #include "qt/Fonts.h"
 #include "qt/GroupBox.h"
 #include "qt/Placement.h"
 #include "qt/QtText.h"
 #include "qt/Widgets.h"
-#include "ui/RecipientMasterWindow.h"
-#include "ui/SenderMasterDialog.h"
-#include "ui/Windows.h"
-#include "ui/ZenginExport.h"
 
 namespace orvik {
 
@@ -56,8 +53,8 @@ std::chrono::year_month_day ToYmd(const QDate& date) {
 
 }  // namespace
 
-MainWindow::MainWindow(AppState& state, Dialogs& dialogs, Windows& windows, QWidget* parent)
-    : QMainWindow(parent), state_(state), dialogs_(dialogs), windows_(windows) {
+MainWindow::MainWindow(AppState& state, Dialogs& dialogs, QWidget* parent)
+    : QMainWindow(parent), state_(state), dialogs_(dialogs) {
     fileCommands_ = std::make_unique<RecipientFileCommands>(state_, dialogs_, View());
     listCommands_ = std::make_unique<ListFileCommands>(state_, dialogs_, View(), *fileCommands_);
     fileCommands_->SetListChanged([this] { ListChanged(); });
@@ -228,9 +225,7 @@ void MainWindow::SetStatus(int panel, const QString& text) { StatusBar1->SetPane
 MainView MainWindow::View() {
     MainView view;
     view.SetMainPanel = [this](int panel, const std::string& text) { SetStatus(panel, qt::U(text)); };
-    view.SetMasterPanel = [this](int panel, const std::string& text) {
-        windows_.RecipientWindow().SetStatus(panel, qt::U(text));
-    };
+    view.SetMasterPanel = [this](int panel, const std::string& text) { links_.setMasterPanel(panel, qt::U(text)); };
     view.SetTotalText = [this](const std::string& cp932) { LabeledEdit1->SetCp932Text(cp932); };
     return view;
 }
@@ -251,12 +246,12 @@ void MainWindow::SaveList1Click() {
     qt::RunCommand(dialogs_, [this] { listCommands_->Save(); });
 }
 
-void MainWindow::Zengin1Click() { OpenZenginExport(state_, dialogs_, this); }
+void MainWindow::Zengin1Click() { links_.openZenginExport(); }
 
 void MainWindow::Print1Click() {
     qt::RunCommand(dialogs_, [this] {
         // A 実行日 no bank works is asked about before the print dialog.
-        if (state_.TransferCount > 0 && !ConfirmExecutionDate(state_, dialogs_, false)) return;
+        if (state_.TransferCount > 0 && !qt::ConfirmExecutionDate(state_, dialogs_, false)) return;
         RunPrintJob(state_, dialogs_, [this](const std::string& text) { SetStatus(0, qt::U(text)); });
     });
 }
@@ -279,7 +274,7 @@ void MainWindow::N4Click() {
     qt::RunCommand(dialogs_, [this] {
         SetStatus(0, qt::U("振込元フォーム"));
         SetStatus(1, qt::U("編集ができます。"));
-        windows_.SenderDialog().exec();
+        links_.openSenderMaster();
     });
 }
 
@@ -287,9 +282,7 @@ void MainWindow::N3Click() {
     qt::RunCommand(dialogs_, [this] {
         SetStatus(0, qt::U("振込先フォーム"));
         SetStatus(1, qt::U("編集ができます。"));
-        RecipientMasterWindow& master = windows_.RecipientWindow();
-        master.ClearHints();
-        master.exec();
+        links_.openRecipientMaster(false);
     });
 }
 
@@ -315,14 +308,7 @@ void MainWindow::N2Click() {
 void MainWindow::Button1Click() {
     qt::RunCommand(dialogs_, [this] {
         if (!BeginAddTransfers(state_, dialogs_, View())) return;
-        RecipientMasterWindow& master = windows_.RecipientWindow();
-        master.SetAddMode(true);
-        master.ClearHints();
-        struct EditModeAgain {
-            RecipientMasterWindow& form;
-            ~EditModeAgain() { form.SetAddMode(false); }
-        } editModeAgain{master};
-        master.exec();
+        links_.openRecipientMaster(true);
     });
 }
 

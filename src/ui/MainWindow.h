@@ -1,6 +1,7 @@
 #pragma once
 // The main window: the two dates, the transfer list with its total, the status bar and the menus.
 #include <QMainWindow>
+#include <functional>
 #include <memory>
 
 #include "core/list/MainView.h"
@@ -17,7 +18,6 @@ namespace orvik {
 
 struct AppState;
 class Dialogs;
-class Windows;
 class RecipientFileCommands;
 class ListFileCommands;
 
@@ -31,8 +31,22 @@ class StringGrid;
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
-    MainWindow(AppState& state, Dialogs& dialogs, Windows& windows, QWidget* parent = nullptr);
+    MainWindow(AppState& state, Dialogs& dialogs, QWidget* parent = nullptr);
     ~MainWindow() override;
+
+    // What this window asks of the other windows, at event time.
+    struct Links {
+        // The sender master dialog, modal.
+        std::function<void()> openSenderMaster;
+        // The recipient master window, modal; adding: in its add mode (a double-click starts a
+        // transfer), else in its edit mode.
+        std::function<void(bool adding)> openRecipientMaster;
+        // The Zengin export window, modal.
+        std::function<void()> openZenginExport;
+        // A status bar panel of the recipient master window (the commands' messages about payees).
+        std::function<void(int panel, const QString& text)> setMasterPanel;
+    };
+    void SetLinks(Links links) { links_ = std::move(links); }
 
     // Controls.
     QLabel* Label1 = nullptr;
@@ -109,7 +123,7 @@ private:
 
     AppState& state_;
     Dialogs& dialogs_;
-    Windows& windows_;
+    Links links_;
     std::unique_ptr<RecipientFileCommands> fileCommands_;  // keeps the dialogs' proposed names
     std::unique_ptr<ListFileCommands> listCommands_;
 };

@@ -10,8 +10,6 @@
 #include "qt/Fonts.h"
 #include "qt/Placement.h"
 #include "qt/QtText.h"
-#include "ui/RecipientMasterWindow.h"
-#include "ui/Windows.h"
 
 namespace orvik {
 
@@ -42,8 +40,8 @@ QPushButton* MakeButton(QWidget* parent, const QString& caption, const QString& 
 
 }  // namespace
 
-PayeeDialog::PayeeDialog(AppState& state, Dialogs& dialogs, Windows& windows, QWidget* parent)
-    : QDialog(parent), state_(state), dialogs_(dialogs), windows_(windows) {
+PayeeDialog::PayeeDialog(AppState& state, Dialogs& dialogs, QWidget* parent)
+    : QDialog(parent), state_(state), dialogs_(dialogs) {
     setWindowTitle(QStringLiteral("振込先登録"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
@@ -160,7 +158,7 @@ PayeeFields PayeeDialog::Fields() const {
 }
 
 void PayeeDialog::Finish(DialogAfter after) {
-    windows_.RecipientWindow().ShowMasterCount();
+    links_.masterChanged();
     if (after == DialogAfter::Close) accept();
 }
 

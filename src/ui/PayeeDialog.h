@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QPushButton>
+#include <functional>
 
 #include "core/recipients/PayeeCommands.h"
 #include "qt/Widgets.h"
@@ -11,12 +12,18 @@ namespace orvik {
 
 struct AppState;
 class Dialogs;
-class Windows;
 
 class PayeeDialog : public QDialog {
     Q_OBJECT
 public:
-    PayeeDialog(AppState& state, Dialogs& dialogs, Windows& windows, QWidget* parent = nullptr);
+    PayeeDialog(AppState& state, Dialogs& dialogs, QWidget* parent = nullptr);
+
+    // What this dialog tells the other windows, at event time.
+    struct Links {
+        // The recipient master changed (a payee registered, changed or deleted).
+        std::function<void()> masterChanged;
+    };
+    void SetLinks(Links links) { links_ = std::move(links); }
 
     orvik::qt::LabeledEdit* LabeledEdit1;  // company name, 24 bytes
     orvik::qt::LabeledEdit* LabeledEdit2;  // furigana, 20 bytes
@@ -48,7 +55,7 @@ private:
 
     AppState& state_;
     Dialogs& dialogs_;
-    Windows& windows_;
+    Links links_;
 };
 
 }  // namespace orvik

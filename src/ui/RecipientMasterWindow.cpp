@@ -14,9 +14,6 @@
 #include "qt/Fonts.h"
 #include "qt/Placement.h"
 #include "qt/QtText.h"
-#include "ui/PayeeDialog.h"
-#include "ui/TransferEntryDialog.h"
-#include "ui/Windows.h"
 
 namespace orvik {
 
@@ -33,8 +30,8 @@ void WriteMasterTitles(AppState& state) {
     state.RecipientMaster.SetRowCommaText(0, Sjis("会社名,フリガナ,振込先行名,行種類,支店名,口座種類,口座番号"));
 }
 
-RecipientMasterWindow::RecipientMasterWindow(AppState& state, Dialogs& dialogs, Windows& windows, QWidget* parent)
-    : QDialog(parent), state_(state), dialogs_(dialogs), windows_(windows) {
+RecipientMasterWindow::RecipientMasterWindow(AppState& state, Dialogs& dialogs, QWidget* parent)
+    : QDialog(parent), state_(state), dialogs_(dialogs) {
     setWindowTitle(QStringLiteral("振込先マスター"));
     setFont(qt::WindowFont(12));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -139,7 +136,7 @@ void RecipientMasterWindow::StringGrid1DblClick() {
         if (row < 1) return;
         switch (PickRow(state_, dialogs_, row, Mode())) {
             case RowAction::OpenTransferEntry:
-                windows_.EntryDialog().OpenTransferEntry();
+                links_.openTransferEntry();
                 break;
             case RowAction::OpenRegistration:
                 OpenRegistration();
@@ -151,10 +148,20 @@ void RecipientMasterWindow::StringGrid1DblClick() {
 }
 
 void RecipientMasterWindow::OpenRegistration() {
-    windows_.RegistrationDialog().EditPayee(RowFields(state_.RecipientMaster, state_.SelectedRow));
+    links_.editPayee(RowFields(state_.RecipientMaster, state_.SelectedRow));
 }
 
 void RecipientMasterWindow::SetAddMode(bool add) { CheckBox1->setChecked(add); }
+
+void RecipientMasterWindow::Open(bool adding) {
+    SetAddMode(adding);
+    ClearHints();
+    struct EditModeAgain {
+        RecipientMasterWindow& window;
+        ~EditModeAgain() { window.SetAddMode(false); }
+    } editModeAgain{*this};
+    exec();
+}
 
 void RecipientMasterWindow::SetStatus(int panel, const QString& text) { StatusBar1->SetPanelText(panel, text); }
 

@@ -4,6 +4,7 @@
 // Enter on the grid does what a double-click on the current row does.
 #include <QCheckBox>
 #include <QDialog>
+#include <functional>
 
 #include "core/recipients/PayeeCommands.h"
 #include "qt/Widgets.h"
@@ -12,7 +13,6 @@ namespace orvik {
 
 struct AppState;
 class Dialogs;
-class Windows;
 
 // The start-up step of the recipient master: its title row, which the grid shows as its header.
 void WriteMasterTitles(AppState& state);
@@ -20,7 +20,16 @@ void WriteMasterTitles(AppState& state);
 class RecipientMasterWindow : public QDialog {
     Q_OBJECT
 public:
-    RecipientMasterWindow(AppState& state, Dialogs& dialogs, Windows& windows, QWidget* parent = nullptr);
+    RecipientMasterWindow(AppState& state, Dialogs& dialogs, QWidget* parent = nullptr);
+
+    // What this window asks of the other windows, at event time.
+    struct Links {
+        // The transfer entry dialog, for the payee just picked (the state's SelectedRow).
+        std::function<void()> openTransferEntry;
+        // The registration dialog, loaded with a payee's fields.
+        std::function<void(const PayeeFields& fields)> editPayee;
+    };
+    void SetLinks(Links links) { links_ = std::move(links); }
 
     orvik::qt::StringGrid* StringGrid1;
     QCheckBox* CheckBox1;  // never visible: checked is the add mode, unchecked the edit mode
@@ -39,6 +48,9 @@ public:
     void OpenRegistration();
     // Checked: the add mode (a double-click starts a transfer); unchecked: the edit mode.
     void SetAddMode(bool add);
+    // Shows the window modally with its hints cleared: adding, in the add mode (left again when the
+    // window closes); else in the edit mode.
+    void Open(bool adding);
     // A panel of the status bar.
     void SetStatus(int panel, const QString& text);
 
@@ -56,7 +68,7 @@ private:
 
     AppState& state_;
     Dialogs& dialogs_;
-    Windows& windows_;
+    Links links_;
 };
 
 }  // namespace orvik

@@ -12,15 +12,13 @@
 #include "qt/GroupBox.h"
 #include "qt/Placement.h"
 #include "qt/QtText.h"
-#include "ui/MainWindow.h"
-#include "ui/Windows.h"
 
 namespace orvik {
 
 using qt::U;
 
-TransferEntryDialog::TransferEntryDialog(AppState& state, Dialogs& dialogs, Windows& windows, QWidget* parent)
-    : QDialog(parent), state_(state), dialogs_(dialogs), windows_(windows) {
+TransferEntryDialog::TransferEntryDialog(AppState& state, Dialogs& dialogs, QWidget* parent)
+    : QDialog(parent), state_(state), dialogs_(dialogs) {
     using Position = qt::LabeledEdit::LabelPosition;
     setWindowTitle(QStringLiteral("振込先追加"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -148,11 +146,7 @@ void TransferEntryDialog::LabeledEdit2KeyDown() {
 void TransferEntryDialog::Button1Click() {
     qt::RunCommand(dialogs_, [this] {
         const AddOutcome outcome = AddTransfer(state_, dialogs_, LabeledEdit3->Cp932Text(), LabeledEdit4->Cp932Text());
-        if (outcome == AddOutcome::Added) {
-            windows_.Main().ShowTotal();
-            windows_.Main().ShowTransferCount();
-            windows_.Main().ListChanged();
-        }
+        if (outcome == AddOutcome::Added) links_.transferAdded();
         if (outcome != AddOutcome::Duplicate) accept();
     });
 }

@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QGroupBox>
 #include <QPushButton>
+#include <functional>
 
 #include "qt/Widgets.h"
 
@@ -12,12 +13,18 @@ namespace orvik {
 
 struct AppState;
 class Dialogs;
-class Windows;
 
 class TransferEntryDialog : public QDialog {
     Q_OBJECT
 public:
-    TransferEntryDialog(AppState& state, Dialogs& dialogs, Windows& windows, QWidget* parent = nullptr);
+    TransferEntryDialog(AppState& state, Dialogs& dialogs, QWidget* parent = nullptr);
+
+    // What this dialog tells the other windows, at event time.
+    struct Links {
+        // A transfer was added to the list.
+        std::function<void()> transferAdded;
+    };
+    void SetLinks(Links links) { links_ = std::move(links); }
 
     orvik::qt::LabeledEdit* LabeledEdit1;  // company name, read-only
     orvik::qt::LabeledEdit* LabeledEdit2;  // amount
@@ -48,7 +55,7 @@ private:
 
     AppState& state_;
     Dialogs& dialogs_;
-    Windows& windows_;
+    Links links_;
 };
 
 }  // namespace orvik

@@ -1,10 +1,11 @@
 #pragma once
-// The five windows of a run. Start-up runs in order: the main window MainWindow is created, then the
-// settings file is read (its error box comes before the main window is shown), then the recipient
-// master's grid titles are written. The other four windows are created when first reached for, each
-// once, and show the state as it is then; the registration and transfer entry dialogs are children
-// of the recipient master window, which is created first when needed. They are destroyed in the
-// reverse order of creation. The windows reach one another through this object, by the other
+// The five windows of a run, and the one place that wires them together. Start-up runs in order:
+// the main window is created, then the settings file is read (its error box comes before the main
+// window is shown), then the recipient master's grid titles are written. The other four windows
+// are created when first reached for, each once, and show the state as it is then; the
+// registration and transfer entry dialogs are children of the recipient master window, which is
+// created first when needed. They are destroyed in the reverse order of creation. No window knows
+// another: each says what it asks for through its links, and this object answers with the other
 // window's methods, at event time.
 #include <memory>
 

@@ -2,8 +2,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QCoreApplication>
-#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
@@ -13,14 +11,15 @@
 
 #include "core/AppState.h"
 #include "core/model/Money.h"
-#include "core/transfer/BankCalendar.h"
 #include "core/zengin/ZenginKana.h"
 #include "platform/Dialogs.h"
 #include "platform/Encoding.h"
 #include "platform/FileIO.h"
 #include "qt/ErrorReport.h"
+#include "qt/ExecutionDateQuestion.h"
 #include "qt/Fonts.h"
 #include "qt/QtText.h"
+#include "qt/ShippedFiles.h"
 #include "qt/Widgets.h"
 
 namespace orvik {
@@ -53,15 +52,6 @@ std::string AccountText(const ZenginAccountLine& line) {
     if (account.branchCode.empty()) return text;
     return text + "  " + account.branchCode + " " +
            (line.branchName.empty() ? "（名称不明）" : Cp932ToUtf8(line.branchName));
-}
-
-// A file the program reads beside the program (the build tree) or in ../../share/orvik (installed).
-std::string DataFilePath(const char* name) {
-    const QString dir = QCoreApplication::applicationDirPath();
-    QString path = dir + QStringLiteral("/") + QString::fromUtf8(name);
-    const QString installed = dir + QStringLiteral("/../../share/orvik/") + QString::fromUtf8(name);
-    if (!QFileInfo::exists(path) && QFileInfo::exists(installed)) path = QFileInfo(installed).canonicalFilePath();
-    return path.toStdString();
 }
 
 std::string Joined(const std::vector<std::string>& texts) {
@@ -442,7 +432,7 @@ void ZenginExport::SaveClick() {
             dialogs_.Warning(problems);
             return;
         }
-        if (!ConfirmExecutionDate(state_, dialogs_, true)) return;
+        if (!qt::ConfirmExecutionDate(state_, dialogs_, true)) return;
         const auto path =
             dialogs_.SaveFileDialog({"全銀データ(*.txt)|*.txt", "txt", ZenginFileName(request_.executionDate), true});
         if (!path) return;
@@ -463,36 +453,11 @@ void OpenZenginExport(AppState& state, Dialogs& dialogs, QWidget* parent) {
     static std::unique_ptr<ZenginCodes> loaded;
     const ZenginCodes none;
     if (!loaded) {
-        const std::string path = DataFilePath("zengin-code.txt");
+        const std::string path = qt::ShippedFilePath("zengin-code.txt");
         qt::RunCommand(dialogs, [&] { loaded = std::make_unique<ZenginCodes>(ZenginCodes::Load(path)); });
     }
     ZenginExport window(state, dialogs, loaded ? *loaded : none, "zengin.ini", parent);
     window.exec();
-}
-
-bool ConfirmExecutionDate(const AppState& state, Dialogs& dialogs, bool refusePast) {
-    // Read once per run; after a failure the next question tries again.
-    static std::unique_ptr<BankCalendar> loaded;
-    const BankCalendar none;
-    if (!loaded) {
-        const std::string path = DataFilePath("holidays.txt");
-        qt::RunCommand(dialogs, [&] { loaded = std::make_unique<BankCalendar>(BankCalendar::Load(path)); });
-    }
-    const ExecutionDateCheck check = CheckExecutionDate(loaded ? *loaded : none, state.ExecutionDate, LocalToday());
-    switch (check.kind) {
-        case ExecutionDateCheck::Kind::BusinessDay:
-            return true;
-        case ExecutionDateCheck::Kind::Past:
-            if (!refusePast)
-                return dialogs.Warning("実行日は過ぎた日付です。このまま印刷しますか？", MsgButtons::YesNo,
-                                       MsgAnswer::No) == MsgAnswer::Yes;
-            dialogs.Warning(check.message);
-            return false;
-        case ExecutionDateCheck::Kind::NotBusinessDay:
-        case ExecutionDateCheck::Kind::Unknown:
-            break;
-    }
-    return dialogs.Warning(check.message, MsgButtons::YesNo, MsgAnswer::No) == MsgAnswer::Yes;
 }
 
 }  // namespace orvik

@@ -97,13 +97,6 @@ private:
     Table rows_;
 };
 
-// Asks about the transfer list's 実行日 before it is used (the export and printing): a date in the
-// past is refused (refusePast, the export) or asked about (printing, which may reprint an old
-// request); a day banks do not work is asked about, naming the next business day, and so is a date
-// whose year the holiday data does not know. True when the caller may go on. The holidays are read
-// once per run from holidays.txt beside zengin-code.txt.
-bool ConfirmExecutionDate(const AppState& state, Dialogs& dialogs, bool refusePast);
-
 // Opens the export window over `parent`. The bank and branch codes are read once per run from
 // zengin-code.txt next to the program (the build tree) or in ../../share/orvik (installed); when
 // they cannot be read the error is shown and the codes can still be typed.
