@@ -12,6 +12,23 @@ struct DeviceMode {
     int orientation = 1;  // 1 = portrait, 2 = landscape
 };
 
+// The canvas state that SetFont and SetCharExtra set, and in which each later TextOut draws.
+struct TextStyle {
+    std::string face;  // UTF-8 name
+    int size = 0;      // points
+    int width = 0;     // average character width, device units
+    int extra = 0;     // device units added after every character
+};
+
+// One TextOut as a printer keeps it: the page, the point, the text and the canvas state it was
+// drawn in.
+struct DrawnText : TextStyle {
+    int page = 0;  // 0-based page of the document
+    int x = 0;
+    int y = 0;
+    std::string text;  // CP932, as passed
+};
+
 enum class DeviceCap { LogPixelsX, LogPixelsY, PhysicalOffsetX, PhysicalOffsetY };
 
 class Printer {

@@ -74,7 +74,7 @@ void RefuseSpecialPdfFile(const QPrinter& printer) {
 
 QtPrinter::QtPrinter() : printer_(QPrinter::HighResolution) {
     MapDesignFaces();
-    face_ = kFixedGothic;
+    style_ = {.face = kFixedGothic.toStdString(), .size = 10};
     printer_.setResolution(kFormResolution);
 }
 
@@ -173,16 +173,16 @@ void QtPrinter::Abort() {
 }
 
 void QtPrinter::SetFont(const std::string& utf8Face, int sizePoints, int widthDevice) {
-    face_ = QString::fromStdString(utf8Face);
-    size_ = sizePoints;
-    width_ = widthDevice;
+    style_.face = utf8Face;
+    style_.size = sizePoints;
+    style_.width = widthDevice;
 }
 
-void QtPrinter::SetCharExtra(int extraDevice) { extra_ = extraDevice; }
+void QtPrinter::SetCharExtra(int extraDevice) { style_.extra = extraDevice; }
 
 void QtPrinter::TextOut(int x, int y, const std::string& cp932Text) {
     if (!printing_) throw PrinterError(kNotPrintingMessage);
-    pages_.back().texts.push_back({x, y, cp932Text, face_, size_, width_, extra_});
+    pages_.back().texts.push_back({style_, static_cast<int>(pages_.size()) - 1, x, y, cp932Text});
 }
 
 void QtPrinter::DrawLine(int x1, int y1, int x2, int y2) {
@@ -265,7 +265,7 @@ void QtPrinter::PaintPage(QPainter& painter, const Page& page, bool glyphRuns, P
         painter.drawLine(line);
         if (record != nullptr) record->lines.emplace_back(line);
     }
-    for (const Text& text : page.texts) DrawText(painter, text, glyphRuns, record);
+    for (const DrawnText& text : page.texts) DrawText(painter, text, glyphRuns, record);
 }
 
 void QtPrinter::CheckPdfFile(const QString& path, int pages) {
@@ -292,8 +292,8 @@ void QtPrinter::CheckPdfFile(const QString& path, int pages) {
     }
 }
 
-QtPrinter::Face::Face(const QString& faceName, int emPixels, const QPaintDevice* device)
-    : name(faceName), em(emPixels), font(faceName), metrics(font) {
+QtPrinter::Face::Face(const std::string& faceName, int emPixels, const QPaintDevice* device)
+    : name(faceName), em(emPixels), font(QString::fromStdString(faceName)), metrics(font) {
     font.setPixelSize(em);
     font.setKerning(false);
     font.setHintingPreference(QFont::PreferNoHinting);
@@ -302,7 +302,7 @@ QtPrinter::Face::Face(const QString& faceName, int emPixels, const QPaintDevice*
     ascent = metrics.ascent();
 }
 
-QtPrinter::Face& QtPrinter::FaceAt(const QString& name, int em) {
+QtPrinter::Face& QtPrinter::FaceAt(const std::string& name, int em) {
     for (const auto& face : faces_)
         if (face->em == em && face->name == name) return *face;
     return *faces_.emplace_back(std::make_unique<Face>(name, em, &printer_));
@@ -341,7 +341,7 @@ const QtPrinter::Glyph& QtPrinter::GlyphOf(Face& face, std::string_view cp932Cha
     return face.glyphs.emplace(code, std::move(glyph)).first->second;
 }
 
-void QtPrinter::DrawText(QPainter& painter, const Text& text, bool glyphRuns, PaintedPage* record) {
+void QtPrinter::DrawText(QPainter& painter, const DrawnText& text, bool glyphRuns, PaintedPage* record) {
     // Character height: the em of size points at the vertical resolution, to the nearest unit.
     const int em = static_cast<int>(std::lround(static_cast<double>(text.size) * printer_.logicalDpiY() / 72.0));
     if (em <= 0) return;
@@ -356,7 +356,7 @@ void QtPrinter::DrawText(QPainter& painter, const Text& text, bool glyphRuns, Pa
     }
 
     qreal pos = 0;
-    const std::string_view bytes = text.cp932;
+    const std::string_view bytes = text.text;
     for (std::size_t i = 0; i < bytes.size();) {
         const std::size_t length = CharLength(bytes, i);
         const Glyph& glyph = GlyphOf(face, bytes.substr(i, length));

@@ -90,17 +90,8 @@ public:
     std::string JobNotice() const override { return notice_; }
 
 private:
-    struct Text {
-        int x;
-        int y;
-        std::string cp932;
-        QString face;
-        int size;
-        int width;
-        int extra;
-    };
     struct Page {
-        std::vector<Text> texts;
+        std::vector<DrawnText> texts;
         std::vector<QLine> lines;
     };
 
@@ -114,8 +105,8 @@ private:
     };
     // A face at one character height (pixels of the device), with its characters so far.
     struct Face {
-        Face(const QString& name, int em, const QPaintDevice* device);
-        QString name;
+        Face(const std::string& name, int em, const QPaintDevice* device);
+        std::string name;
         int em;
         QFont font;
         QString family;
@@ -126,10 +117,10 @@ private:
 
     void Paint();
     void PaintPage(class QPainter& painter, const Page& page, bool glyphRuns, PaintedPage* record);
-    void DrawText(class QPainter& painter, const Text& text, bool glyphRuns, PaintedPage* record);
+    void DrawText(class QPainter& painter, const DrawnText& text, bool glyphRuns, PaintedPage* record);
     // A PDF file just written: there, not empty, with `pages` pages; else PrinterError.
     static void CheckPdfFile(const QString& path, int pages);
-    Face& FaceAt(const QString& name, int em);
+    Face& FaceAt(const std::string& name, int em);
     const Glyph& GlyphOf(Face& face, std::string_view cp932Char);
 
     QPrinter printer_;
@@ -137,10 +128,7 @@ private:
     std::vector<Page> pages_;
     std::vector<PaintedPage> painted_;
     std::vector<std::unique_ptr<Face>> faces_;
-    QString face_;
-    int size_ = 10;
-    int width_ = 0;
-    int extra_ = 0;
+    TextStyle style_;
     std::string notice_;
 };
 

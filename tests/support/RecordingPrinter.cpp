@@ -85,19 +85,19 @@ void RecordingPrinter::Abort() {
 
 void RecordingPrinter::SetFont(const std::string& utf8Face, int sizePoints, int widthDevice) {
     Record("SetFont", "SetFont " + utf8Face + " " + std::to_string(sizePoints) + " " + std::to_string(widthDevice));
-    face_ = utf8Face;
-    size_ = sizePoints;
-    width_ = widthDevice;
+    style_.face = utf8Face;
+    style_.size = sizePoints;
+    style_.width = widthDevice;
 }
 
 void RecordingPrinter::SetCharExtra(int extraDevice) {
     Record("SetCharExtra", "SetCharExtra " + std::to_string(extraDevice));
-    extra_ = extraDevice;
+    style_.extra = extraDevice;
 }
 
 void RecordingPrinter::TextOut(int x, int y, const std::string& cp932Text) {
     Record("TextOut", "TextOut " + std::to_string(x) + " " + std::to_string(y) + " " + Cp932ToUtf8(cp932Text));
-    texts.push_back({pages - 1, x, y, cp932Text, face_, size_, width_, extra_});
+    texts.push_back({style_, pages - 1, x, y, cp932Text});
 }
 
 void RecordingPrinter::DrawLine(int x1, int y1, int x2, int y2) {

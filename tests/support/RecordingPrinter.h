@@ -9,17 +9,7 @@
 
 namespace orvik::test {
 
-// One text output with the canvas state it was drawn in.
-struct DrawnText {
-    int page = 0;  // 0-based page of the document
-    int x = 0;
-    int y = 0;
-    std::string text;  // CP932, as passed
-    std::string face;  // UTF-8
-    int size = 0;
-    int width = 0;
-    int extra = 0;
-};
+using orvik::DrawnText;
 
 // One line drawn, in device units.
 struct DrawnLine {
@@ -73,10 +63,7 @@ public:
 
 private:
     void Record(const std::string& name, const std::string& call);
-    std::string face_;
-    int size_ = 0;
-    int width_ = 0;
-    int extra_ = 0;
+    TextStyle style_;
 };
 
 }  // namespace orvik::test
