@@ -13,6 +13,7 @@
 #include "qt/ErrorReport.h"
 #include "qt/FirstFrameReport.h"
 #include "qt/Fonts.h"
+#include "qt/FrontRequest.h"
 #include "qt/QtDialogs.h"
 #include "qt/QtText.h"
 #include "qt/Translations.h"
@@ -40,9 +41,12 @@ public:
 }  // namespace
 
 int main(int argc, char** argv) {
-    // A second copy of this user ends at once, without a word.
+    // A second copy of this user asks the running one to show its main window, and ends.
     orvik::SingleInstance guard("EX_Mutex");
-    if (guard.HeldElsewhere()) return 0;
+    if (guard.HeldElsewhere()) {
+        orvik::qt::AskToFront(orvik::qt::FrontSocketPath(guard.LockPath()));
+        return 0;
+    }
 
     Application app(argc, argv);
     const std::string title = orvik::ProgramTitle(argc > 0 ? argv[0] : "orvik");
@@ -65,6 +69,8 @@ int main(int argc, char** argv) {
     const char* firstFrame = std::getenv("ORVIK_FIRST_FRAME");
     orvik::qt::FirstFrameReport report(windows->Main(), firstFrame);
     if (firstFrame) app.installEventFilter(&report);
+    orvik::qt::FrontRequests front([&windows] { orvik::qt::BringToFront(windows->Main()); });
+    if (guard.Acquired()) front.Listen(orvik::qt::FrontSocketPath(guard.LockPath()));
     windows->Main().show();
     // Once the main window is up: the list kept from the last run is offered back.
     QTimer::singleShot(0, &windows->Main(), [&windows] { windows->Main().OfferRestore(); });
