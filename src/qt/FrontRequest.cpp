@@ -71,12 +71,14 @@ bool AskToFront(const QString& path, int timeoutMs) {
     return answer == kAnswer;
 }
 
-void BringToFront(QWidget& window) {
-    window.setWindowState((window.windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
-    window.show();
-    window.raise();
-    window.activateWindow();
-    if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != &window) {
+void BringToFront(QWidget* window) {
+    if (window) {
+        window->setWindowState((window->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+        window->show();
+        window->raise();
+        window->activateWindow();
+    }
+    if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != window) {
         modal->raise();
         modal->activateWindow();
     }

@@ -40,7 +40,8 @@ private:
 bool AskToFront(const QString& path, int timeoutMs = 1000);
 
 // Shows the window un-minimized (a maximized window stays maximized), raised and active; a modal
-// box open over it is raised above it.
-void BringToFront(QWidget& window);
+// box that is open is raised above it. Without a window (the program is still starting), only
+// the modal box.
+void BringToFront(QWidget* window);
 
 }  // namespace orvik::qt

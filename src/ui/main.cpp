@@ -63,14 +63,15 @@ int main(int argc, char** argv) {
 
     // Each window's start-up step runs while it is created, before the next window exists.
     std::unique_ptr<orvik::Windows> windows;
+    // From here a second start brings this copy to the front (a box of the start-up, if one is up).
+    orvik::qt::FrontRequests front([&windows] { orvik::qt::BringToFront(windows ? &windows->Main() : nullptr); });
+    if (guard.Acquired()) front.Listen(orvik::qt::FrontSocketPath(guard.LockPath()));
     bool created = orvik::qt::RunCommand(dialogs, [&] { windows = std::make_unique<orvik::Windows>(state, dialogs); });
     if (!created) return 1;
 
     const char* firstFrame = std::getenv("ORVIK_FIRST_FRAME");
     orvik::qt::FirstFrameReport report(windows->Main(), firstFrame);
     if (firstFrame) app.installEventFilter(&report);
-    orvik::qt::FrontRequests front([&windows] { orvik::qt::BringToFront(windows->Main()); });
-    if (guard.Acquired()) front.Listen(orvik::qt::FrontSocketPath(guard.LockPath()));
     windows->Main().show();
     // Once the main window is up: the list kept from the last run is offered back.
     QTimer::singleShot(0, &windows->Main(), [&windows] { windows->Main().OfferRestore(); });

@@ -126,7 +126,7 @@ TEST(FrontRequest, BringToFrontShowsTheWindowUnminimizedAndKeepsItMaximized) {
         window.show();
         window.setWindowState(c.before);
         QTest::qWait(20);
-        BringToFront(window);
+        BringToFront(&window);
         QTest::qWait(20);
         EXPECT_TRUE(window.isVisible());
         EXPECT_EQ(window.windowState() & ~Qt::WindowActive, c.after) << int(c.before);
