@@ -42,12 +42,16 @@ install_package() {
         { cat "$scratch/dpkg.log"; echo "dpkg -i $1 failed"; exit 1; }
 }
 # Starts the installed program through its starter for two users' working folders; it ends
-# once its first frame is drawn.
+# once its first frame is drawn. (In the sanitizer build leaks are not this test's question: the
+# program's own tests check them.)
 start() {
     for user in kept edited; do
         HOME="$scratch/$user" XDG_RUNTIME_DIR="$scratch/$user/run" ORVIK_FIRST_FRAME="$scratch/$user/frame" \
+            ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
             QT_QPA_PLATFORM=offscreen timeout 30 "$root/usr/bin/orvik" >/dev/null 2>&1 ||
             { echo "the installed program did not start for $user"; exit 1; }
+        [ -s "$scratch/$user/frame" ] || { echo "the installed program drew no window for $user"; exit 1; }
+        rm "$scratch/$user/frame"
     done
 }
 for user in kept edited; do mkdir -p -m 700 "$scratch/$user/run"; done
