@@ -13,6 +13,7 @@
 #include "qt/ErrorReport.h"
 #include "qt/FirstFrameReport.h"
 #include "qt/Fonts.h"
+#include "qt/FrontRequest.h"
 #include "qt/QtDialogs.h"
 #include "qt/QtText.h"
 #include "qt/Translations.h"
@@ -40,9 +41,12 @@ public:
 }  // namespace
 
 int main(int argc, char** argv) {
-    // A second copy of this user ends at once, without a word.
+    // A second copy of this user asks the running one to show its main window, and ends.
     orvik::SingleInstance guard("EX_Mutex");
-    if (guard.HeldElsewhere()) return 0;
+    if (guard.HeldElsewhere()) {
+        orvik::qt::AskToFront(orvik::qt::FrontSocketPath(guard.LockPath()));
+        return 0;
+    }
 
     Application app(argc, argv);
     const std::string title = orvik::ProgramTitle(argc > 0 ? argv[0] : "orvik");
@@ -59,6 +63,9 @@ int main(int argc, char** argv) {
 
     // Each window's start-up step runs while it is created, before the next window exists.
     std::unique_ptr<orvik::Windows> windows;
+    // From here a second start brings this copy to the front (a box of the start-up, if one is up).
+    orvik::qt::FrontRequests front([&windows] { orvik::qt::BringToFront(windows ? &windows->Main() : nullptr); });
+    if (guard.Acquired()) front.Listen(orvik::qt::FrontSocketPath(guard.LockPath()));
     bool created = orvik::qt::RunCommand(dialogs, [&] { windows = std::make_unique<orvik::Windows>(state, dialogs); });
     if (!created) return 1;
 

@@ -1,5 +1,6 @@
-// The program itself: a second start ends at once and silently while the first copy runs, and a
-// first copy killed outright leaves the next start free.
+// The program itself: a second start ends at once and silently while the first copy runs, the
+// first copy answers the request to come to the front, and a first copy killed outright leaves the
+// next start free.
 #include <gtest/gtest.h>
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -9,6 +10,7 @@
 #include <QThread>
 
 #include "platform/SingleInstance.h"
+#include "qt/FrontRequest.h"
 #include "support/TempFolder.h"
 
 namespace orvik {
@@ -66,6 +68,17 @@ TEST_F(ProgramStart, ASecondCopyEndsSilentlyAndAKilledCopyFreesTheLock) {
     EXPECT_EQ(second.readAllStandardOutput().toStdString(), "");
     EXPECT_EQ(second.readAllStandardError().toStdString(), "");
     EXPECT_EQ(first.state(), QProcess::Running);
+
+    // The running copy listens beside its lock once its windows are made, and answers.
+    const QString socket = qt::FrontSocketPath(runtime_.File("EX_Mutex"));
+    QElapsedTimer clock;
+    clock.start();
+    bool answered = false;
+    while (!answered && clock.elapsed() < 20000) {
+        answered = qt::AskToFront(socket, 500);
+        if (!answered) QThread::msleep(50);
+    }
+    EXPECT_TRUE(answered);
 
     Kill(first);  // SIGKILL: no clean-up of any kind
     EXPECT_FALSE(SingleInstance("EX_Mutex", runtime_.Path().string()).HeldElsewhere());

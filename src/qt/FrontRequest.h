@@ -1,0 +1,47 @@
+#pragma once
+// A second start brings the running copy's main window to the front. The running copy listens on
+// a local socket beside its single-instance lock (the user's private runtime folder; the socket is
+// open to this user only). A second copy that finds the lock held connects, sends the one request
+// the socket knows, waits briefly for the answer and ends. Anything else sent on the socket is
+// dropped unanswered: the most any message can do is raise the window.
+#include <QLocalServer>
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <string>
+
+class QLocalSocket;
+class QWidget;
+
+namespace orvik::qt {
+
+// The socket's path: the lock file's path with ".front" added.
+QString FrontSocketPath(const std::string& lockPath);
+
+// The running copy's side: calls onRequest once for each request to come to the front.
+class FrontRequests : public QObject {
+public:
+    explicit FrontRequests(std::function<void()> onRequest, QObject* parent = nullptr);
+
+    // Listens at path. Only the holder of the lock listens, so a socket file left there by a copy
+    // that ended is replaced. False when it cannot listen: a second start then ends without
+    // bringing anything to the front, and this copy runs on.
+    bool Listen(const QString& path);
+
+private:
+    void Serve(QLocalSocket* socket);
+
+    QLocalServer server_;
+    std::function<void()> onRequest_;
+};
+
+// The second copy's side: asks the copy listening at path to come to the front and waits at most
+// timeoutMs for each step. True when the running copy answered. Blocking; needs no event loop.
+bool AskToFront(const QString& path, int timeoutMs = 1000);
+
+// Shows the window un-minimized (a maximized window stays maximized), raised and active; a modal
+// box that is open is raised above it. Without a window (the program is still starting), only
+// the modal box.
+void BringToFront(QWidget* window);
+
+}  // namespace orvik::qt
