@@ -3,6 +3,7 @@
 #   bench/run.sh            (RUNS=7 by default; set RUNS to change; the start-up lines start each
 #                            program STARTUP_RUNS times, 21 by default, in rounds, and give the
 #                            median times and the median of the round-by-round ratios)
+# What each line measures, its yardstick, and the figures of earlier runs: docs/benchmarks.md.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 bench="$root/bench"
