@@ -14,7 +14,9 @@ done
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
-cpack --config "$build/CPackConfig.cmake" -G DEB -B "$scratch/pkg" >/dev/null
+# The one component, so that the list of a user's own install (build/install_manifest.txt) stays.
+cpack --config "$build/CPackConfig.cmake" -G DEB -B "$scratch/pkg" \
+    -D "CPACK_INSTALL_CMAKE_PROJECTS=$build;orvik;Unspecified;/" >/dev/null
 old=$(echo "$scratch"/pkg/orvik_*.deb)
 [ -f "$old" ] || { echo "cpack made no package"; exit 1; }
 contents=$(dpkg-deb -c "$old")

@@ -10,7 +10,9 @@ build=$1
 stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT
 
-DESTDIR="$stage" cmake --install "$build" --prefix /usr >/dev/null
+# Installed as its one component, so that the list cmake keeps of a user's own install
+# (build/install_manifest.txt, which may even be root's) is left as it is.
+DESTDIR="$stage" cmake --install "$build" --prefix /usr --component Unspecified >/dev/null
 for file in usr/bin/orvik usr/libexec/orvik/orvik usr/share/applications/orvik.desktop \
             usr/share/icons/hicolor/scalable/apps/orvik.svg usr/share/orvik/orvik.ini \
             usr/share/orvik/sample.orv usr/share/orvik/orvik.hlp usr/share/orvik/zengin-code.txt \
