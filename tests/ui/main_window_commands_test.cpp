@@ -33,6 +33,9 @@ protected:
     }
 
     QString Panel(int panel) { return Named<qt::StatusBar>(Main(), "StatusBar1")->PanelText(panel); }
+    // The controls the commands show on, by their layout names.
+    qt::StringGrid* TransferGrid() { return Named<qt::StringGrid>(Main(), "StringGrid1"); }
+    QString MasterPanel(int panel) { return Named<qt::StatusBar>(RecipientWindow(), "StatusBar1")->PanelText(panel); }
 
     void AddEntries(std::initializer_list<std::pair<const char*, int>> entries) {
         int row = 0;
@@ -47,7 +50,7 @@ protected:
     }
 
     void DoubleClickRow(int row) {
-        qt::StringGrid* grid = Named<qt::StringGrid>(Main(), "StringGrid1");
+        qt::StringGrid* grid = TransferGrid();
         QTest::mouseDClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, grid->CellCentre(0, row));
     }
 };
@@ -55,13 +58,12 @@ protected:
 TEST_F(MainWindowCommands, OpenReadsTheFileIntoTheRecipientMaster) {
     const std::string sample = CopyDataFile("sample.orv");
     dialogs.ChooseFileNext(sample);
-    QTest::keyClick(Named<qt::StringGrid>(Main(), "StringGrid1"), Qt::Key_O, Qt::ControlModifier);
+    QTest::keyClick(TransferGrid(), Qt::Key_O, Qt::ControlModifier);
 
     EXPECT_TRUE(dialogs.messages.empty());
     EXPECT_EQ(state.MasterCount, 12);
-    EXPECT_EQ(Named<qt::StatusBar>(RecipientWindow(), "StatusBar1")->PanelText(4), QStringLiteral("登録数=12"));
-    EXPECT_EQ(Named<qt::StatusBar>(RecipientWindow(), "StatusBar1")->PanelText(0),
-              QString::fromStdString(std::filesystem::absolute(sample).lexically_normal().string()));
+    EXPECT_EQ(MasterPanel(4), QStringLiteral("登録数=12"));
+    EXPECT_EQ(MasterPanel(0), QString::fromStdString(std::filesystem::absolute(sample).lexically_normal().string()));
     EXPECT_EQ(Panel(0), QStringLiteral("ファイルを開く"));
     EXPECT_EQ(Panel(1), QStringLiteral("振込先マスターを選択して下さい。"));
 
@@ -75,7 +77,7 @@ TEST_F(MainWindowCommands, OpenReadsTheFileIntoTheRecipientMaster) {
     EXPECT_EQ(state.TransferCount, 0);
     EXPECT_EQ(Named<qt::LabeledEdit>(Main(), "LabeledEdit1")->text(), QStringLiteral("\\0"));
     EXPECT_EQ(Panel(2), QStringLiteral("振込数=0"));
-    EXPECT_EQ(Named<qt::StatusBar>(RecipientWindow(), "StatusBar1")->PanelText(4), QStringLiteral("登録数=0"));
+    EXPECT_EQ(MasterPanel(4), QStringLiteral("登録数=0"));
 }
 
 TEST_F(MainWindowCommands, AFileErrorShowsTheErrorBoxAndTheProgramGoesOn) {
@@ -87,13 +89,13 @@ TEST_F(MainWindowCommands, AFileErrorShowsTheErrorBoxAndTheProgramGoesOn) {
     EXPECT_EQ(dialogs.LastMessage().caption, dialogs.ProgramTitle());
     EXPECT_EQ(dialogs.LastMessage().icon, MsgIcon::Stop);
     EXPECT_EQ(dialogs.LastMessage().buttons, MsgButtons::Ok);
-    EXPECT_EQ(Named<qt::StatusBar>(RecipientWindow(), "StatusBar1")->PanelText(0), QString());
+    EXPECT_EQ(MasterPanel(0), QString());
 
     // Saving into a folder that does not exist.
     state.RecipientMaster.SetRowCommaText(1, Sjis("甲商事,,,,,,"));
     state.MasterCount = 1;
     dialogs.ChooseFileNext(Folder().File("nowhere/a.orv"));
-    QTest::keyClick(Named<qt::StringGrid>(Main(), "StringGrid1"), Qt::Key_S, Qt::ControlModifier);
+    QTest::keyClick(TransferGrid(), Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(dialogs.LastMessage().text, "ファイルが見つかりません.");
     EXPECT_EQ(dialogs.LastMessage().icon, MsgIcon::Stop);
     EXPECT_TRUE(Main().isVisible());
@@ -134,11 +136,10 @@ TEST_F(MainWindowCommands, AddShowsTheRecipientMasterInAddModeAndLeavesItInEditM
     QStringList panelsWhileShown;
     test::WhenModal(&RecipientWindow(), [&] {
         checkedWhileShown = Named<QCheckBox>(RecipientWindow(), "CheckBox1")->isChecked();
-        for (int panel = 1; panel <= 3; ++panel)
-            panelsWhileShown << Named<qt::StatusBar>(RecipientWindow(), "StatusBar1")->PanelText(panel);
+        for (int panel = 1; panel <= 3; ++panel) panelsWhileShown << MasterPanel(panel);
         RecipientWindow().reject();
     });
-    QTest::keyClick(Named<qt::StringGrid>(Main(), "StringGrid1"), Qt::Key_Return);
+    QTest::keyClick(TransferGrid(), Qt::Key_Return);
 
     EXPECT_TRUE(checkedWhileShown);
     EXPECT_EQ(panelsWhileShown, (QStringList{QString(), QString(), QString()}));
@@ -164,10 +165,9 @@ TEST_F(MainWindowCommands, DoubleClickDeletesTheFirstOfThree) {
     EXPECT_EQ(Panel(1), QStringLiteral("甲商事 を削除しました"));
     EXPECT_EQ(Panel(2), QStringLiteral("振込数=2"));
     // The current row keeps its number and now shows the entry that moved up.
-    EXPECT_EQ(Named<qt::StringGrid>(Main(), "StringGrid1")->Row(), 1);
+    EXPECT_EQ(TransferGrid()->Row(), 1);
     QApplication::processEvents();
-    EXPECT_EQ(Named<qt::StringGrid>(Main(), "StringGrid1")->Model()->index(0, 0).data().toString(),
-              QStringLiteral("乙商事"));
+    EXPECT_EQ(TransferGrid()->Model()->index(0, 0).data().toString(), QStringLiteral("乙商事"));
 }
 
 TEST_F(MainWindowCommands, DoubleClickAnsweredNoAndBelowTheList) {
@@ -189,7 +189,7 @@ TEST_F(MainWindowCommands, DoubleClickAnsweredNoAndBelowTheList) {
 
 TEST_F(MainWindowCommands, ClickNamesTheCurrentEntry) {
     AddEntries({{"甲商事", 1000}});
-    qt::StringGrid* grid = Named<qt::StringGrid>(Main(), "StringGrid1");
+    qt::StringGrid* grid = TransferGrid();
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, grid->CellCentre(1, 1));
     EXPECT_EQ(Panel(0), QStringLiteral("振込み先"));
     EXPECT_EQ(Panel(1), QStringLiteral("甲商事"));

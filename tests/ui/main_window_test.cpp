@@ -38,25 +38,29 @@ protected:
 
     QLineEdit* PickerEdit(qt::DatePicker* picker) { return picker->findChild<QLineEdit*>(); }
     QString Panel(int panel) { return Named<qt::StatusBar>(Main(), "StatusBar1")->PanelText(panel); }
+    // The main window's controls by their layout names.
+    qt::StringGrid* TransferGrid() { return Named<qt::StringGrid>(Main(), "StringGrid1"); }
+    qt::DatePicker* RequestDatePicker() { return Named<qt::DatePicker>(Main(), "DateTimePicker1"); }
+    qt::DatePicker* ExecutionDatePicker() { return Named<qt::DatePicker>(Main(), "DateTimePicker2"); }
+    qt::LabeledEdit* TotalEdit() { return Named<qt::LabeledEdit>(Main(), "LabeledEdit1"); }
 };
 
 TEST_F(MainWindowTest, StateRightAfterStart) {
     MainWindow& form = Main();
     EXPECT_TRUE(startupEvents.empty()) << startupEvents.front();
-    EXPECT_EQ(Named<qt::StringGrid>(form, "StringGrid1")->Row(), -1);
-    EXPECT_EQ(Named<qt::StringGrid>(form, "StringGrid1")->Col(), -1);
-    EXPECT_TRUE(Named<qt::StringGrid>(form, "StringGrid1")->selectionModel()->selectedIndexes().isEmpty());
-    EXPECT_EQ(
-        Named<qt::StringGrid>(form, "StringGrid1")->Model()->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(),
-        QStringLiteral("振込金額"));
-    EXPECT_EQ(Named<qt::StringGrid>(form, "StringGrid1")->Model()->rowCount(), 100);
+    EXPECT_EQ(TransferGrid()->Row(), -1);
+    EXPECT_EQ(TransferGrid()->Col(), -1);
+    EXPECT_TRUE(TransferGrid()->selectionModel()->selectedIndexes().isEmpty());
+    EXPECT_EQ(TransferGrid()->Model()->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(),
+              QStringLiteral("振込金額"));
+    EXPECT_EQ(TransferGrid()->Model()->rowCount(), 100);
     const QDate today = QDate::currentDate();
-    EXPECT_EQ(Named<qt::DatePicker>(form, "DateTimePicker1")->date(), today);
-    EXPECT_EQ(Named<qt::DatePicker>(form, "DateTimePicker2")->date(), today);
+    EXPECT_EQ(RequestDatePicker()->date(), today);
+    EXPECT_EQ(ExecutionDatePicker()->date(), today);
     EXPECT_EQ(state.RequestDate, Ymd(today));
     EXPECT_EQ(state.ExecutionDate, Ymd(today));
-    EXPECT_EQ(Named<qt::LabeledEdit>(form, "LabeledEdit1")->text(), QStringLiteral("\\0"));
-    EXPECT_TRUE(Named<qt::LabeledEdit>(form, "LabeledEdit1")->isReadOnly());
+    EXPECT_EQ(TotalEdit()->text(), QStringLiteral("\\0"));
+    EXPECT_TRUE(TotalEdit()->isReadOnly());
     EXPECT_EQ(Panel(0), QStringLiteral("ようこそヌベラへ!!"));
     EXPECT_EQ(Panel(1), QString());
     EXPECT_EQ(Panel(2), QStringLiteral("振込数=0"));
@@ -68,24 +72,24 @@ TEST_F(MainWindowTest, StateRightAfterStart) {
 }
 
 TEST_F(MainWindowTest, DatePickersWriteTheDates) {
-    Named<qt::DatePicker>(Main(), "DateTimePicker1")->setDate(QDate(2027, 1, 31));
-    Named<qt::DatePicker>(Main(), "DateTimePicker2")->setDate(QDate(2027, 2, 3));
+    RequestDatePicker()->setDate(QDate(2027, 1, 31));
+    ExecutionDatePicker()->setDate(QDate(2027, 2, 3));
     EXPECT_EQ(state.RequestDate, Ymd(QDate(2027, 1, 31)));
     EXPECT_EQ(state.ExecutionDate, Ymd(QDate(2027, 2, 3)));
 }
 
 TEST_F(MainWindowTest, TabSkipsTheTotalBox) {
-    Named<qt::DatePicker>(Main(), "DateTimePicker1")->setFocus();
+    RequestDatePicker()->setFocus();
     for (int i = 0; i < 10; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        EXPECT_NE(QApplication::focusWidget(), Named<qt::LabeledEdit>(Main(), "LabeledEdit1"));
+        EXPECT_NE(QApplication::focusWidget(), TotalEdit());
     }
 }
 
 TEST_F(MainWindowTest, CloseAsksAndNoChangesNothing) {
     Named<qt::StatusBar>(Main(), "StatusBar1")->SetPanelText(1, QStringLiteral("途中"));
     dialogs.AnswerNext(MsgAnswer::No);
-    QTest::keyClick(Named<qt::StringGrid>(Main(), "StringGrid1"), Qt::Key_X, Qt::ControlModifier);
+    QTest::keyClick(TransferGrid(), Qt::Key_X, Qt::ControlModifier);
 
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.LastMessage().text, "お疲れ様でした。終了しますか？");
@@ -94,7 +98,7 @@ TEST_F(MainWindowTest, CloseAsksAndNoChangesNothing) {
     EXPECT_EQ(dialogs.LastMessage().buttons, MsgButtons::YesNo);
     EXPECT_TRUE(Main().isVisible());
     EXPECT_EQ(Panel(1), QStringLiteral("途中"));
-    EXPECT_EQ(Named<qt::DatePicker>(Main(), "DateTimePicker1")->date(), QDate::currentDate());
+    EXPECT_EQ(RequestDatePicker()->date(), QDate::currentDate());
 
     // The menu item and the close box ask the same; Yes closes.
     dialogs.AnswerNext(MsgAnswer::No);
@@ -114,7 +118,7 @@ TEST_F(MainWindowTest, QuitWithUnsavedWorkNamesItAndDefaultsToNo) {
     const std::string question =
         "振込先マスターの変更が保存されていません\r振込一覧（7件）が保存されていません\r\r保存せずに終了しますか？";
     // Ctrl+X, the menu item and the close box, each answered with the default.
-    QTest::keyClick(Named<qt::StringGrid>(Main(), "StringGrid1"), Qt::Key_X, Qt::ControlModifier);
+    QTest::keyClick(TransferGrid(), Qt::Key_X, Qt::ControlModifier);
     Named<QAction>(Main(), "Exit1")->trigger();
     EXPECT_FALSE(Main().close());
     ASSERT_EQ(dialogs.messages.size(), 3u);
@@ -129,7 +133,7 @@ TEST_F(MainWindowTest, QuitWithUnsavedWorkNamesItAndDefaultsToNo) {
 TEST_F(MainWindowTest, MenuKeysThatOnlyOpenMenusDoNothing) {
     for (QKeyCombination key :
          {QKeyCombination(Qt::Key_F1), QKeyCombination(Qt::CTRL | Qt::Key_F), QKeyCombination(Qt::CTRL | Qt::Key_M)}) {
-        QTest::keyClick(Named<qt::StringGrid>(Main(), "StringGrid1"), key.key(), key.keyboardModifiers());
+        QTest::keyClick(TransferGrid(), key.key(), key.keyboardModifiers());
         QApplication::processEvents();
         EXPECT_FALSE(Named<QMenu>(Main(), "F1")->isVisible());
         EXPECT_FALSE(Named<QMenu>(Main(), "ool1")->isVisible());
@@ -141,16 +145,16 @@ TEST_F(MainWindowTest, MenuKeysThatOnlyOpenMenusDoNothing) {
 
 TEST_F(MainWindowTest, CtrlHOpensTheHelpAfterABeep) {
     Named<qt::StatusBar>(Main(), "StatusBar1")->SetPanelText(1, QStringLiteral("x"));
-    QTest::keyClick(Named<qt::StringGrid>(Main(), "StringGrid1"), Qt::Key_H, Qt::ControlModifier);
+    QTest::keyClick(TransferGrid(), Qt::Key_H, Qt::ControlModifier);
     EXPECT_EQ(dialogs.events, (std::vector<std::string>{"beep", "help:orvik.hlp"}));
     EXPECT_EQ(Panel(0), QStringLiteral("ヘルプ"));
     EXPECT_EQ(Panel(1), QString());
 }
 
 TEST_F(MainWindowTest, CtrlVShowsTheVersionEvenInADatePicker) {
-    const QString before = PickerEdit(Named<qt::DatePicker>(Main(), "DateTimePicker1"))->text();
-    PickerEdit(Named<qt::DatePicker>(Main(), "DateTimePicker1"))->setFocus();
-    QTest::keyClick(PickerEdit(Named<qt::DatePicker>(Main(), "DateTimePicker1")), Qt::Key_V, Qt::ControlModifier);
+    const QString before = PickerEdit(RequestDatePicker())->text();
+    PickerEdit(RequestDatePicker())->setFocus();
+    QTest::keyClick(PickerEdit(RequestDatePicker()), Qt::Key_V, Qt::ControlModifier);
 
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.events.front(), "beep");
@@ -161,19 +165,18 @@ TEST_F(MainWindowTest, CtrlVShowsTheVersionEvenInADatePicker) {
     EXPECT_EQ(box.text.rfind("ヌベラプログラム Ver1.01\r\r(C) 2026 Orvik Project\r", 0), 0u) << box.text;
     EXPECT_EQ(box.text.find('\n'), std::string::npos);
     EXPECT_EQ(Panel(0), QStringLiteral("バージョン表示"));
-    EXPECT_EQ(PickerEdit(Named<qt::DatePicker>(Main(), "DateTimePicker1"))->text(), before);
+    EXPECT_EQ(PickerEdit(RequestDatePicker())->text(), before);
 
     // Ctrl+X in a date picker closes, not cuts.
     dialogs.AnswerNext(MsgAnswer::No);
-    QTest::keyClick(PickerEdit(Named<qt::DatePicker>(Main(), "DateTimePicker1")), Qt::Key_X, Qt::ControlModifier);
+    QTest::keyClick(PickerEdit(RequestDatePicker()), Qt::Key_X, Qt::ControlModifier);
     EXPECT_EQ(dialogs.LastMessage().text, "お疲れ様でした。終了しますか？");
-    EXPECT_EQ(PickerEdit(Named<qt::DatePicker>(Main(), "DateTimePicker1"))->text(), before);
+    EXPECT_EQ(PickerEdit(RequestDatePicker())->text(), before);
 }
 
 TEST_F(MainWindowTest, MenuShortcutsWorkWhereverTheFocusIs) {
-    QWidget* targets[] = {Named<qt::StringGrid>(Main(), "StringGrid1"),
-                          PickerEdit(Named<qt::DatePicker>(Main(), "DateTimePicker2")),
-                          Named<QPushButton>(Main(), "Button1"), Named<qt::LabeledEdit>(Main(), "LabeledEdit1")};
+    QWidget* targets[] = {TransferGrid(), PickerEdit(ExecutionDatePicker()), Named<QPushButton>(Main(), "Button1"),
+                          TotalEdit()};
     for (QWidget* target : targets) {
         SCOPED_TRACE(target->metaObject()->className());
         dialogs.events.clear();
@@ -187,9 +190,8 @@ TEST_F(MainWindowTest, MenuShortcutsWorkWhereverTheFocusIs) {
 }
 
 TEST_F(MainWindowTest, EnterRunsTheAddCommandWhereverTheFocusIs) {
-    QWidget* targets[] = {Named<qt::StringGrid>(Main(), "StringGrid1"),
-                          PickerEdit(Named<qt::DatePicker>(Main(), "DateTimePicker2")),
-                          Named<QPushButton>(Main(), "Button1"), Named<qt::LabeledEdit>(Main(), "LabeledEdit1")};
+    QWidget* targets[] = {TransferGrid(), PickerEdit(ExecutionDatePicker()), Named<QPushButton>(Main(), "Button1"),
+                          TotalEdit()};
     for (QWidget* target : targets) {
         SCOPED_TRACE(target->metaObject()->className());
         dialogs.messages.clear();
@@ -199,7 +201,7 @@ TEST_F(MainWindowTest, EnterRunsTheAddCommandWhereverTheFocusIs) {
         EXPECT_EQ(dialogs.LastMessage().text, "追加するデータが有りません");
     }
     dialogs.messages.clear();
-    QTest::keyClick(Named<qt::StringGrid>(Main(), "StringGrid1"), Qt::Key_Enter, Qt::KeypadModifier);
+    QTest::keyClick(TransferGrid(), Qt::Key_Enter, Qt::KeypadModifier);
     EXPECT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(Panel(0), QStringLiteral("ようこそヌベラへ!!"));
 }
@@ -216,7 +218,7 @@ TEST_F(MainWindowTest, F3ShowsTheRecipientMasterInEditMode) {
             shownPanels << Named<qt::StatusBar>(RecipientWindow(), "StatusBar1")->PanelText(panel);
         RecipientWindow().reject();
     });
-    QTest::keyClick(Named<qt::StringGrid>(Main(), "StringGrid1"), Qt::Key_F3);
+    QTest::keyClick(TransferGrid(), Qt::Key_F3);
 
     EXPECT_FALSE(shownChecked);
     EXPECT_EQ(shownPanels, (QStringList{QStringLiteral("/data/a.orv"), QString(), QString(), QString(),
@@ -231,14 +233,14 @@ TEST_F(MainWindowTest, F2ShowsTheSenderMaster) {
         shown = true;
         SenderDialog().done(QDialog::Rejected);
     });
-    QTest::keyClick(Named<qt::StringGrid>(Main(), "StringGrid1"), Qt::Key_F2);
+    QTest::keyClick(TransferGrid(), Qt::Key_F2);
     EXPECT_TRUE(shown);
     EXPECT_EQ(Panel(0), QStringLiteral("振込元フォーム"));
     EXPECT_EQ(Panel(1), QStringLiteral("編集ができます。"));
 }
 
 TEST_F(MainWindowTest, PrintWithAnEmptyListWarns) {
-    QTest::keyClick(Named<qt::StringGrid>(Main(), "StringGrid1"), Qt::Key_P, Qt::ControlModifier);
+    QTest::keyClick(TransferGrid(), Qt::Key_P, Qt::ControlModifier);
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.LastMessage().text, "振込先が有りません");
     EXPECT_EQ(dialogs.printDialogs, 0);

@@ -60,6 +60,8 @@ protected:
         QTest::keyClick(LabeledEdit2(), Qt::Key_Return, modifiers);
     }
     qt::LabeledEdit* LabeledEdit2() { return Named<qt::LabeledEdit>(EntryDialog(), "LabeledEdit2"); }
+    QPushButton* AddButton() { return Named<QPushButton>(EntryDialog(), "Button1"); }
+    QComboBox* BearerBox() { return Named<QComboBox>(EntryDialog(), "ComboBox1"); }
     QString Shown(int box) {
         qt::LabeledEdit* boxes[] = {Named<qt::LabeledEdit>(EntryDialog(), "LabeledEdit1"),
                                     Named<qt::LabeledEdit>(EntryDialog(), "LabeledEdit2"),
@@ -77,12 +79,12 @@ TEST_F(TransferEntryTest, FirstEnterShowsTheResultAndTheSecondAddsAndCloses) {
     const bool stillOpen = Open(1, [&] {
         nextEntry = Named<qt::StatusBar>(EntryDialog(), "StatusBar1")->PanelText(1);
         destination = Named<qt::StatusBar>(EntryDialog(), "StatusBar1")->PanelText(2);
-        enabledAtOpening = Named<QPushButton>(EntryDialog(), "Button1")->isEnabled();
+        enabledAtOpening = AddButton()->isEnabled();
         Confirm("10000");
         amount = Shown(2);
         net = Shown(3);
         fee = Shown(4);
-        enabledAfter = Named<QPushButton>(EntryDialog(), "Button1")->isEnabled();
+        enabledAfter = AddButton()->isEnabled();
         focusAfter = EntryDialog().focusWidget();
         QTest::keyClick(EntryDialog().focusWidget(), Qt::Key_Return);
     });
@@ -93,7 +95,7 @@ TEST_F(TransferEntryTest, FirstEnterShowsTheResultAndTheSecondAddsAndCloses) {
     EXPECT_EQ(QStringLiteral("\\9,580"), net);
     EXPECT_EQ(QStringLiteral("\\420"), fee);
     EXPECT_TRUE(enabledAfter);
-    EXPECT_EQ(Named<QPushButton>(EntryDialog(), "Button1"), focusAfter);
+    EXPECT_EQ(AddButton(), focusAfter);
     EXPECT_FALSE(stillOpen);
 
     ASSERT_EQ(1, state.TransferCount);
@@ -132,7 +134,7 @@ TEST_F(TransferEntryTest, ShiftOrCtrlEnterReachesTheAmountBoxAndReadsItsCurrency
             amount = Shown(2);
             net = Shown(3);
             fee = Shown(4);
-            enabled = Named<QPushButton>(EntryDialog(), "Button1")->isEnabled();
+            enabled = AddButton()->isEnabled();
         });
         EXPECT_TRUE(stillOpen);
         EXPECT_EQ(0u, dialogs.messages.size());
@@ -148,7 +150,7 @@ TEST_F(TransferEntryTest, EmptyAmountGivesTheConversionMessage) {
     bool enabled = true;
     const bool stillOpen = Open(1, [&] {
         Confirm("");
-        enabled = Named<QPushButton>(EntryDialog(), "Button1")->isEnabled();
+        enabled = AddButton()->isEnabled();
     });
     EXPECT_TRUE(stillOpen);
     EXPECT_FALSE(enabled);
@@ -166,11 +168,11 @@ TEST_F(TransferEntryTest, NegativeOutcomeThenAValidAmount) {
         Confirm("419");
         amountAfterNegative = Shown(2);
         netAfterNegative = Shown(3);
-        enabledAfterNegative = Named<QPushButton>(EntryDialog(), "Button1")->isEnabled();
+        enabledAfterNegative = AddButton()->isEnabled();
         Confirm("10000");
         net = Shown(3);
         fee = Shown(4);
-        enabled = Named<QPushButton>(EntryDialog(), "Button1")->isEnabled();
+        enabled = AddButton()->isEnabled();
     });
     ASSERT_EQ(1u, dialogs.messages.size());
     EXPECT_EQ("振込み金額がマイナスになりました", dialogs.messages[0].text);
@@ -237,19 +239,18 @@ TEST_F(TransferEntryTest, TotalOfTwoEntriesOnTheMainWindow) {
 }
 
 TEST_F(TransferEntryTest, BearerChosenAtOneOpeningStaysForTheNext) {
-    EXPECT_EQ(0, Named<QComboBox>(EntryDialog(), "ComboBox1")->currentIndex());
+    EXPECT_EQ(0, BearerBox()->currentIndex());
     EXPECT_EQ(QStringList({QStringLiteral("受取人負担"), QStringLiteral("依頼人負担"), QStringLiteral("負担無し")}),
               [&] {
                   QStringList items;
-                  for (int i = 0; i < Named<QComboBox>(EntryDialog(), "ComboBox1")->count(); ++i)
-                      items << Named<QComboBox>(EntryDialog(), "ComboBox1")->itemText(i);
+                  for (int i = 0; i < BearerBox()->count(); ++i) items << BearerBox()->itemText(i);
                   return items;
               }());
-    EXPECT_TRUE(Open(1, [&] { Named<QComboBox>(EntryDialog(), "ComboBox1")->setCurrentIndex(RequesterBears); }));
+    EXPECT_TRUE(Open(1, [&] { BearerBox()->setCurrentIndex(RequesterBears); }));
     int bearer = -9;
     QString net, fee;
     Open(1, [&] {
-        bearer = Named<QComboBox>(EntryDialog(), "ComboBox1")->currentIndex();
+        bearer = BearerBox()->currentIndex();
         Confirm("10000");
         net = Shown(3);
         fee = Shown(4);
@@ -260,7 +261,7 @@ TEST_F(TransferEntryTest, BearerChosenAtOneOpeningStaysForTheNext) {
 
     // A typed bearer that is none of the items chooses none: the amount stays, the lower fee.
     Open(1, [&] {
-        Named<QComboBox>(EntryDialog(), "ComboBox1")->setEditText(QStringLiteral("未定"));
+        BearerBox()->setEditText(QStringLiteral("未定"));
         Confirm("50000");
         net = Shown(3);
         fee = Shown(4);
@@ -281,19 +282,19 @@ TEST_F(TransferEntryTest, EscapeClosesWithoutAdding) {
 
 TEST_F(TransferEntryTest, AmountBoxTakesNoInputMethodAndTheLayoutIsFixed) {
     TransferEntryDialog& form = EntryDialog();
-    EXPECT_FALSE(Named<qt::LabeledEdit>(form, "LabeledEdit2")->testAttribute(Qt::WA_InputMethodEnabled));
-    EXPECT_TRUE(Named<qt::LabeledEdit>(form, "LabeledEdit2")->inputMethodHints() & Qt::ImhDigitsOnly);
-    EXPECT_EQ(0, Named<qt::LabeledEdit>(form, "LabeledEdit2")->MaxBytes());
+    EXPECT_FALSE(LabeledEdit2()->testAttribute(Qt::WA_InputMethodEnabled));
+    EXPECT_TRUE(LabeledEdit2()->inputMethodHints() & Qt::ImhDigitsOnly);
+    EXPECT_EQ(0, LabeledEdit2()->MaxBytes());
     EXPECT_TRUE(Named<qt::LabeledEdit>(form, "LabeledEdit1")->isReadOnly());
     EXPECT_TRUE(Named<qt::LabeledEdit>(form, "LabeledEdit3")->isReadOnly());
     EXPECT_TRUE(Named<qt::LabeledEdit>(form, "LabeledEdit4")->isReadOnly());
-    EXPECT_TRUE(Named<QComboBox>(form, "ComboBox1")->isEditable());
-    EXPECT_EQ(Qt::ClickFocus, Named<QComboBox>(form, "ComboBox1")->focusPolicy());
-    EXPECT_TRUE(Named<QPushButton>(form, "Button1")->isDefault());
+    EXPECT_TRUE(BearerBox()->isEditable());
+    EXPECT_EQ(Qt::ClickFocus, BearerBox()->focusPolicy());
+    EXPECT_TRUE(AddButton()->isDefault());
     EXPECT_EQ(QStringLiteral("振込先追加"), form.windowTitle());
     EXPECT_EQ(QSize(310, 141), form.size());
-    EXPECT_EQ(QRect(160, 32, 133, 24), Named<qt::LabeledEdit>(form, "LabeledEdit2")->geometry());
-    EXPECT_EQ(QRect(244, 64, 51, 25), Named<QPushButton>(form, "Button1")->geometry());
+    EXPECT_EQ(QRect(160, 32, 133, 24), LabeledEdit2()->geometry());
+    EXPECT_EQ(QRect(244, 64, 51, 25), AddButton()->geometry());
     EXPECT_EQ(QRect(0, 122, 310, 19), Named<qt::StatusBar>(form, "StatusBar1")->geometry());
     EXPECT_EQ(QStringLiteral("[ENT}で計算します。"), Named<qt::StatusBar>(form, "StatusBar1")->PanelText(0));
 }
