@@ -188,7 +188,7 @@ struct WindowLayout {
     int fontPixels;
     std::vector<Control> controls;
     std::vector<PanelRow> panels;  // of the bar named StatusBar1
-    std::vector<const char*> framedGroups;
+    std::vector<const char*> framedGroups = {};
 };
 
 void ExpectLayout(const QWidget& window, const WindowLayout& layout) {
