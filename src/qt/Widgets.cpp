@@ -291,6 +291,7 @@ void LabeledEdit::PlaceLabel() {
 
 LabeledEdit* MakeEdit(QWidget* parent, const EditSpec& spec) {
     auto* edit = new LabeledEdit(spec.label, parent, spec.position);
+    if (spec.name) edit->setObjectName(QString::fromLatin1(spec.name));
     if (spec.labelHeight > 0) edit->EditLabel()->setFont(WindowFont(spec.labelHeight));
     edit->setFont(WindowFont(spec.textHeight));
     edit->setToolTip(spec.hint);

@@ -131,6 +131,7 @@ private:
 // What a labelled edit box of a window is made of. The label takes the parent's font unless a
 // label height is given; the box's typing limit is in CP932 bytes (0: no limit).
 struct EditSpec {
+    const char* name = nullptr;  // the box's object name, as the window's layout names it
     QString label;
     QString hint;
     int x = 0, y = 0, width = 0, height = 0;

@@ -1,3 +1,5 @@
+// The main window (ヌベラ): builds its controls and menus, and runs each menu command and the add button
+// through the core's commands.
 #include "ui/MainWindow.h"
 
 #include <QAction>
@@ -76,68 +78,77 @@ void MainWindow::BuildControls() {
     // Fixed size: the client area, with the menu bar above it.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
-    Label1 = new QLabel(qt::U("依頼日"), client);
-    Label1->setGeometry(8, 5, 48, 16);
-    Label1->setFont(qt::WindowFont(16));
+    auto* requestLabel = new QLabel(qt::U("依頼日"), client);
+    requestLabel->setObjectName(QStringLiteral("Label1"));
+    requestLabel->setGeometry(8, 5, 48, 16);
+    requestLabel->setFont(qt::WindowFont(16));
 
-    DateTimePicker1 = new qt::DatePicker(client);
-    DateTimePicker1->setGeometry(64, 2, 105, 23);
-    DateTimePicker1->setFont(PickerFont());
-    DateTimePicker1->setToolTip(qt::U("依頼日を指定します"));
+    requestDatePicker_ = new qt::DatePicker(client);
+    requestDatePicker_->setObjectName(QStringLiteral("DateTimePicker1"));
+    requestDatePicker_->setGeometry(64, 2, 105, 23);
+    requestDatePicker_->setFont(PickerFont());
+    requestDatePicker_->setToolTip(qt::U("依頼日を指定します"));
 
-    Label2 = new QLabel(qt::U("実行日"), client);
-    Label2->setGeometry(176, 5, 48, 16);
-    Label2->setFont(qt::WindowFont(16));
+    auto* executionLabel = new QLabel(qt::U("実行日"), client);
+    executionLabel->setObjectName(QStringLiteral("Label2"));
+    executionLabel->setGeometry(176, 5, 48, 16);
+    executionLabel->setFont(qt::WindowFont(16));
 
-    DateTimePicker2 = new qt::DatePicker(client);
-    DateTimePicker2->setGeometry(232, 2, 105, 23);
-    DateTimePicker2->setFont(PickerFont());
-    DateTimePicker2->setToolTip(qt::U("実行日を指定します"));
+    executionDatePicker_ = new qt::DatePicker(client);
+    executionDatePicker_->setObjectName(QStringLiteral("DateTimePicker2"));
+    executionDatePicker_->setGeometry(232, 2, 105, 23);
+    executionDatePicker_->setFont(PickerFont());
+    executionDatePicker_->setToolTip(qt::U("実行日を指定します"));
 
-    Button1 = new QPushButton(qt::U("振込先追加"), client);
-    Button1->setGeometry(360, 2, 89, 23);
-    Button1->setFont(qt::WindowFont(15));
-    Button1->setToolTip(qt::U("振込み先を追加します。"));
-    Button1->setDefault(true);
+    addTransferButton_ = new QPushButton(qt::U("振込先追加"), client);
+    addTransferButton_->setObjectName(QStringLiteral("Button1"));
+    addTransferButton_->setGeometry(360, 2, 89, 23);
+    addTransferButton_->setFont(qt::WindowFont(15));
+    addTransferButton_->setToolTip(qt::U("振込み先を追加します。"));
+    addTransferButton_->setDefault(true);
 
     const QString gridHint = qt::U("相手先をダブルクリックすると削除する事が出来ます。");
-    GroupBox1 = new qt::GroupBox(qt::U("振込先一覧"), client);
-    GroupBox1->setGeometry(8, 24, 441, 417);
-    GroupBox1->setFont(qt::WindowFont(13));
-    GroupBox1->setToolTip(gridHint);
+    auto* listGroup = new qt::GroupBox(qt::U("振込先一覧"), client);
+    listGroup->setObjectName(QStringLiteral("GroupBox1"));
+    listGroup->setGeometry(8, 24, 441, 417);
+    listGroup->setFont(qt::WindowFont(13));
+    listGroup->setToolTip(gridHint);
 
     // The money columns are as wide as "\9,999,999,999" and "\99,999" need, taken from the name column;
     // money is right-aligned.
-    StringGrid1 = new qt::StringGrid(state_.Transfers, {203, 131, 72}, GroupBox1);
-    StringGrid1->SetRightAligned(AmountText);
-    StringGrid1->SetRightAligned(FeeText);
-    StringGrid1->setGeometry(4, 16, 429, 393);
-    StringGrid1->setFont(qt::WindowFont(16));
-    StringGrid1->setToolTip(gridHint);
+    transferGrid_ = new qt::StringGrid(state_.Transfers, {203, 131, 72}, listGroup);
+    transferGrid_->setObjectName(QStringLiteral("StringGrid1"));
+    transferGrid_->SetRightAligned(AmountText);
+    transferGrid_->SetRightAligned(FeeText);
+    transferGrid_->setGeometry(4, 16, 429, 393);
+    transferGrid_->setFont(qt::WindowFont(16));
+    transferGrid_->setToolTip(gridHint);
 
-    LabeledEdit1 = new qt::LabeledEdit(qt::U("合計"), client);
-    LabeledEdit1->EditLabel()->setFont(qt::WindowFont(16));
-    LabeledEdit1->setFont(qt::WindowFont(16));
-    LabeledEdit1->setReadOnly(true);
-    LabeledEdit1->setFocusPolicy(Qt::ClickFocus);  // skipped by Tab
+    totalEdit_ = new qt::LabeledEdit(qt::U("合計"), client);
+    totalEdit_->setObjectName(QStringLiteral("LabeledEdit1"));
+    totalEdit_->EditLabel()->setFont(qt::WindowFont(16));
+    totalEdit_->setFont(qt::WindowFont(16));
+    totalEdit_->setReadOnly(true);
+    totalEdit_->setFocusPolicy(Qt::ClickFocus);  // skipped by Tab
     // Wide enough for the largest list total, right-aligned as money is.
-    LabeledEdit1->Place(284, 448, 165, 24);
-    LabeledEdit1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    totalEdit_->Place(284, 448, 165, 24);
+    totalEdit_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
-    StatusBar1 = new qt::StatusBar({190, 190, 50}, client);
-    StatusBar1->setGeometry(0, 477, 457, 19);
-    StatusBar1->setFont(qt::WindowFont(12));
+    statusBar_ = new qt::StatusBar({190, 190, 50}, client);
+    statusBar_->setObjectName(QStringLiteral("StatusBar1"));
+    statusBar_->setGeometry(0, 477, 457, 19);
+    statusBar_->setFont(qt::WindowFont(12));
 
-    connect(DateTimePicker1, &QDateEdit::dateChanged, this,
+    connect(requestDatePicker_, &QDateEdit::dateChanged, this,
             [this](const QDate& date) { state_.RequestDate = ToYmd(date); });
-    connect(DateTimePicker2, &QDateEdit::dateChanged, this,
+    connect(executionDatePicker_, &QDateEdit::dateChanged, this,
             [this](const QDate& date) { state_.ExecutionDate = ToYmd(date); });
-    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
-    connect(StringGrid1, &qt::StringGrid::CellSelected, this, [this] { StringGrid1Click(); });
-    connect(StringGrid1, &qt::StringGrid::DoubleClicked, this, [this] { StringGrid1DblClick(); });
+    connect(addTransferButton_, &QPushButton::clicked, this, [this] { Button1Click(); });
+    connect(transferGrid_, &qt::StringGrid::CellSelected, this, [this] { StringGrid1Click(); });
+    connect(transferGrid_, &qt::StringGrid::DoubleClicked, this, [this] { StringGrid1DblClick(); });
 
     // Ctrl+X and Ctrl+V are menu commands on this window, also while a date picker has the focus.
-    for (qt::DatePicker* picker : {DateTimePicker1, DateTimePicker2}) {
+    for (qt::DatePicker* picker : {requestDatePicker_, executionDatePicker_}) {
         picker->SetCalendarFont(qt::WindowFont(13));
         picker->installEventFilter(this);
         for (QLineEdit* edit : picker->findChildren<QLineEdit*>()) edit->installEventFilter(this);
@@ -148,12 +159,18 @@ void MainWindow::BuildMenus() {
     QMenuBar* bar = menuBar();
     bar->setFont(qt::WindowFont(12));
 
-    auto addItem = [this](QMenu* menu, const char* caption, const QKeySequence& key, void (MainWindow::*handler)()) {
+    auto addMenu = [bar](const char* name, const char* caption) {
+        QMenu* menu = bar->addMenu(qt::U(caption));
+        menu->setObjectName(QString::fromLatin1(name));
+        return menu;
+    };
+    auto addItem = [this](QMenu* menu, const char* name, const char* caption, const QKeySequence& key,
+                          void (MainWindow::*handler)()) {
         QAction* action = menu->addAction(qt::U(caption));
+        action->setObjectName(QString::fromLatin1(name));
         action->setShortcut(key);
         action->setShortcutContext(Qt::WindowShortcut);
         connect(action, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
-        return action;
     };
     // The menus' own shortcuts take the key and run nothing.
     auto swallowKey = [this](const QKeySequence& key) {
@@ -163,44 +180,44 @@ void MainWindow::BuildMenus() {
         addAction(action);
     };
 
-    F1 = bar->addMenu(qt::U("ファイル(&F)"));
-    Open1 = addItem(F1, "開く(&O)", QKeySequence(Qt::CTRL | Qt::Key_O), &MainWindow::Open1Click);
-    Save1 = addItem(F1, "保存(&S)", QKeySequence(Qt::CTRL | Qt::Key_S), &MainWindow::Save1Click);
-    OpenList1 = addItem(F1, "振込一覧を開く...", QKeySequence(), &MainWindow::OpenList1Click);
-    SaveList1 = addItem(F1, "振込一覧を保存...", QKeySequence(), &MainWindow::SaveList1Click);
-    Zengin1 = addItem(F1, "全銀データ作成(&Z)", QKeySequence(), &MainWindow::Zengin1Click);
-    F1->addSeparator();
-    Print1 = addItem(F1, "印刷(&P)", QKeySequence(Qt::CTRL | Qt::Key_P), &MainWindow::Print1Click);
-    Preview1 = addItem(F1, "印刷プレビュー(&V)", QKeySequence(), &MainWindow::Preview1Click);
-    Align1 = addItem(F1, "位置合わせ印刷(&A)", QKeySequence(), &MainWindow::Align1Click);
-    F1->addSeparator();
-    Exit1 = addItem(F1, "終了(&X)", QKeySequence(Qt::CTRL | Qt::Key_X), &MainWindow::Exit1Click);
+    QMenu* fileMenu = addMenu("F1", "ファイル(&F)");
+    addItem(fileMenu, "Open1", "開く(&O)", QKeySequence(Qt::CTRL | Qt::Key_O), &MainWindow::Open1Click);
+    addItem(fileMenu, "Save1", "保存(&S)", QKeySequence(Qt::CTRL | Qt::Key_S), &MainWindow::Save1Click);
+    addItem(fileMenu, "OpenList1", "振込一覧を開く...", QKeySequence(), &MainWindow::OpenList1Click);
+    addItem(fileMenu, "SaveList1", "振込一覧を保存...", QKeySequence(), &MainWindow::SaveList1Click);
+    addItem(fileMenu, "Zengin1", "全銀データ作成(&Z)", QKeySequence(), &MainWindow::Zengin1Click);
+    fileMenu->addSeparator();
+    addItem(fileMenu, "Print1", "印刷(&P)", QKeySequence(Qt::CTRL | Qt::Key_P), &MainWindow::Print1Click);
+    addItem(fileMenu, "Preview1", "印刷プレビュー(&V)", QKeySequence(), &MainWindow::Preview1Click);
+    addItem(fileMenu, "Align1", "位置合わせ印刷(&A)", QKeySequence(), &MainWindow::Align1Click);
+    fileMenu->addSeparator();
+    addItem(fileMenu, "Exit1", "終了(&X)", QKeySequence(Qt::CTRL | Qt::Key_X), &MainWindow::Exit1Click);
     swallowKey(QKeySequence(Qt::CTRL | Qt::Key_F));
 
-    ool1 = bar->addMenu(qt::U("マスター(&M)"));
-    N4 = addItem(ool1, "振込元マスター(&F2)", QKeySequence(Qt::Key_F2), &MainWindow::N4Click);
-    N3 = addItem(ool1, "振込先マスター(&F3)", QKeySequence(Qt::Key_F3), &MainWindow::N3Click);
+    QMenu* masterMenu = addMenu("ool1", "マスター(&M)");
+    addItem(masterMenu, "N4", "振込元マスター(&F2)", QKeySequence(Qt::Key_F2), &MainWindow::N4Click);
+    addItem(masterMenu, "N3", "振込先マスター(&F3)", QKeySequence(Qt::Key_F3), &MainWindow::N3Click);
     swallowKey(QKeySequence(Qt::CTRL | Qt::Key_M));
 
-    Help1 = bar->addMenu(qt::U("ヘルプ(&H)"));
-    Help2 = addItem(Help1, "ヘルプ(&H)", QKeySequence(Qt::CTRL | Qt::Key_H), &MainWindow::Help2Click);
-    N2 = addItem(Help1, "バージョン(&V)", QKeySequence(Qt::CTRL | Qt::Key_V), &MainWindow::N2Click);
+    QMenu* helpMenu = addMenu("Help1", "ヘルプ(&H)");
+    addItem(helpMenu, "Help2", "ヘルプ(&H)", QKeySequence(Qt::CTRL | Qt::Key_H), &MainWindow::Help2Click);
+    addItem(helpMenu, "N2", "バージョン(&V)", QKeySequence(Qt::CTRL | Qt::Key_V), &MainWindow::N2Click);
     swallowKey(QKeySequence(Qt::Key_F1));
 
-    for (QMenu* menu : {F1, ool1, Help1}) menu->setFont(qt::WindowFont(12));
+    for (QMenu* menu : {fileMenu, masterMenu, helpMenu}) menu->setFont(qt::WindowFont(12));
 }
 
 void MainWindow::FormCreate() {
-    StringGrid1->ClearCurrentCell();
+    transferGrid_->ClearCurrentCell();
     state_.Transfers.SetRowCommaText(0, Sjis("会社名,振込金額,手数料"));
     const QDate today = QDate::currentDate();
-    DateTimePicker1->setDate(today);
-    DateTimePicker2->setDate(today);
+    requestDatePicker_->setDate(today);
+    executionDatePicker_->setDate(today);
     state_.RequestDate = ToYmd(today);
     state_.ExecutionDate = ToYmd(today);
     state_.TransferCount = 0;
-    LabeledEdit1->SetCp932Text(CurrencyText(0));
-    StatusBar1->SetPanelText(0, qt::U("ようこそヌベラへ!!"));
+    totalEdit_->SetCp932Text(CurrencyText(0));
+    statusBar_->SetPanelText(0, qt::U("ようこそヌベラへ!!"));
     ShowTransferCount();
 
     // Centred on the desktop.
@@ -208,9 +225,9 @@ void MainWindow::FormCreate() {
     qt::CentreOnDesktop(this);
 }
 
-void MainWindow::ShowTotal() { LabeledEdit1->SetCp932Text(CurrencyText(TransferTotal(state_.Transfers))); }
+void MainWindow::ShowTotal() { totalEdit_->SetCp932Text(CurrencyText(TransferTotal(state_.Transfers))); }
 
-void MainWindow::ShowTransferCount() { StatusBar1->SetPanelText(2, qt::U(TransferCountText(state_.TransferCount))); }
+void MainWindow::ShowTransferCount() { statusBar_->SetPanelText(2, qt::U(TransferCountText(state_.TransferCount))); }
 
 void MainWindow::ListChanged() {
     qt::RunCommand(dialogs_, [this] { listCommands_->Keep(); });
@@ -220,13 +237,13 @@ void MainWindow::OfferRestore() {
     qt::RunCommand(dialogs_, [this] { listCommands_->OfferRestore(); });
 }
 
-void MainWindow::SetStatus(int panel, const QString& text) { StatusBar1->SetPanelText(panel, text); }
+void MainWindow::SetStatus(int panel, const QString& text) { statusBar_->SetPanelText(panel, text); }
 
 MainView MainWindow::View() {
     MainView view;
     view.SetMainPanel = [this](int panel, const std::string& text) { SetStatus(panel, qt::U(text)); };
     view.SetMasterPanel = [this](int panel, const std::string& text) { links_.setMasterPanel(panel, qt::U(text)); };
-    view.SetTotalText = [this](const std::string& cp932) { LabeledEdit1->SetCp932Text(cp932); };
+    view.SetTotalText = [this](const std::string& cp932) { totalEdit_->SetCp932Text(cp932); };
     return view;
 }
 
@@ -313,12 +330,12 @@ void MainWindow::Button1Click() {
 }
 
 void MainWindow::StringGrid1Click() {
-    qt::RunCommand(dialogs_, [this] { NameCurrentEntry(state_, StringGrid1->Row(), View()); });
+    qt::RunCommand(dialogs_, [this] { NameCurrentEntry(state_, transferGrid_->Row(), View()); });
 }
 
 void MainWindow::StringGrid1DblClick() {
     qt::RunCommand(dialogs_, [this] {
-        if (DeleteEntry(state_, dialogs_, StringGrid1->Row(), View())) listCommands_->Keep();
+        if (DeleteEntry(state_, dialogs_, transferGrid_->Row(), View())) listCommands_->Keep();
     });
 }
 
@@ -335,7 +352,7 @@ void MainWindow::keyPressEvent(QKeyEvent* event) {
     // Enter anywhere on the window presses the default button.
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
         (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-        Button1->click();
+        addTransferButton_->click();
         event->accept();
         return;
     }

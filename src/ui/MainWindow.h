@@ -6,12 +6,8 @@
 
 #include "core/list/MainView.h"
 
-class QAction;
 class QCloseEvent;
-class QGroupBox;
 class QKeyEvent;
-class QLabel;
-class QMenu;
 class QPushButton;
 
 namespace orvik {
@@ -47,35 +43,6 @@ public:
         std::function<void(int panel, const QString& text)> setMasterPanel;
     };
     void SetLinks(Links links) { links_ = std::move(links); }
-
-    // Controls.
-    QLabel* Label1 = nullptr;
-    qt::DatePicker* DateTimePicker1 = nullptr;  // request date
-    QLabel* Label2 = nullptr;
-    qt::DatePicker* DateTimePicker2 = nullptr;  // execution date
-    QPushButton* Button1 = nullptr;             // "振込先追加", the default button
-    QGroupBox* GroupBox1 = nullptr;
-    qt::StringGrid* StringGrid1 = nullptr;    // the transfer list
-    qt::LabeledEdit* LabeledEdit1 = nullptr;  // "合計"
-    qt::StatusBar* StatusBar1 = nullptr;      // panels 190 / 190 / 50
-
-    // Menus.
-    QMenu* F1 = nullptr;  // "ファイル(&F)"
-    QAction* Open1 = nullptr;
-    QAction* Save1 = nullptr;
-    QAction* OpenList1 = nullptr;  // "振込一覧を開く..."
-    QAction* SaveList1 = nullptr;  // "振込一覧を保存..."
-    QAction* Zengin1 = nullptr;    // "全銀データ作成(&Z)"
-    QAction* Print1 = nullptr;
-    QAction* Preview1 = nullptr;  // "印刷プレビュー(&V)"
-    QAction* Align1 = nullptr;    // "位置合わせ印刷(&A)"
-    QAction* Exit1 = nullptr;
-    QMenu* ool1 = nullptr;  // "マスター(&M)"
-    QAction* N4 = nullptr;
-    QAction* N3 = nullptr;
-    QMenu* Help1 = nullptr;  // "ヘルプ(&H)"
-    QAction* Help2 = nullptr;
-    QAction* N2 = nullptr;
 
     // Shown values, for the other windows.
     // The total box := CurrencyText(TransferTotal).
@@ -120,6 +87,15 @@ private:
     void SetStatus(int panel, const QString& text);
     // The window's panels and total box for the commands.
     MainView View();
+
+    // The controls the window reads or writes after building them; each carries its layout name as
+    // its object name (the others are found by that name alone).
+    qt::DatePicker* requestDatePicker_ = nullptr;    // DateTimePicker1, 依頼日
+    qt::DatePicker* executionDatePicker_ = nullptr;  // DateTimePicker2, 実行日
+    QPushButton* addTransferButton_ = nullptr;       // Button1, "振込先追加", the default button
+    qt::StringGrid* transferGrid_ = nullptr;         // StringGrid1, the transfer list
+    qt::LabeledEdit* totalEdit_ = nullptr;           // LabeledEdit1, "合計"
+    qt::StatusBar* statusBar_ = nullptr;             // StatusBar1, panels 190 / 190 / 50
 
     AppState& state_;
     Dialogs& dialogs_;

@@ -2,7 +2,6 @@
 // The registration dialog: registers a new payee, corrects or deletes the payee of the selected row.
 #include <QComboBox>
 #include <QDialog>
-#include <QPushButton>
 #include <functional>
 
 #include "core/recipients/PayeeCommands.h"
@@ -25,18 +24,6 @@ public:
     };
     void SetLinks(Links links) { links_ = std::move(links); }
 
-    orvik::qt::LabeledEdit* LabeledEdit1;  // company name, 24 bytes
-    orvik::qt::LabeledEdit* LabeledEdit2;  // furigana, 20 bytes
-    orvik::qt::LabeledEdit* LabeledEdit3;  // institution, 14 bytes
-    QComboBox* ComboBox1;                  // institution kind
-    orvik::qt::LabeledEdit* LabeledEdit4;  // branch, 18 bytes
-    QComboBox* ComboBox2;                  // account type
-    orvik::qt::LabeledEdit* LabeledEdit5;  // account number, 7 bytes
-    QPushButton* Button2;                  // "修正登録"
-    QPushButton* Button1;                  // "新規登録"
-    QPushButton* Button3;                  // "削除"
-    orvik::qt::StatusBar* StatusBar1;
-
     // Fills the boxes and lists with a payee's fields (exact bytes) and shows the dialog.
     void EditPayee(const PayeeFields& fields);
 
@@ -56,6 +43,14 @@ private:
     AppState& state_;
     Dialogs& dialogs_;
     Links links_;
+    // The payee's fields, each control with its layout name as its object name.
+    qt::LabeledEdit* companyNameEdit_;    // LabeledEdit1, 24 bytes
+    qt::LabeledEdit* furiganaEdit_;       // LabeledEdit2, 20 bytes
+    qt::LabeledEdit* institutionEdit_;    // LabeledEdit3, 14 bytes
+    QComboBox* kindList_;                 // ComboBox1, institution kind
+    qt::LabeledEdit* branchEdit_;         // LabeledEdit4, 18 bytes
+    QComboBox* accountTypeList_;          // ComboBox2
+    qt::LabeledEdit* accountNumberEdit_;  // LabeledEdit5, 7 bytes
 };
 
 }  // namespace orvik

@@ -1,3 +1,5 @@
+// The recipient master window 振込先マスター: the payee grid, its status panels, and what a click, a
+// double-click or Enter on a row does in the edit and add modes.
 #include "ui/RecipientMasterWindow.h"
 
 #include <QHeaderView>
@@ -41,36 +43,39 @@ RecipientMasterWindow::RecipientMasterWindow(AppState& state, Dialogs& dialogs, 
     setMaximumSize(890, QWIDGETSIZE_MAX);
     resize(890, 550);
 
-    StringGrid1 = new qt::StringGrid(state_.RecipientMaster, {206, 209, 110, 62, 110, 67, 73}, this);
-    StringGrid1->setFont(qt::WindowFont(16));
-    StringGrid1->horizontalHeader()->setFont(qt::WindowFont(16));
+    payeeGrid_ = new qt::StringGrid(state_.RecipientMaster, {206, 209, 110, 62, 110, 67, 73}, this);
+    payeeGrid_->setObjectName(QStringLiteral("StringGrid1"));
+    payeeGrid_->setFont(qt::WindowFont(16));
+    payeeGrid_->horizontalHeader()->setFont(qt::WindowFont(16));
     // A text wider than its cell is cut at the cell's edge.
-    StringGrid1->setTextElideMode(Qt::ElideNone);
-    StringGrid1->setSelectionMode(QAbstractItemView::ContiguousSelection);
-    StringGrid1->setShowGrid(true);
-    StringGrid1->setToolTip(QStringLiteral("振込先の編集追加が出来ます"));
-    StringGrid1->ClearCurrentCell();
+    payeeGrid_->setTextElideMode(Qt::ElideNone);
+    payeeGrid_->setSelectionMode(QAbstractItemView::ContiguousSelection);
+    payeeGrid_->setShowGrid(true);
+    payeeGrid_->setToolTip(QStringLiteral("振込先の編集追加が出来ます"));
+    payeeGrid_->ClearCurrentCell();
 
-    CheckBox1 = new QCheckBox(this);
-    CheckBox1->setVisible(false);
-    CheckBox1->setChecked(false);
+    addModeBox_ = new QCheckBox(this);
+    addModeBox_->setObjectName(QStringLiteral("CheckBox1"));
+    addModeBox_->setVisible(false);
+    addModeBox_->setChecked(false);
 
-    StatusBar1 = new qt::StatusBar({250, 100, 200, 200, 50}, this);
+    statusBar_ = new qt::StatusBar({250, 100, 200, 200, 50}, this);
+    statusBar_->setObjectName(QStringLiteral("StatusBar1"));
     ShowMasterCount();
     LayoutControls();
 
-    connect(StringGrid1, &qt::StringGrid::CellSelected, this, &RecipientMasterWindow::StringGrid1Click);
-    connect(StringGrid1, &qt::StringGrid::DoubleClicked, this, &RecipientMasterWindow::StringGrid1DblClick);
-    StringGrid1->installEventFilter(this);
-    StringGrid1->setFocus();
+    connect(payeeGrid_, &qt::StringGrid::CellSelected, this, &RecipientMasterWindow::StringGrid1Click);
+    connect(payeeGrid_, &qt::StringGrid::DoubleClicked, this, &RecipientMasterWindow::StringGrid1DblClick);
+    payeeGrid_->installEventFilter(this);
+    payeeGrid_->setFocus();
 }
 
 void RecipientMasterWindow::LayoutControls() {
     // The grid keeps its left, top and width and grows with the window's height; the status bar
     // runs along the bottom edge.
     const int statusTop = height() - kStatusBarHeight;
-    StringGrid1->setGeometry(kGridMargin, kGridMargin, 865, std::max(0, statusTop - kGridBottomGap - kGridMargin));
-    StatusBar1->setGeometry(0, statusTop, width(), kStatusBarHeight);
+    payeeGrid_->setGeometry(kGridMargin, kGridMargin, 865, std::max(0, statusTop - kGridBottomGap - kGridMargin));
+    statusBar_->setGeometry(0, statusTop, width(), kStatusBarHeight);
 }
 
 void RecipientMasterWindow::resizeEvent(QResizeEvent* event) {
@@ -87,7 +92,7 @@ void RecipientMasterWindow::setVisible(bool visible) {
 
 void RecipientMasterWindow::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    StringGrid1->setFocus();
+    payeeGrid_->setFocus();
 }
 
 void RecipientMasterWindow::keyPressEvent(QKeyEvent* event) {
@@ -97,41 +102,41 @@ void RecipientMasterWindow::keyPressEvent(QKeyEvent* event) {
 }
 
 bool RecipientMasterWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == StringGrid1 && event->type() == QEvent::KeyPress) {
+    if (watched == payeeGrid_ && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
             (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
             // Only on a payee row: the title row or no current cell acts on nothing.
-            if (StringGrid1->Row() >= 1 && StringGrid1->Col() >= 0) StringGrid1DblClick();
+            if (payeeGrid_->Row() >= 1 && payeeGrid_->Col() >= 0) StringGrid1DblClick();
             return true;
         }
     }
     return QDialog::eventFilter(watched, event);
 }
 
-void RecipientMasterWindow::ShowMasterCount() { StatusBar1->SetPanelText(4, U(MasterCountText(state_.MasterCount))); }
+void RecipientMasterWindow::ShowMasterCount() { statusBar_->SetPanelText(4, U(MasterCountText(state_.MasterCount))); }
 
 void RecipientMasterWindow::ClearHints() {
-    for (int panel = 1; panel <= 3; ++panel) StatusBar1->SetPanelText(panel, QString());
+    for (int panel = 1; panel <= 3; ++panel) statusBar_->SetPanelText(panel, QString());
 }
 
-MasterMode RecipientMasterWindow::Mode() const { return CheckBox1->isChecked() ? MasterMode::Add : MasterMode::Edit; }
+MasterMode RecipientMasterWindow::Mode() const { return addModeBox_->isChecked() ? MasterMode::Add : MasterMode::Edit; }
 
 void RecipientMasterWindow::StringGrid1Click() {
     qt::RunCommand(dialogs_, [this] {
-        const int row = StringGrid1->Row();
-        const int column = StringGrid1->Col();
+        const int row = payeeGrid_->Row();
+        const int column = payeeGrid_->Col();
         if (row < 1 || column < 0) return;
         const Table& master = state_.RecipientMaster;
-        StatusBar1->SetPanelText(1, FromCp932(master.Cell(column, 0)));
-        StatusBar1->SetPanelText(2, FromCp932(master.Cell(CompanyName, row)));
-        StatusBar1->SetPanelText(3, U(MasterHint(master, row, Mode())));
+        statusBar_->SetPanelText(1, FromCp932(master.Cell(column, 0)));
+        statusBar_->SetPanelText(2, FromCp932(master.Cell(CompanyName, row)));
+        statusBar_->SetPanelText(3, U(MasterHint(master, row, Mode())));
     });
 }
 
 void RecipientMasterWindow::StringGrid1DblClick() {
     qt::RunCommand(dialogs_, [this] {
-        const int row = StringGrid1->Row();
+        const int row = payeeGrid_->Row();
         // A double-click on the title row before any cell was current acts on nothing.
         if (row < 1) return;
         switch (PickRow(state_, dialogs_, row, Mode())) {
@@ -151,7 +156,7 @@ void RecipientMasterWindow::OpenRegistration() {
     links_.editPayee(RowFields(state_.RecipientMaster, state_.SelectedRow));
 }
 
-void RecipientMasterWindow::SetAddMode(bool add) { CheckBox1->setChecked(add); }
+void RecipientMasterWindow::SetAddMode(bool add) { addModeBox_->setChecked(add); }
 
 void RecipientMasterWindow::Open(bool adding) {
     SetAddMode(adding);
@@ -163,6 +168,6 @@ void RecipientMasterWindow::Open(bool adding) {
     exec();
 }
 
-void RecipientMasterWindow::SetStatus(int panel, const QString& text) { StatusBar1->SetPanelText(panel, text); }
+void RecipientMasterWindow::SetStatus(int panel, const QString& text) { statusBar_->SetPanelText(panel, text); }
 
 }  // namespace orvik

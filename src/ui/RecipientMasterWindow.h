@@ -31,10 +31,6 @@ public:
     };
     void SetLinks(Links links) { links_ = std::move(links); }
 
-    orvik::qt::StringGrid* StringGrid1;
-    QCheckBox* CheckBox1;  // never visible: checked is the add mode, unchecked the edit mode
-    orvik::qt::StatusBar* StatusBar1;
-
     // Panel 4: "登録数=" and the number of payees.
     void ShowMasterCount();
     // Empties panels 1, 2 and 3 (before each opening).
@@ -69,6 +65,10 @@ private:
     AppState& state_;
     Dialogs& dialogs_;
     Links links_;
+    // The controls, each with its layout name as its object name.
+    qt::StringGrid* payeeGrid_;  // StringGrid1, the registered payees
+    QCheckBox* addModeBox_;      // CheckBox1, never visible: checked is the add mode, unchecked the edit mode
+    qt::StatusBar* statusBar_;   // StatusBar1
 };
 
 }  // namespace orvik

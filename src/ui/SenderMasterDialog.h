@@ -4,8 +4,6 @@
 // (question, tests, save, reload).
 #include <QComboBox>
 #include <QDialog>
-#include <QGroupBox>
-#include <QLabel>
 #include <array>
 
 #include "core/sender/SenderChecks.h"
@@ -29,49 +27,6 @@ public:
     enum class AtCreation { LoadSettings, SettingsLoaded };
     SenderMasterDialog(AppState& state, Dialogs& dialogs, QWidget* parent = nullptr,
                        AtCreation atCreation = AtCreation::LoadSettings);
-
-    // Company data.
-    qt::LabeledEdit* LabeledEdit1;   // 会社名, line 0
-    qt::LabeledEdit* LabeledEdit2;   // フリガナ, line 1
-    qt::LabeledEdit* LabeledEdit3;   // 住所, line 2
-    qt::LabeledEdit* LabeledEdit4;   // area code, line 3
-    qt::LabeledEdit* LabeledEdit15;  // local exchange, line 4
-    qt::LabeledEdit* LabeledEdit19;  // subscriber number, line 5
-
-    // Fee list.
-    QGroupBox* GroupBox1;
-    QLabel* Label1;  // 境以上の手数料
-    QLabel* Label2;  // 境の金額
-    QLabel* Label3;  // 境未満の手数料
-    qt::LabeledEdit* LabeledEdit5;
-    qt::LabeledEdit* LabeledEdit6;
-    qt::LabeledEdit* LabeledEdit7;
-    qt::LabeledEdit* LabeledEdit8;
-    qt::LabeledEdit* LabeledEdit9;
-    qt::LabeledEdit* LabeledEdit10;
-    qt::LabeledEdit* LabeledEdit11;
-    qt::LabeledEdit* LabeledEdit12;
-    qt::LabeledEdit* LabeledEdit13;
-
-    // Own account.
-    QGroupBox* GroupBox2;
-    qt::LabeledEdit* LabeledEdit14;  // 銀行名, line 15
-    QComboBox* ComboBox1;            // kind, line 16
-    qt::LabeledEdit* LabeledEdit16;  // 支店名, line 17
-    qt::LabeledEdit* LabeledEdit17;  // 口座種類, line 18
-    qt::LabeledEdit* LabeledEdit18;  // 口座番号, line 19
-
-    // Operating environment.
-    QGroupBox* GroupBox3;
-    QLabel* Label4;                  // the note that negative values may be entered
-    qt::LabeledEdit* LabeledEdit20;  // 年の加算値, line 20
-    qt::LabeledEdit* LabeledEdit21;  // 印字位置調整Ｘ軸, line 21
-    qt::LabeledEdit* LabeledEdit22;  // 印字位置調整Ｙ軸, line 22
-    QLabel* Label5;                  // range note of the year offset
-    QLabel* Label6;                  // range note of X
-    QLabel* Label7;                  // range note of Y
-
-    qt::StatusBar* StatusBar1;
 
     // Handlers.
     void FormCreate();
@@ -103,7 +58,10 @@ private:
 
     AppState& state_;
     Dialogs& dialogs_;
+    // Each edit box and the line of the settings buffer it shows and stores into; the boxes carry
+    // their layout names (LabeledEdit1 to LabeledEdit22) as object names.
     std::array<BoxLine, 22> boxLines_{};
+    QComboBox* kindBox_ = nullptr;  // ComboBox1, the own institution's kind, line 16
     bool filling_ = false;
     AtCreation atCreation_;
 };

@@ -1,3 +1,5 @@
+// The transfer entry dialog 振込先追加: the amount, the fee bearer, the net amount and fee worked out from
+// them, and 追加.
 #include "ui/TransferEntryDialog.h"
 
 #include <QKeyEvent>
@@ -27,125 +29,135 @@ TransferEntryDialog::TransferEntryDialog(AppState& state, Dialogs& dialogs, QWid
     // The dialog is wider than first drawn, so that every amount and fee is seen whole in its box.
     setFixedSize(310, 141);
 
-    LabeledEdit1 = qt::MakeEdit(this, {.label = QStringLiteral("会社名"),
-                                       .hint = QStringLiteral("振込先名です(変更できません)"),
-                                       .x = 64,
-                                       .y = 8,
-                                       .width = 229,
-                                       .height = 23,
-                                       .textHeight = 15,
-                                       .position = Position::Left});
-    LabeledEdit1->setReadOnly(true);
+    companyNameEdit_ = qt::MakeEdit(this, {.name = "LabeledEdit1",
+                                           .label = QStringLiteral("会社名"),
+                                           .hint = QStringLiteral("振込先名です(変更できません)"),
+                                           .x = 64,
+                                           .y = 8,
+                                           .width = 229,
+                                           .height = 23,
+                                           .textHeight = 15,
+                                           .position = Position::Left});
+    companyNameEdit_->setReadOnly(true);
 
-    ComboBox1 = new QComboBox(this);
-    ComboBox1->setEditable(true);
-    ComboBox1->setInsertPolicy(QComboBox::NoInsert);
-    qt::GuardComboText(ComboBox1);
-    ComboBox1->setFont(qt::WindowFont(15));
-    ComboBox1->addItems({QStringLiteral("受取人負担"), QStringLiteral("依頼人負担"), QStringLiteral("負担無し")});
-    ComboBox1->setToolTip(QStringLiteral("手数料の扱いを選択します"));
-    ComboBox1->setFocusPolicy(Qt::ClickFocus);  // not a tab stop
-    ComboBox1->setGeometry(16, 32, 105, 23);
+    bearerBox_ = new QComboBox(this);
+    bearerBox_->setObjectName(QStringLiteral("ComboBox1"));
+    bearerBox_->setEditable(true);
+    bearerBox_->setInsertPolicy(QComboBox::NoInsert);
+    qt::GuardComboText(bearerBox_);
+    bearerBox_->setFont(qt::WindowFont(15));
+    bearerBox_->addItems({QStringLiteral("受取人負担"), QStringLiteral("依頼人負担"), QStringLiteral("負担無し")});
+    bearerBox_->setToolTip(QStringLiteral("手数料の扱いを選択します"));
+    bearerBox_->setFocusPolicy(Qt::ClickFocus);  // not a tab stop
+    bearerBox_->setGeometry(16, 32, 105, 23);
     // Chosen once here; every opening keeps the bearer chosen last.
-    ComboBox1->setCurrentIndex(PayeeBears);
+    bearerBox_->setCurrentIndex(PayeeBears);
 
-    LabeledEdit2 = qt::MakeEdit(this, {.label = QStringLiteral("金額"),
-                                       .hint = QStringLiteral("金額を半角数字のみで入力します"),
-                                       .x = 160,
-                                       .y = 32,
-                                       .width = 133,
-                                       .height = 24,
-                                       .textHeight = 16,
-                                       .position = Position::Left});
+    amountEdit_ = qt::MakeEdit(this, {.name = "LabeledEdit2",
+                                      .label = QStringLiteral("金額"),
+                                      .hint = QStringLiteral("金額を半角数字のみで入力します"),
+                                      .x = 160,
+                                      .y = 32,
+                                      .width = 133,
+                                      .height = 24,
+                                      .textHeight = 16,
+                                      .position = Position::Left});
     // Half-width digits only: no input method.
-    LabeledEdit2->setAttribute(Qt::WA_InputMethodEnabled, false);
-    LabeledEdit2->setInputMethodHints(Qt::ImhDigitsOnly | Qt::ImhPreferLatin);
-    LabeledEdit2->installEventFilter(this);
+    amountEdit_->setAttribute(Qt::WA_InputMethodEnabled, false);
+    amountEdit_->setInputMethodHints(Qt::ImhDigitsOnly | Qt::ImhPreferLatin);
+    amountEdit_->installEventFilter(this);
 
-    GroupBox1 = new qt::GroupBox(QStringLiteral("振込み内容"), this);
-    GroupBox1->setGeometry(16, 56, 221, 57);
-    LabeledEdit3 = qt::MakeEdit(GroupBox1, {.label = QStringLiteral("振込み金額"),
-                                            .hint = QStringLiteral("振込み金額です(変更できません)"),
-                                            .x = 8,
-                                            .y = 29,
-                                            .width = 125,
-                                            .height = 24,
-                                            .textHeight = 15,
-                                            .position = Position::Above});
-    LabeledEdit3->setReadOnly(true);
-    LabeledEdit4 = qt::MakeEdit(GroupBox1, {.label = QStringLiteral("手数料"),
-                                            .hint = QStringLiteral("振込み手数料です(変更できません)"),
-                                            .x = 144,
-                                            .y = 29,
-                                            .width = 69,
-                                            .height = 24,
-                                            .textHeight = 15,
-                                            .position = Position::Above});
-    LabeledEdit4->setReadOnly(true);
+    auto* contentGroup = new qt::GroupBox(QStringLiteral("振込み内容"), this);
+    contentGroup->setObjectName(QStringLiteral("GroupBox1"));
+    contentGroup->setGeometry(16, 56, 221, 57);
+    netAmountEdit_ = qt::MakeEdit(contentGroup, {.name = "LabeledEdit3",
+                                                 .label = QStringLiteral("振込み金額"),
+                                                 .hint = QStringLiteral("振込み金額です(変更できません)"),
+                                                 .x = 8,
+                                                 .y = 29,
+                                                 .width = 125,
+                                                 .height = 24,
+                                                 .textHeight = 15,
+                                                 .position = Position::Above});
+    netAmountEdit_->setReadOnly(true);
+    feeEdit_ = qt::MakeEdit(contentGroup, {.name = "LabeledEdit4",
+                                           .label = QStringLiteral("手数料"),
+                                           .hint = QStringLiteral("振込み手数料です(変更できません)"),
+                                           .x = 144,
+                                           .y = 29,
+                                           .width = 69,
+                                           .height = 24,
+                                           .textHeight = 15,
+                                           .position = Position::Above});
+    feeEdit_->setReadOnly(true);
     // Money is right-aligned.
-    for (QLineEdit* money : {static_cast<QLineEdit*>(LabeledEdit2), static_cast<QLineEdit*>(LabeledEdit3),
-                             static_cast<QLineEdit*>(LabeledEdit4)})
+    for (QLineEdit* money : {static_cast<QLineEdit*>(amountEdit_), static_cast<QLineEdit*>(netAmountEdit_),
+                             static_cast<QLineEdit*>(feeEdit_)})
         money->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
-    Button1 = new QPushButton(QStringLiteral("追加"), this);
-    Button1->setToolTip(QStringLiteral("振込先に追加します"));
-    Button1->setGeometry(244, 64, 51, 25);
-    Button1->setAutoDefault(true);
-    Button1->setDefault(true);
-    Button1->setEnabled(false);
-    Button2 = new QPushButton(QStringLiteral("閉じる"), this);
-    Button2->setGeometry(244, 96, 51, 25);
-    Button2->setAutoDefault(true);
+    addButton_ = new QPushButton(QStringLiteral("追加"), this);
+    addButton_->setObjectName(QStringLiteral("Button1"));
+    addButton_->setToolTip(QStringLiteral("振込先に追加します"));
+    addButton_->setGeometry(244, 64, 51, 25);
+    addButton_->setAutoDefault(true);
+    addButton_->setDefault(true);
+    addButton_->setEnabled(false);
+    auto* closeButton = new QPushButton(QStringLiteral("閉じる"), this);
+    closeButton->setObjectName(QStringLiteral("Button2"));
+    closeButton->setGeometry(244, 96, 51, 25);
+    closeButton->setAutoDefault(true);
 
-    StatusBar1 = new qt::StatusBar({130, 100, 10}, this);
-    StatusBar1->setGeometry(0, 122, 310, 19);
-    StatusBar1->SetPanelText(0, QStringLiteral("[ENT}で計算します。"));
+    statusBar_ = new qt::StatusBar({130, 100, 10}, this);
+    statusBar_->setObjectName(QStringLiteral("StatusBar1"));
+    statusBar_->setGeometry(0, 122, 310, 19);
+    statusBar_->SetPanelText(0, QStringLiteral("[ENT}で計算します。"));
 
-    connect(Button1, &QPushButton::clicked, this, &TransferEntryDialog::Button1Click);
-    connect(Button2, &QPushButton::clicked, this, &TransferEntryDialog::Button2Click);
+    connect(addButton_, &QPushButton::clicked, this, &TransferEntryDialog::Button1Click);
+    connect(closeButton, &QPushButton::clicked, this, &TransferEntryDialog::Button2Click);
 }
 
 void TransferEntryDialog::OpenTransferEntry() {
-    StatusBar1->SetPanelText(1, QStringLiteral("次の追加先 = ") + QString::number(state_.TransferCount + 1));
-    LabeledEdit1->SetCp932Text(state_.RecipientMaster.Cell(CompanyName, state_.SelectedRow));
-    LabeledEdit2->clear();
-    LabeledEdit3->clear();
-    LabeledEdit4->clear();
-    Button1->setEnabled(false);
+    statusBar_->SetPanelText(1, QStringLiteral("次の追加先 = ") + QString::number(state_.TransferCount + 1));
+    companyNameEdit_->SetCp932Text(state_.RecipientMaster.Cell(CompanyName, state_.SelectedRow));
+    amountEdit_->clear();
+    netAmountEdit_->clear();
+    feeEdit_->clear();
+    addButton_->setEnabled(false);
     // A fee text of the class that is not a whole number ends the opening here.
     const DestinationClass destinationClass = PrepareTransferEntry(state_);
-    StatusBar1->SetPanelText(2, U(DestinationClassText(destinationClass)));
-    LabeledEdit2->setFocus();
+    statusBar_->SetPanelText(2, U(DestinationClassText(destinationClass)));
+    amountEdit_->setFocus();
     exec();
 }
 
 int TransferEntryDialog::Bearer() const {
     // A typed text that is none of the items chooses no bearer.
-    if (ComboBox1->currentIndex() >= 0 && ComboBox1->currentText() == ComboBox1->itemText(ComboBox1->currentIndex()))
-        return ComboBox1->currentIndex();
-    return ComboBox1->findText(ComboBox1->currentText(), Qt::MatchExactly);
+    if (bearerBox_->currentIndex() >= 0 &&
+        bearerBox_->currentText() == bearerBox_->itemText(bearerBox_->currentIndex()))
+        return bearerBox_->currentIndex();
+    return bearerBox_->findText(bearerBox_->currentText(), Qt::MatchExactly);
 }
 
 void TransferEntryDialog::LabeledEdit2KeyDown() {
     qt::RunCommand(dialogs_, [this] {
-        const std::optional<Yen> amount = ReadEntryAmount(dialogs_, LabeledEdit2->Cp932Text());
+        const std::optional<Yen> amount = ReadEntryAmount(dialogs_, amountEdit_->Cp932Text());
         if (!amount) return;
-        LabeledEdit2->SetCp932Text(CurrencyText(*amount));
+        amountEdit_->SetCp932Text(CurrencyText(*amount));
         const EntryResult result = ConfirmEntryAmount(state_, dialogs_, *amount, Bearer());
         if (result.negative) {
-            Button1->setEnabled(false);
+            addButton_->setEnabled(false);
             return;
         }
-        LabeledEdit3->SetCp932Text(CurrencyText(result.EntryAmount));
-        LabeledEdit4->SetCp932Text(CurrencyText(result.EntryFee));
-        Button1->setEnabled(true);
-        Button1->setFocus();
+        netAmountEdit_->SetCp932Text(CurrencyText(result.EntryAmount));
+        feeEdit_->SetCp932Text(CurrencyText(result.EntryFee));
+        addButton_->setEnabled(true);
+        addButton_->setFocus();
     });
 }
 
 void TransferEntryDialog::Button1Click() {
     qt::RunCommand(dialogs_, [this] {
-        const AddOutcome outcome = AddTransfer(state_, dialogs_, LabeledEdit3->Cp932Text(), LabeledEdit4->Cp932Text());
+        const AddOutcome outcome = AddTransfer(state_, dialogs_, netAmountEdit_->Cp932Text(), feeEdit_->Cp932Text());
         if (outcome == AddOutcome::Added) links_.transferAdded();
         if (outcome != AddOutcome::Duplicate) accept();
     });
@@ -161,13 +173,13 @@ void TransferEntryDialog::setVisible(bool visible) {
 }
 
 bool TransferEntryDialog::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == LabeledEdit2 && event->type() == QEvent::KeyPress) {
+    if (watched == amountEdit_ && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
             const bool shiftOrCtrl = key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier);
             // Enter alone adds whenever adding is possible; otherwise Enter confirms the amount.
-            if (!shiftOrCtrl && Button1->isEnabled())
-                Button1->click();
+            if (!shiftOrCtrl && addButton_->isEnabled())
+                addButton_->click();
             else
                 LabeledEdit2KeyDown();
             return true;

@@ -3,7 +3,6 @@
 // amount and fee, and appends the transfer to the list.
 #include <QComboBox>
 #include <QDialog>
-#include <QGroupBox>
 #include <QPushButton>
 #include <functional>
 
@@ -26,16 +25,6 @@ public:
     };
     void SetLinks(Links links) { links_ = std::move(links); }
 
-    orvik::qt::LabeledEdit* LabeledEdit1;  // company name, read-only
-    orvik::qt::LabeledEdit* LabeledEdit2;  // amount
-    QComboBox* ComboBox1;                  // fee bearer
-    QGroupBox* GroupBox1;
-    orvik::qt::LabeledEdit* LabeledEdit3;  // net amount, read-only
-    orvik::qt::LabeledEdit* LabeledEdit4;  // fee, read-only
-    QPushButton* Button1;                  // "追加"
-    QPushButton* Button2;                  // "閉じる"
-    orvik::qt::StatusBar* StatusBar1;
-
     // Prepares the dialog for the selected row and shows it modally. Throws ConvertError (and
     // does not show the dialog) when a fee text of the payee's class is not a whole number.
     void OpenTransferEntry();
@@ -56,6 +45,14 @@ private:
     AppState& state_;
     Dialogs& dialogs_;
     Links links_;
+    // The controls the dialog reads or writes, each with its layout name as its object name.
+    qt::LabeledEdit* companyNameEdit_;  // LabeledEdit1, read-only
+    qt::LabeledEdit* amountEdit_;       // LabeledEdit2
+    QComboBox* bearerBox_;              // ComboBox1, who bears the fee
+    qt::LabeledEdit* netAmountEdit_;    // LabeledEdit3, read-only
+    qt::LabeledEdit* feeEdit_;          // LabeledEdit4, read-only
+    QPushButton* addButton_;            // Button1, "追加"
+    qt::StatusBar* statusBar_;          // StatusBar1
 };
 
 }  // namespace orvik

@@ -1,3 +1,4 @@
+// The Zengin export window 全銀データ作成, and the 実行日 question that the export and printing share.
 #include "ui/ZenginExport.h"
 
 #include <QCheckBox>
@@ -78,9 +79,9 @@ ZenginExport::ZenginExport(AppState& state, Dialogs& dialogs, const ZenginCodes&
     rows_.SetRowCommaText(
         0, Sjis("会社名,銀行,銀行名,支店,支店名,種目,口座番号,受取人名（カナ）,振込金額,書き込めない理由・注意"));
     BuildControls();
-    RequesterCode->SetCp932Text(settings_.requesterCode);
-    LineEnds->setChecked(settings_.lineEnds);
-    TransferKind->setCurrentIndex(settings_.transferKind == '8' ? 1 : 0);
+    requesterCodeEdit_->SetCp932Text(settings_.requesterCode);
+    lineEndsBox_->setChecked(settings_.lineEnds);
+    transferKindBox_->setCurrentIndex(settings_.transferKind == '8' ? 1 : 0);
     Refresh();
     FillBanks();
     ShowCodeNames();
@@ -92,145 +93,167 @@ ZenginExport::ZenginExport(AppState& state, Dialogs& dialogs, const ZenginCodes&
 }
 
 ZenginExport::~ZenginExport() {
-    delete Grid;
-    Grid = nullptr;
+    delete linesGrid_;
+    linesGrid_ = nullptr;
 }
 
 void ZenginExport::BuildControls() {
-    RequesterCode = new qt::LabeledEdit(qt::U("依頼人コード"), this);
-    RequesterCode->SetMaxBytes(10);
-    RequesterCode->Place(92, 8, 110, 22);
-    RequesterCode->setToolTip(qt::U("銀行から通知された10桁の依頼人コード"));
+    requesterCodeEdit_ = new qt::LabeledEdit(qt::U("依頼人コード"), this);
+    requesterCodeEdit_->setObjectName(QStringLiteral("RequesterCode"));
+    requesterCodeEdit_->SetMaxBytes(10);
+    requesterCodeEdit_->Place(92, 8, 110, 22);
+    requesterCodeEdit_->setToolTip(qt::U("銀行から通知された10桁の依頼人コード"));
 
-    LineEnds = new QCheckBox(qt::U("レコードごとに改行（CR LF）を入れる"), this);
-    LineEnds->setGeometry(224, 8, 300, 22);
-    LineEnds->setToolTip(qt::U("銀行が改行なしのファイルを求めるときは外します"));
+    lineEndsBox_ = new QCheckBox(qt::U("レコードごとに改行（CR LF）を入れる"), this);
+    lineEndsBox_->setObjectName(QStringLiteral("LineEnds"));
+    lineEndsBox_->setGeometry(224, 8, 300, 22);
+    lineEndsBox_->setToolTip(qt::U("銀行が改行なしのファイルを求めるときは外します"));
 
     auto* kindLabel = new QLabel(qt::U("振込指定区分"), this);
     kindLabel->setGeometry(540, 8, 90, 22);
-    TransferKind = new QComboBox(this);
-    TransferKind->addItems({qt::U("7 電信"), qt::U("8 文書")});
-    TransferKind->setGeometry(634, 8, 110, 22);
-    TransferKind->setToolTip(
+    transferKindBox_ = new QComboBox(this);
+    transferKindBox_->setObjectName(QStringLiteral("TransferKind"));
+    transferKindBox_->addItems({qt::U("7 電信"), qt::U("8 文書")});
+    transferKindBox_->setGeometry(634, 8, 110, 22);
+    transferKindBox_->setToolTip(
         qt::U("データレコードの振込指定区分。ふつうは 7（電信）、銀行の指示があるときは 8（文書）"));
-    kindLabel->setBuddy(TransferKind);
+    kindLabel->setBuddy(transferKindBox_);
 
-    SenderLine = new QLabel(this);
-    SenderLine->setGeometry(8, 36, 984, 22);
-    SenderLine->setTextFormat(Qt::PlainText);
+    senderLine_ = new QLabel(this);
+    senderLine_->setObjectName(QStringLiteral("SenderLine"));
+    senderLine_->setGeometry(8, 36, 984, 22);
+    senderLine_->setTextFormat(Qt::PlainText);
 
     // A cell too narrow for its text shows the whole text as its tooltip.
     // The amount column is as wide as "\9,999,999,999" needs, right-aligned as money is.
-    Grid = new qt::StringGrid(rows_, {120, 40, 88, 36, 80, 58, 66, 176, 100, 178}, this);
-    Grid->SetRightAligned(RowAmount);
-    Grid->Model()->SetCellToolTips(true);
-    Grid->setGeometry(8, 62, 984, 330);
-    Grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    linesGrid_ = new qt::StringGrid(rows_, {120, 40, 88, 36, 80, 58, 66, 176, 100, 178}, this);
+    linesGrid_->setObjectName(QStringLiteral("Grid"));
+    linesGrid_->SetRightAligned(RowAmount);
+    linesGrid_->Model()->SetCellToolTips(true);
+    linesGrid_->setGeometry(8, 62, 984, 330);
+    linesGrid_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 
-    CodeGroup = new QGroupBox(qt::U("銀行コード・支店コードの設定"), this);
-    CodeGroup->setGeometry(8, 400, 984, 196);
+    auto* codeGroup = new QGroupBox(qt::U("銀行コード・支店コードの設定"), this);
+    codeGroup->setObjectName(QStringLiteral("CodeGroup"));
+    codeGroup->setGeometry(8, 400, 984, 196);
 
-    BankSearch = new qt::LabeledEdit(qt::U("銀行を検索（名前・カナ・コード）"), CodeGroup,
-                                     qt::LabeledEdit::LabelPosition::Above);
-    BankSearch->Place(10, 40, 260, 22);
-    BankList = new QListWidget(CodeGroup);
-    BankList->setGeometry(10, 66, 260, 120);
+    bankSearchEdit_ = new qt::LabeledEdit(qt::U("銀行を検索（名前・カナ・コード）"), codeGroup,
+                                          qt::LabeledEdit::LabelPosition::Above);
+    bankSearchEdit_->setObjectName(QStringLiteral("BankSearch"));
+    bankSearchEdit_->Place(10, 40, 260, 22);
+    bankList_ = new QListWidget(codeGroup);
+    bankList_->setObjectName(QStringLiteral("BankList"));
+    bankList_->setGeometry(10, 66, 260, 120);
 
-    BranchSearch = new qt::LabeledEdit(qt::U("支店を検索（名前・カナ・コード）"), CodeGroup,
-                                       qt::LabeledEdit::LabelPosition::Above);
-    BranchSearch->Place(282, 40, 260, 22);
-    BranchList = new QListWidget(CodeGroup);
-    BranchList->setGeometry(282, 66, 260, 120);
+    branchSearchEdit_ = new qt::LabeledEdit(qt::U("支店を検索（名前・カナ・コード）"), codeGroup,
+                                            qt::LabeledEdit::LabelPosition::Above);
+    branchSearchEdit_->setObjectName(QStringLiteral("BranchSearch"));
+    branchSearchEdit_->Place(282, 40, 260, 22);
+    branchList_ = new QListWidget(codeGroup);
+    branchList_->setObjectName(QStringLiteral("BranchList"));
+    branchList_->setGeometry(282, 66, 260, 120);
 
-    BankCode = new qt::LabeledEdit(qt::U("銀行コード"), CodeGroup, qt::LabeledEdit::LabelPosition::Above);
-    BankCode->SetMaxBytes(4);
-    BankCode->Place(556, 40, 70, 22);
-    BranchCode = new qt::LabeledEdit(qt::U("支店コード"), CodeGroup, qt::LabeledEdit::LabelPosition::Above);
-    BranchCode->SetMaxBytes(3);
-    BranchCode->Place(640, 40, 70, 22);
-    BankKana = new qt::LabeledEdit(qt::U("銀行名カナ"), CodeGroup, qt::LabeledEdit::LabelPosition::Above);
-    BankKana->SetMaxBytes(30);
-    BankKana->Place(724, 40, 120, 22);
-    BankKana->setToolTip(qt::U("データにない銀行コードのとき、全銀データに書く銀行名（半角カナ15文字まで）"));
-    BranchKana = new qt::LabeledEdit(qt::U("支店名カナ"), CodeGroup, qt::LabeledEdit::LabelPosition::Above);
-    BranchKana->SetMaxBytes(30);
-    BranchKana->Place(856, 40, 120, 22);
-    BranchKana->setToolTip(qt::U("データにない支店コードのとき、全銀データに書く支店名（半角カナ15文字まで）"));
-    CodeNames = new QLabel(CodeGroup);
-    CodeNames->setGeometry(556, 66, 420, 22);
-    CodeNames->setTextFormat(Qt::PlainText);
+    bankCodeEdit_ = new qt::LabeledEdit(qt::U("銀行コード"), codeGroup, qt::LabeledEdit::LabelPosition::Above);
+    bankCodeEdit_->setObjectName(QStringLiteral("BankCode"));
+    bankCodeEdit_->SetMaxBytes(4);
+    bankCodeEdit_->Place(556, 40, 70, 22);
+    branchCodeEdit_ = new qt::LabeledEdit(qt::U("支店コード"), codeGroup, qt::LabeledEdit::LabelPosition::Above);
+    branchCodeEdit_->setObjectName(QStringLiteral("BranchCode"));
+    branchCodeEdit_->SetMaxBytes(3);
+    branchCodeEdit_->Place(640, 40, 70, 22);
+    bankKanaEdit_ = new qt::LabeledEdit(qt::U("銀行名カナ"), codeGroup, qt::LabeledEdit::LabelPosition::Above);
+    bankKanaEdit_->setObjectName(QStringLiteral("BankKana"));
+    bankKanaEdit_->SetMaxBytes(30);
+    bankKanaEdit_->Place(724, 40, 120, 22);
+    bankKanaEdit_->setToolTip(qt::U("データにない銀行コードのとき、全銀データに書く銀行名（半角カナ15文字まで）"));
+    branchKanaEdit_ = new qt::LabeledEdit(qt::U("支店名カナ"), codeGroup, qt::LabeledEdit::LabelPosition::Above);
+    branchKanaEdit_->setObjectName(QStringLiteral("BranchKana"));
+    branchKanaEdit_->SetMaxBytes(30);
+    branchKanaEdit_->Place(856, 40, 120, 22);
+    branchKanaEdit_->setToolTip(qt::U("データにない支店コードのとき、全銀データに書く支店名（半角カナ15文字まで）"));
+    codeNamesLabel_ = new QLabel(codeGroup);
+    codeNamesLabel_->setObjectName(QStringLiteral("CodeNames"));
+    codeNamesLabel_->setGeometry(556, 66, 420, 22);
+    codeNamesLabel_->setTextFormat(Qt::PlainText);
 
-    SetPayeeButton = new QPushButton(qt::U("選択した振込先に設定"), CodeGroup);
-    SetPayeeButton->setGeometry(556, 100, 190, 26);
-    SetPayeeButton->setToolTip(qt::U("一覧で選んだ振込先の銀行・支店（同じ銀行名・支店名の振込先すべて）に設定します"));
-    SetSenderButton = new QPushButton(qt::U("振込元に設定"), CodeGroup);
-    SetSenderButton->setGeometry(556, 134, 190, 26);
-    SetSenderButton->setToolTip(qt::U("振込元（自社口座）の銀行・支店に設定します"));
-    ClearPayeeButton = new QPushButton(qt::U("選択した振込先の設定を消す"), CodeGroup);
-    ClearPayeeButton->setGeometry(756, 100, 218, 26);
-    ClearPayeeButton->setToolTip(qt::U("一覧で選んだ振込先の銀行・支店に設定したコードを消し、名前から探し直します"));
-    ClearSenderButton = new QPushButton(qt::U("振込元の設定を消す"), CodeGroup);
-    ClearSenderButton->setGeometry(756, 134, 218, 26);
-    ClearSenderButton->setToolTip(qt::U("振込元の銀行・支店に設定したコードを消し、名前から探し直します"));
+    auto* setPayeeButton = new QPushButton(qt::U("選択した振込先に設定"), codeGroup);
+    setPayeeButton->setObjectName(QStringLiteral("SetPayeeButton"));
+    setPayeeButton->setGeometry(556, 100, 190, 26);
+    setPayeeButton->setToolTip(qt::U("一覧で選んだ振込先の銀行・支店（同じ銀行名・支店名の振込先すべて）に設定します"));
+    auto* setSenderButton = new QPushButton(qt::U("振込元に設定"), codeGroup);
+    setSenderButton->setObjectName(QStringLiteral("SetSenderButton"));
+    setSenderButton->setGeometry(556, 134, 190, 26);
+    setSenderButton->setToolTip(qt::U("振込元（自社口座）の銀行・支店に設定します"));
+    auto* clearPayeeButton = new QPushButton(qt::U("選択した振込先の設定を消す"), codeGroup);
+    clearPayeeButton->setObjectName(QStringLiteral("ClearPayeeButton"));
+    clearPayeeButton->setGeometry(756, 100, 218, 26);
+    clearPayeeButton->setToolTip(qt::U("一覧で選んだ振込先の銀行・支店に設定したコードを消し、名前から探し直します"));
+    auto* clearSenderButton = new QPushButton(qt::U("振込元の設定を消す"), codeGroup);
+    clearSenderButton->setObjectName(QStringLiteral("ClearSenderButton"));
+    clearSenderButton->setGeometry(756, 134, 218, 26);
+    clearSenderButton->setToolTip(qt::U("振込元の銀行・支店に設定したコードを消し、名前から探し直します"));
 
-    Totals = new QLabel(this);
-    Totals->setGeometry(8, 606, 780, 26);
-    Totals->setTextFormat(Qt::PlainText);
+    totalsLabel_ = new QLabel(this);
+    totalsLabel_->setObjectName(QStringLiteral("Totals"));
+    totalsLabel_->setGeometry(8, 606, 780, 26);
+    totalsLabel_->setTextFormat(Qt::PlainText);
 
-    SaveButton = new QPushButton(qt::U("保存"), this);
-    SaveButton->setGeometry(800, 606, 92, 26);
-    SaveButton->setToolTip(qt::U("全銀データのファイルを保存します"));
-    CloseButton = new QPushButton(qt::U("閉じる"), this);
-    CloseButton->setGeometry(900, 606, 92, 26);
-    SaveButton->setAutoDefault(false);
-    CloseButton->setAutoDefault(false);
-    SetPayeeButton->setAutoDefault(false);
-    SetSenderButton->setAutoDefault(false);
-    ClearPayeeButton->setAutoDefault(false);
-    ClearSenderButton->setAutoDefault(false);
+    auto* saveButton = new QPushButton(qt::U("保存"), this);
+    saveButton->setObjectName(QStringLiteral("SaveButton"));
+    saveButton->setGeometry(800, 606, 92, 26);
+    saveButton->setToolTip(qt::U("全銀データのファイルを保存します"));
+    auto* closeButton = new QPushButton(qt::U("閉じる"), this);
+    closeButton->setObjectName(QStringLiteral("CloseButton"));
+    closeButton->setGeometry(900, 606, 92, 26);
+    saveButton->setAutoDefault(false);
+    closeButton->setAutoDefault(false);
+    setPayeeButton->setAutoDefault(false);
+    setSenderButton->setAutoDefault(false);
+    clearPayeeButton->setAutoDefault(false);
+    clearSenderButton->setAutoDefault(false);
 
-    connect(RequesterCode, &QLineEdit::textEdited, this, [this] {
-        settings_.requesterCode = RequesterCode->Cp932Text();
+    connect(requesterCodeEdit_, &QLineEdit::textEdited, this, [this] {
+        settings_.requesterCode = requesterCodeEdit_->Cp932Text();
         settingsChanged_ = true;
         Refresh();
     });
-    connect(LineEnds, &QCheckBox::toggled, this, [this](bool on) {
+    connect(lineEndsBox_, &QCheckBox::toggled, this, [this](bool on) {
         if (settings_.lineEnds == on) return;
         settings_.lineEnds = on;
         settingsChanged_ = true;
     });
-    connect(TransferKind, &QComboBox::currentIndexChanged, this, [this](int index) {
+    connect(transferKindBox_, &QComboBox::currentIndexChanged, this, [this](int index) {
         const char kind = index == 1 ? '8' : '7';
         if (settings_.transferKind == kind) return;
         settings_.transferKind = kind;
         settingsChanged_ = true;
         Refresh();
     });
-    connect(BankSearch, &QLineEdit::textChanged, this, [this] { FillBanks(); });
-    connect(BankList, &QListWidget::currentRowChanged, this, [this](int row) {
+    connect(bankSearchEdit_, &QLineEdit::textChanged, this, [this] { FillBanks(); });
+    connect(bankList_, &QListWidget::currentRowChanged, this, [this](int row) {
         if (row < 0) return;
-        BankCode->SetCp932Text(BankList->item(row)->data(Qt::UserRole).toString().toStdString());
-        BranchCode->clear();
+        bankCodeEdit_->SetCp932Text(bankList_->item(row)->data(Qt::UserRole).toString().toStdString());
+        branchCodeEdit_->clear();
         FillBranches();
         ShowCodeNames();
     });
-    connect(BranchSearch, &QLineEdit::textChanged, this, [this] { FillBranches(); });
-    connect(BranchList, &QListWidget::currentRowChanged, this, [this](int row) {
+    connect(branchSearchEdit_, &QLineEdit::textChanged, this, [this] { FillBranches(); });
+    connect(branchList_, &QListWidget::currentRowChanged, this, [this](int row) {
         if (row < 0) return;
-        BranchCode->SetCp932Text(BranchList->item(row)->data(Qt::UserRole).toString().toStdString());
+        branchCodeEdit_->SetCp932Text(branchList_->item(row)->data(Qt::UserRole).toString().toStdString());
         ShowCodeNames();
     });
-    connect(BankCode, &QLineEdit::textEdited, this, [this] {
+    connect(bankCodeEdit_, &QLineEdit::textEdited, this, [this] {
         FillBranches();
         ShowCodeNames();
     });
-    connect(BranchCode, &QLineEdit::textEdited, this, [this] { ShowCodeNames(); });
-    connect(SetPayeeButton, &QPushButton::clicked, this, [this] { SetPayeeClick(); });
-    connect(SetSenderButton, &QPushButton::clicked, this, [this] { SetSenderClick(); });
-    connect(ClearPayeeButton, &QPushButton::clicked, this, [this] { ClearPayeeClick(); });
-    connect(ClearSenderButton, &QPushButton::clicked, this, [this] { ClearSenderClick(); });
-    connect(SaveButton, &QPushButton::clicked, this, [this] { SaveClick(); });
-    connect(CloseButton, &QPushButton::clicked, this, [this] { CloseClick(); });
+    connect(branchCodeEdit_, &QLineEdit::textEdited, this, [this] { ShowCodeNames(); });
+    connect(setPayeeButton, &QPushButton::clicked, this, [this] { SetPayeeClick(); });
+    connect(setSenderButton, &QPushButton::clicked, this, [this] { SetSenderClick(); });
+    connect(clearPayeeButton, &QPushButton::clicked, this, [this] { ClearPayeeClick(); });
+    connect(clearSenderButton, &QPushButton::clicked, this, [this] { ClearSenderClick(); });
+    connect(saveButton, &QPushButton::clicked, this, [this] { SaveClick(); });
+    connect(closeButton, &QPushButton::clicked, this, [this] { CloseClick(); });
 }
 
 void ZenginExport::Refresh() {
@@ -246,7 +269,7 @@ void ZenginExport::Refresh() {
         sender += "  " + Joined(request_.sender.problems);
     }
     if (!request_.requesterProblems.empty()) sender += "  " + Joined(request_.requesterProblems);
-    SenderLine->setText(qt::U(sender));
+    senderLine_->setText(qt::U(sender));
 
     rows_.EmptyAllRows();
     const Table& master = state_.RecipientMaster;
@@ -286,49 +309,50 @@ void ZenginExport::Refresh() {
         amounts += line.amount;
         fees += state_.Transfers.Fee(line.listRow);
     }
-    Totals->setText(qt::U(std::to_string(request_.lines.size()) + "件  振込金額合計 " +
-                          Cp932ToUtf8(CurrencyText(amounts)) + "  手数料 " + Cp932ToUtf8(CurrencyText(fees))));
+    totalsLabel_->setText(qt::U(std::to_string(request_.lines.size()) + "件  振込金額合計 " +
+                                Cp932ToUtf8(CurrencyText(amounts)) + "  手数料 " + Cp932ToUtf8(CurrencyText(fees))));
 }
 
 void ZenginExport::FillBanks() {
-    BankList->clear();
-    const auto text = qt::ToCp932(BankSearch->text());
+    bankList_->clear();
+    const auto text = qt::ToCp932(bankSearchEdit_->text());
     if (!text) return;
     for (const ZenginBank* bank : codes_.SearchBanks(*text)) {
         auto* item = new QListWidgetItem(
-            qt::U(bank->code + " " + Cp932ToUtf8(bank->name) + "  " + Cp932ToUtf8(bank->kana)), BankList);
+            qt::U(bank->code + " " + Cp932ToUtf8(bank->name) + "  " + Cp932ToUtf8(bank->kana)), bankList_);
         item->setData(Qt::UserRole, QString::fromStdString(bank->code));
     }
 }
 
 void ZenginExport::FillBranches() {
-    BranchList->clear();
-    const ZenginBank* bank = codes_.FindBank(BankCode->Cp932Text());
-    const auto text = qt::ToCp932(BranchSearch->text());
+    branchList_->clear();
+    const ZenginBank* bank = codes_.FindBank(bankCodeEdit_->Cp932Text());
+    const auto text = qt::ToCp932(branchSearchEdit_->text());
     if (!bank || !text) return;
     for (const ZenginBranch* branch : ZenginCodes::SearchBranches(*bank, *text)) {
         auto* item = new QListWidgetItem(
-            qt::U(branch->code + " " + Cp932ToUtf8(branch->name) + "  " + Cp932ToUtf8(branch->kana)), BranchList);
+            qt::U(branch->code + " " + Cp932ToUtf8(branch->name) + "  " + Cp932ToUtf8(branch->kana)), branchList_);
         item->setData(Qt::UserRole, QString::fromStdString(branch->code));
     }
 }
 
 void ZenginExport::ShowCodeNames() {
-    const ZenginBank* bank = codes_.FindBank(BankCode->Cp932Text());
-    const ZenginBranch* branch = bank ? bank->FindBranch(BranchCode->Cp932Text()) : nullptr;
-    std::string text = bank ? Cp932ToUtf8(bank->name) : (BankCode->text().isEmpty() ? "" : "データにない銀行コード");
+    const ZenginBank* bank = codes_.FindBank(bankCodeEdit_->Cp932Text());
+    const ZenginBranch* branch = bank ? bank->FindBranch(branchCodeEdit_->Cp932Text()) : nullptr;
+    std::string text =
+        bank ? Cp932ToUtf8(bank->name) : (bankCodeEdit_->text().isEmpty() ? "" : "データにない銀行コード");
     if (branch)
         text += " " + Cp932ToUtf8(branch->name);
-    else if (bank && !BranchCode->text().isEmpty())
+    else if (bank && !branchCodeEdit_->text().isEmpty())
         text += " データにない支店コード";
-    CodeNames->setText(qt::U(text));
+    codeNamesLabel_->setText(qt::U(text));
     // Kana names are typed only for codes the data set does not hold.
-    BankKana->setEnabled(!bank && Digits(BankCode->Cp932Text(), 4));
-    BranchKana->setEnabled(!branch && Digits(BranchCode->Cp932Text(), 3));
+    bankKanaEdit_->setEnabled(!bank && Digits(bankCodeEdit_->Cp932Text(), 4));
+    branchKanaEdit_->setEnabled(!branch && Digits(branchCodeEdit_->Cp932Text(), 3));
 }
 
 std::optional<SetCodes> ZenginExport::TypedCodes() {
-    SetCodes codes{BankCode->Cp932Text(), BranchCode->Cp932Text(), {}, {}};
+    SetCodes codes{bankCodeEdit_->Cp932Text(), branchCodeEdit_->Cp932Text(), {}, {}};
     if (!Digits(codes.bankCode, 4) || !Digits(codes.branchCode, 3)) {
         dialogs_.Warning("銀行コードは4桁、支店コードは3桁の数字で入力するか、検索して選んでください。");
         return std::nullopt;
@@ -352,9 +376,9 @@ void ZenginExport::RememberCodes(const CodeKey& key) {
             }
             return CutToField(kana.text, 15);
         };
-        const auto bankKana = kanaOf(BankKana, !bank, "銀行名カナ");
+        const auto bankKana = kanaOf(bankKanaEdit_, !bank, "銀行名カナ");
         if (!bankKana) return;
-        const auto branchKana = kanaOf(BranchKana, true, "支店名カナ");
+        const auto branchKana = kanaOf(branchKanaEdit_, true, "支店名カナ");
         if (!branchKana) return;
         codes->bankKana = *bankKana;
         codes->branchKana = *branchKana;
@@ -378,7 +402,7 @@ void ZenginExport::RememberCodes(const CodeKey& key) {
 
 void ZenginExport::SetPayeeClick() {
     qt::RunCommand(dialogs_, [this] {
-        const int row = Grid->Row();
+        const int row = linesGrid_->Row();
         if (row < 1 || row > static_cast<int>(request_.lines.size())) {
             dialogs_.Warning("コードを設定する振込先を一覧で選んでください。");
             return;
@@ -403,7 +427,7 @@ void ZenginExport::ForgetCodes(const CodeKey& key) {
 
 void ZenginExport::ClearPayeeClick() {
     qt::RunCommand(dialogs_, [this] {
-        const int row = Grid->Row();
+        const int row = linesGrid_->Row();
         if (row < 1 || row > static_cast<int>(request_.lines.size())) {
             dialogs_.Warning("コードの設定を消す振込先を一覧で選んでください。");
             return;
@@ -437,7 +461,7 @@ void ZenginExport::SaveClick() {
             dialogs_.SaveFileDialog({"全銀データ(*.txt)|*.txt", "txt", ZenginFileName(request_.executionDate), true});
         if (!path) return;
         WriteFileReplacing(*path, ZenginFileBytes(request_, settings_.lineEnds));
-        dialogs_.Information("全銀データを保存しました（" + Totals->text().toStdString() + "）。\r" + *path);
+        dialogs_.Information("全銀データを保存しました（" + totalsLabel_->text().toStdString() + "）。\r" + *path);
     });
 }
 

@@ -14,8 +14,6 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QListWidget;
-class QGroupBox;
-class QPushButton;
 
 namespace orvik {
 
@@ -35,30 +33,6 @@ public:
                  QWidget* parent = nullptr);
     // The grid is a view of rows_: it goes before the table does.
     ~ZenginExport() override;
-
-    // Controls.
-    qt::LabeledEdit* RequesterCode = nullptr;  // "依頼人コード", 10 digits
-    QCheckBox* LineEnds = nullptr;             // CR LF after every record
-    QComboBox* TransferKind = nullptr;         // 振込指定区分: "7 電信", "8 文書"
-    QLabel* SenderLine = nullptr;              // the sender's account as written, or what is missing
-    qt::StringGrid* Grid = nullptr;            // one row per transfer
-    QGroupBox* CodeGroup = nullptr;
-    qt::LabeledEdit* BankSearch = nullptr;
-    QListWidget* BankList = nullptr;
-    qt::LabeledEdit* BranchSearch = nullptr;
-    QListWidget* BranchList = nullptr;
-    qt::LabeledEdit* BankCode = nullptr;       // 4 digits
-    qt::LabeledEdit* BranchCode = nullptr;     // 3 digits
-    qt::LabeledEdit* BankKana = nullptr;       // half-width kana for a bank code outside the data set
-    qt::LabeledEdit* BranchKana = nullptr;     // the same for a branch code
-    QLabel* CodeNames = nullptr;               // the names of the typed codes
-    QPushButton* SetPayeeButton = nullptr;     // "選択した振込先に設定"
-    QPushButton* SetSenderButton = nullptr;    // "振込元に設定"
-    QPushButton* ClearPayeeButton = nullptr;   // "選択した振込先の設定を消す"
-    QPushButton* ClearSenderButton = nullptr;  // "振込元の設定を消す"
-    QLabel* Totals = nullptr;                  // 件数, 振込金額合計 and 手数料 of the list
-    QPushButton* SaveButton = nullptr;         // "保存"
-    QPushButton* CloseButton = nullptr;        // "閉じる"
 
     // Handlers.
     void SaveClick();
@@ -86,6 +60,24 @@ private:
     void RememberCodes(const CodeKey& key);
     void ForgetCodes(const CodeKey& key);
     void SaveSettingsIfChanged();
+
+    // The controls the window reads or writes after building them, each with its layout name as its
+    // object name.
+    qt::LabeledEdit* requesterCodeEdit_ = nullptr;  // RequesterCode, "依頼人コード", 10 digits
+    QCheckBox* lineEndsBox_ = nullptr;              // LineEnds, CR LF after every record
+    QComboBox* transferKindBox_ = nullptr;          // TransferKind, 振込指定区分: "7 電信", "8 文書"
+    QLabel* senderLine_ = nullptr;                  // SenderLine, the sender's account as written, or what is missing
+    qt::StringGrid* linesGrid_ = nullptr;           // Grid, one row per transfer
+    qt::LabeledEdit* bankSearchEdit_ = nullptr;     // BankSearch
+    QListWidget* bankList_ = nullptr;               // BankList
+    qt::LabeledEdit* branchSearchEdit_ = nullptr;   // BranchSearch
+    QListWidget* branchList_ = nullptr;             // BranchList
+    qt::LabeledEdit* bankCodeEdit_ = nullptr;       // BankCode, 4 digits
+    qt::LabeledEdit* branchCodeEdit_ = nullptr;     // BranchCode, 3 digits
+    qt::LabeledEdit* bankKanaEdit_ = nullptr;       // BankKana, half-width kana for a bank code outside the data set
+    qt::LabeledEdit* branchKanaEdit_ = nullptr;     // BranchKana, the same for a branch code
+    QLabel* codeNamesLabel_ = nullptr;              // CodeNames, the names of the typed codes
+    QLabel* totalsLabel_ = nullptr;                 // Totals, 件数, 振込金額合計 and 手数料 of the list
 
     AppState& state_;
     Dialogs& dialogs_;

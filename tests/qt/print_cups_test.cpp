@@ -44,6 +44,7 @@
 #include "qt/Translations.h"
 #include "qt/Widgets.h"
 #include "support/qt/EachNewModal.h"
+#include "support/qt/Named.h"
 #include "support/qt/PdfText.h"
 #include "support/qt/PrivateCups.h"
 #include "ui/MainWindow.h"
@@ -53,6 +54,7 @@ namespace orvik {
 namespace {
 
 using qt::QtPrinter;
+using test::Named;
 
 struct Queue {
     const char* name;
@@ -277,7 +279,7 @@ std::vector<SeenBox> CtrlPEnter(MainWindow& form) {
     watcher.Start();
     // The requests' 実行日 2024/04/01 is a Monday: seen from that day, printing asks nothing first.
     PinToday(std::chrono::year{2024} / std::chrono::April / 1);
-    QTest::keyClick(form.StringGrid1, Qt::Key_P, Qt::ControlModifier);
+    QTest::keyClick(Named<qt::StringGrid>(form, "StringGrid1"), Qt::Key_P, Qt::ControlModifier);
     PinToday(std::nullopt);
     return seen;
 }

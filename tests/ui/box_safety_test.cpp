@@ -27,6 +27,7 @@
 #include "support/FakeDialogs.h"
 #include "support/TempFolder.h"
 #include "support/qt/AppFixture.h"
+#include "support/qt/Named.h"
 #include "ui/MainWindow.h"
 #include "ui/PayeeDialog.h"
 #include "ui/RecipientMasterWindow.h"
@@ -37,6 +38,7 @@
 namespace orvik {
 namespace {
 
+using test::Named;
 using test::ReadBytes;
 using test::TypeText;
 using test::WhenModal;
@@ -123,11 +125,11 @@ TEST_F(BoxSafety, NoBoxTakesAControlCharacter) {
 // A company name copied from a spreadsheet cell (with its line break) and other pasted control
 // characters: the payee is saved and opened again unchanged, one payee in one line.
 TEST_F(BoxSafety, PastedPayeeSurvivesASaveAndAnOpen) {
-    PasteOver(RegistrationDialog().LabeledEdit1, QStringLiteral("山田商事\n"));
-    PasteOver(RegistrationDialog().LabeledEdit2, QStringLiteral("ﾔﾏﾀﾞ\tｼｮｳｼﾞ"));
-    PasteOver(RegistrationDialog().LabeledEdit3, QStringLiteral("中央\r\n"));
-    PasteOver(RegistrationDialog().LabeledEdit4, QStringLiteral("\x1a本店"));
-    PasteOver(RegistrationDialog().LabeledEdit5, QString::fromUtf16(u"12\u00003\r4", 7));
+    PasteOver(Named<qt::LabeledEdit>(RegistrationDialog(), "LabeledEdit1"), QStringLiteral("山田商事\n"));
+    PasteOver(Named<qt::LabeledEdit>(RegistrationDialog(), "LabeledEdit2"), QStringLiteral("ﾔﾏﾀﾞ\tｼｮｳｼﾞ"));
+    PasteOver(Named<qt::LabeledEdit>(RegistrationDialog(), "LabeledEdit3"), QStringLiteral("中央\r\n"));
+    PasteOver(Named<qt::LabeledEdit>(RegistrationDialog(), "LabeledEdit4"), QStringLiteral("\x1a本店"));
+    PasteOver(Named<qt::LabeledEdit>(RegistrationDialog(), "LabeledEdit5"), QString::fromUtf16(u"12\u00003\r4", 7));
     RegistrationDialog().Button1Click();
     ASSERT_EQ(state.MasterCount, 1);
 
@@ -154,11 +156,11 @@ TEST_F(BoxSafety, PastedSenderFieldsKeepEveryLineOfTheSettingsFile) {
     std::vector<std::string> lines = Lines(before);
     ASSERT_EQ(lines.size(), 24u);
     SenderDialog().show();
-    PasteOver(SenderDialog().LabeledEdit1, QStringLiteral("甲\n乙"));
-    SenderDialog().LabeledEdit2->end(false);
-    Paste(SenderDialog().LabeledEdit2, QStringLiteral("\tｶ\r\n"));
-    PasteOver(SenderDialog().LabeledEdit16, QStringLiteral("本店\r"));
-    PasteOver(SenderDialog().LabeledEdit17, QStringLiteral("\x1a当座"));
+    PasteOver(Named<qt::LabeledEdit>(SenderDialog(), "LabeledEdit1"), QStringLiteral("甲\n乙"));
+    Named<qt::LabeledEdit>(SenderDialog(), "LabeledEdit2")->end(false);
+    Paste(Named<qt::LabeledEdit>(SenderDialog(), "LabeledEdit2"), QStringLiteral("\tｶ\r\n"));
+    PasteOver(Named<qt::LabeledEdit>(SenderDialog(), "LabeledEdit16"), QStringLiteral("本店\r"));
+    PasteOver(Named<qt::LabeledEdit>(SenderDialog(), "LabeledEdit17"), QStringLiteral("\x1a当座"));
     lines[SenderCompanyName] = Sjis("甲乙");
     lines[SenderFurigana] += Sjis("ｶ");
     lines[OwnBranchName] = Sjis("本店");
@@ -183,7 +185,7 @@ TEST_F(BoxSafety, LongerLoadedNamesCanBeShortenedInBothDialogs) {
     WriteBytes("orvik.ini", Joined(lines));
     SenderDialog().show();
     SenderDialog().close();  // untouched: reads the file again
-    qt::LabeledEdit* company = SenderDialog().LabeledEdit1;
+    qt::LabeledEdit* company = Named<qt::LabeledEdit>(SenderDialog(), "LabeledEdit1");
     ASSERT_EQ(company->text(), long38);
     SenderDialog().show();
     company->end(false);
@@ -205,7 +207,7 @@ TEST_F(BoxSafety, LongerLoadedNamesCanBeShortenedInBothDialogs) {
     fields.typeIndex = 0;
     QString afterKeys, afterCut;
     WhenModal(&RegistrationDialog(), [&] {
-        qt::LabeledEdit* name = RegistrationDialog().LabeledEdit1;
+        qt::LabeledEdit* name = Named<qt::LabeledEdit>(RegistrationDialog(), "LabeledEdit1");
         name->end(false);
         Key(name, Qt::Key_Backspace);
         name->home(false);
@@ -226,7 +228,7 @@ TEST_F(BoxSafety, LongerLoadedNamesCanBeShortenedInBothDialogs) {
 TEST_F(BoxSafety, KindBoxStoresOnlyAPickedItem) {
     const std::string before = ReadBytes("orvik.ini");
     const std::string kindBefore = state.Sender.Field(OwnInstitutionKind);
-    QComboBox* kind = SenderDialog().ComboBox1;
+    QComboBox* kind = Named<QComboBox>(SenderDialog(), "ComboBox1");
     for (const QString& typed : {QStringLiteral("そ"), QStringLiteral("そX"), QStringLiteral("農")}) {
         SCOPED_TRACE(typed.toStdString());
         // With the focus in the box, as a user types (completion works only there).

@@ -20,6 +20,7 @@
 #include "support/Entries.h"
 #include "support/RecordingPrinter.h"
 #include "support/qt/AppFixture.h"
+#include "support/qt/Named.h"
 #include "ui/MainWindow.h"
 #include "ui/RecipientMasterWindow.h"
 #include "ui/SenderMasterDialog.h"
@@ -27,6 +28,7 @@
 namespace orvik {
 namespace {
 
+using test::Named;
 using test::ReadBytes;
 using test::TypeText;
 using test::WhenModal;
@@ -64,7 +66,7 @@ protected:
         return texts;
     }
     void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-        QTest::keyClick(Main().StringGrid1, key, modifiers);
+        QTest::keyClick(Named<qt::StringGrid>(Main(), "StringGrid1"), key, modifiers);
     }
 };
 
@@ -78,12 +80,12 @@ TEST_P(WriteFaults, SettingsKeepTheFileAndTheDialogOpenWithTheEdits) {
     QString editAfterFault;
     bool openAfterFault = false, closedAfterRetry = false;
     WhenModal(&SenderDialog(), [&] {
-        SenderDialog().LabeledEdit1->selectAll();
-        TypeText(SenderDialog().LabeledEdit1, QStringLiteral("新社名"));
+        Named<qt::LabeledEdit>(SenderDialog(), "LabeledEdit1")->selectAll();
+        TypeText(Named<qt::LabeledEdit>(SenderDialog(), "LabeledEdit1"), QStringLiteral("新社名"));
         Inject(fault, "orvik.ini");
         SenderDialog().close();
         openAfterFault = SenderDialog().isVisible();
-        editAfterFault = SenderDialog().LabeledEdit1->text();
+        editAfterFault = Named<qt::LabeledEdit>(SenderDialog(), "LabeledEdit1")->text();
         diskAfterFault = ReadBytes("orvik.ini");
         namesAfterFault = Folder().Names();
         // Closing again once the disk takes the file saves the edits and closes.
@@ -135,8 +137,8 @@ TEST_P(WriteFaults, RecipientMasterSaveKeepsTheOldFile) {
 
 TEST_P(WriteFaults, PrintedRecordKeepsTheOldRecord) {
     const WriteFault& fault = GetParam();
-    Main().DateTimePicker1->setDate(QDate(2026, 12, 14));
-    Main().DateTimePicker2->setDate(QDate(2026, 12, 14));  // a bank business day: no question
+    Named<qt::DatePicker>(Main(), "DateTimePicker1")->setDate(QDate(2026, 12, 14));
+    Named<qt::DatePicker>(Main(), "DateTimePicker2")->setDate(QDate(2026, 12, 14));  // a bank business day: no question
     state.RecipientMaster.SetRowCommaText(1, Sjis("甲商事,ｺｳ,中央,銀行,本店,普通,1"));
     state.MasterCount = 1;
     test::AppendTransfer(state, Sjis("甲商事"), 1000, 105, 1);
@@ -179,7 +181,7 @@ TEST_F(Faults, RecipientMasterFileGoneAfterTheDialogIsNotFound) {
     EXPECT_EQ(Texts(), std::vector<std::string>{"ファイルが見つかりません."});
     EXPECT_EQ(dialogs.LastMessage().icon, MsgIcon::Stop);
     EXPECT_EQ(state.MasterCount, 0);
-    EXPECT_EQ(RecipientWindow().StatusBar1->PanelText(0), QString());
+    EXPECT_EQ(Named<qt::StatusBar>(RecipientWindow(), "StatusBar1")->PanelText(0), QString());
 
     SetFileFaultHook(nullptr);
     CopyDataFile("sample.orv");
@@ -199,7 +201,7 @@ protected:
 TEST_F(StartWithoutSettings, OneErrorBoxThenTheProgramRunsAndTheDialogClosesAfterTheMessage) {
     EXPECT_EQ(startupEvents, std::vector<std::string>{"message:ファイル orvik.ini は開けません."});
     EXPECT_TRUE(Main().isVisible());
-    EXPECT_EQ(SenderDialog().LabeledEdit1->text(), QString());
+    EXPECT_EQ(Named<qt::LabeledEdit>(SenderDialog(), "LabeledEdit1")->text(), QString());
 
     bool closedAfterFault = false;
     WhenModal(&SenderDialog(), [&] {
@@ -217,10 +219,10 @@ TEST_F(StartWithoutSettings, OneErrorBoxThenTheProgramRunsAndTheDialogClosesAfte
         CopyDataFile("orvik.ini");
         SenderDialog().close();
         closedAfterReload = !SenderDialog().isVisible();
-        companyAfterReload = SenderDialog().LabeledEdit1->text();
+        companyAfterReload = Named<qt::LabeledEdit>(SenderDialog(), "LabeledEdit1")->text();
         if (!closedAfterReload) SenderDialog().QDialog::reject();
     });
-    Main().N4->trigger();
+    Named<QAction>(Main(), "N4")->trigger();
     EXPECT_EQ(Texts(), std::vector<std::string>{"ファイル orvik.ini は開けません."});
     EXPECT_TRUE(closedAfterReload);
     EXPECT_EQ(companyAfterReload, QStringLiteral("株式会社青葉工業"));

@@ -29,6 +29,7 @@
 #include "qt/QtPrinter.h"
 #include "support/TempFolder.h"
 #include "support/qt/AppFixture.h"
+#include "support/qt/Named.h"
 #include "support/qt/PdfText.h"
 #include "ui/MainWindow.h"
 #include "ui/PayeeDialog.h"
@@ -40,6 +41,7 @@
 namespace orvik {
 namespace {
 
+using test::Named;
 using test::ReadBytes;
 using test::TypeText;
 using test::WhenModal;
@@ -197,10 +199,13 @@ TEST_F(Journey, StartUpReadsTheSettingsOnceAndTheDialogsShowWhatWasRead) {
     test::WriteBytes(Path("orvik.ini"), Sjis("別の会社\r\n"));
 
     SenderMasterDialog& sender = windows_->SenderDialog();
-    EXPECT_EQ(sender.LabeledEdit1->text(), QStringLiteral("株式会社青葉工業"));
+    EXPECT_EQ(Named<qt::LabeledEdit>(sender, "LabeledEdit1")->text(), QStringLiteral("株式会社青葉工業"));
     EXPECT_EQ(state.Sender.Field(SenderCompanyName), Sjis("株式会社青葉工業"));
     EXPECT_EQ(&windows_->SenderDialog(), &sender);
-    EXPECT_EQ(windows_->RecipientWindow().StringGrid1->model()->headerData(0, Qt::Horizontal).toString(),
+    EXPECT_EQ(Named<qt::StringGrid>(windows_->RecipientWindow(), "StringGrid1")
+                  ->model()
+                  ->headerData(0, Qt::Horizontal)
+                  .toString(),
               QStringLiteral("会社名"));
     EXPECT_TRUE(boxes.seen.empty());
 }
@@ -209,13 +214,13 @@ TEST_F(Journey, OpenAddDeletePrintKeepTheRecordAndSave) {
     MainWindow& main = windows_->Main();
     RecipientMasterWindow& master = windows_->RecipientWindow();
     TransferEntryDialog& entry = windows_->EntryDialog();
-    main.DateTimePicker1->setDate(QDate(2026, 12, 14));
-    main.DateTimePicker2->setDate(QDate(2026, 12, 18));
+    Named<qt::DatePicker>(main, "DateTimePicker1")->setDate(QDate(2026, 12, 14));
+    Named<qt::DatePicker>(main, "DateTimePicker2")->setDate(QDate(2026, 12, 18));
 
     // File, Open.
     const std::string sample = Path("sample.orv");
     dialogs.fileNames.push_back(sample);
-    QTest::keyClick(main.StringGrid1, Qt::Key_O, Qt::ControlModifier);
+    QTest::keyClick(Named<qt::StringGrid>(main, "StringGrid1"), Qt::Key_O, Qt::ControlModifier);
     ASSERT_EQ(state.MasterCount, 12);
 
     // The add button by Enter; in the recipient master window one double-click per payee, the
@@ -230,28 +235,28 @@ TEST_F(Journey, OpenAddDeletePrintKeepTheRecordAndSave) {
         for (const Pick& pick : kPicks) {
             Shown s;
             WhenModal(&entry, [&] {
-                s.destination = entry.StatusBar1->PanelText(2);
-                entry.ComboBox1->setCurrentIndex(pick.bearer);
-                TypeText(entry.LabeledEdit2, QString::fromLatin1(pick.amount));
-                QTest::keyClick(entry.LabeledEdit2, Qt::Key_Return);
-                s.amount = entry.LabeledEdit2->text();
-                s.net = entry.LabeledEdit3->text();
-                s.fee = entry.LabeledEdit4->text();
-                EXPECT_EQ(entry.focusWidget(), entry.Button1);
+                s.destination = Named<qt::StatusBar>(entry, "StatusBar1")->PanelText(2);
+                Named<QComboBox>(entry, "ComboBox1")->setCurrentIndex(pick.bearer);
+                TypeText(Named<qt::LabeledEdit>(entry, "LabeledEdit2"), QString::fromLatin1(pick.amount));
+                QTest::keyClick(Named<qt::LabeledEdit>(entry, "LabeledEdit2"), Qt::Key_Return);
+                s.amount = Named<qt::LabeledEdit>(entry, "LabeledEdit2")->text();
+                s.net = Named<qt::LabeledEdit>(entry, "LabeledEdit3")->text();
+                s.fee = Named<qt::LabeledEdit>(entry, "LabeledEdit4")->text();
+                EXPECT_EQ(entry.focusWidget(), Named<QPushButton>(entry, "Button1"));
                 QTest::keyClick(entry.focusWidget(), Qt::Key_Return);
                 if (entry.isVisible()) {
                     ADD_FAILURE() << "the entry dialog stayed open";
                     entry.reject();
                 }
             });
-            QTest::mouseDClick(master.StringGrid1->viewport(), Qt::LeftButton, {},
-                               master.StringGrid1->CellCentre(0, pick.row));
-            s.count = main.StatusBar1->PanelText(2);
+            QTest::mouseDClick(Named<qt::StringGrid>(master, "StringGrid1")->viewport(), Qt::LeftButton, {},
+                               Named<qt::StringGrid>(master, "StringGrid1")->CellCentre(0, pick.row));
+            s.count = Named<qt::StatusBar>(main, "StatusBar1")->PanelText(2);
             shown.push_back(s);
         }
         master.close();
     });
-    QTest::keyClick(main.StringGrid1, Qt::Key_Return);
+    QTest::keyClick(Named<qt::StringGrid>(main, "StringGrid1"), Qt::Key_Return);
     ASSERT_TRUE(masterShown);
     ASSERT_EQ(shown.size(), std::size(kPicks));
     for (std::size_t i = 0; i < shown.size(); ++i) {
@@ -263,20 +268,21 @@ TEST_F(Journey, OpenAddDeletePrintKeepTheRecordAndSave) {
         EXPECT_EQ(shown[i].count, QStringLiteral("振込数=%1").arg(i + 1));
     }
     EXPECT_FALSE(master.isVisible());
-    EXPECT_FALSE(master.CheckBox1->isChecked());
+    EXPECT_FALSE(Named<QCheckBox>(master, "CheckBox1")->isChecked());
 
     // Delete the third entry by a double-click and Yes.
     boxes.Expect(QStringLiteral("青空印刷株式会社 を削除しますか？"), QStringLiteral("はい(&Y)"));
-    QTest::mouseDClick(main.StringGrid1->viewport(), Qt::LeftButton, {}, main.StringGrid1->CellCentre(0, 3));
+    QTest::mouseDClick(Named<qt::StringGrid>(main, "StringGrid1")->viewport(), Qt::LeftButton, {},
+                       Named<qt::StringGrid>(main, "StringGrid1")->CellCentre(0, 3));
     EXPECT_EQ(state.TransferCount, 7);
-    EXPECT_EQ(main.LabeledEdit1->text(), QStringLiteral("\\1,466,342"));
-    EXPECT_EQ(main.StatusBar1->PanelText(2), QStringLiteral("振込数=7"));
+    EXPECT_EQ(Named<qt::LabeledEdit>(main, "LabeledEdit1")->text(), QStringLiteral("\\1,466,342"));
+    EXPECT_EQ(Named<qt::StatusBar>(main, "StatusBar1")->PanelText(2), QStringLiteral("振込数=7"));
 
     // File, Print to a PDF file, and keep the record.
     dialogs.pdfFile = folder.filePath("request.pdf");
     boxes.Expect(QStringLiteral("今回印刷したデータを保存しますか？"), QStringLiteral("はい(&Y)"));
     Activate(main);
-    QTest::keyClick(main.StringGrid1, Qt::Key_P, Qt::ControlModifier);
+    QTest::keyClick(Named<qt::StringGrid>(main, "StringGrid1"), Qt::Key_P, Qt::ControlModifier);
     EXPECT_EQ(dialogs.printDialogs, 1);
     EXPECT_TRUE(boxes.Done());
     ASSERT_EQ(boxes.seen.size(), 2u);
@@ -333,7 +339,7 @@ TEST_F(Journey, OpenAddDeletePrintKeepTheRecordAndSave) {
     ASSERT_TRUE(dialogs.saveRequests.empty());
     dialogs.fileNames.push_back(Path("copy.orv"));
     Activate(main);
-    QTest::keyClick(main.StringGrid1, Qt::Key_S, Qt::ControlModifier);
+    QTest::keyClick(Named<qt::StringGrid>(main, "StringGrid1"), Qt::Key_S, Qt::ControlModifier);
     ASSERT_EQ(dialogs.saveRequests.size(), 1u);
     EXPECT_EQ(dialogs.saveRequests[0].proposedName, sample);
     EXPECT_EQ(ReadBytes(Path("copy.orv")), ReadBytes(sample));

@@ -12,6 +12,7 @@
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
@@ -30,6 +31,7 @@
 #include "qt/Widgets.h"
 #include "support/Payees.h"
 #include "support/qt/AppFixture.h"
+#include "support/qt/Named.h"
 #include "ui/MainWindow.h"
 #include "ui/PayeeDialog.h"
 #include "ui/RecipientMasterWindow.h"
@@ -40,6 +42,7 @@ namespace orvik {
 namespace {
 
 using test::AppFixture;
+using test::Named;
 using test::TypeText;
 using test::WhenModal;
 
@@ -47,14 +50,13 @@ const QString kFace = QStringLiteral("ＭＳ Ｐゴシック");
 
 // One row of a window's layout table.
 struct Control {
-    const char* name;
-    QWidget* widget;
-    QRect geometry;   // within the parent; a zero size checks the position only
-    QString caption;  // a button's or group's text, a label's text or a labelled box's label
-    int textPixels;   // the control's own font height
-    int labelPixels;  // a labelled box's label font height (0: no label)
-    QString hint;     // the tooltip ("" when the control shows none)
-    int tabStop;      // place in the Tab chain from 1; 0: Tab never stops there
+    const char* name;  // the control's object name, as the layout names it
+    QRect geometry;    // within the parent; a zero size checks the position only
+    QString caption;   // a button's or group's text, a label's text or a labelled box's label
+    int textPixels;    // the control's own font height
+    int labelPixels;   // a labelled box's label font height (0: no label)
+    QString hint;      // the tooltip ("" when the control shows none)
+    int tabStop;       // place in the Tab chain from 1; 0: Tab never stops there
 };
 
 QString Caption(QWidget* widget) {
@@ -77,21 +79,22 @@ void ExpectFont(const QFont& font, int pixels) {
     EXPECT_EQ(font.pixelSize(), pixels);
 }
 
-void ExpectControls(const std::vector<Control>& table) {
+void ExpectControls(const QWidget& window, const std::vector<Control>& table) {
     for (const Control& c : table) {
         SCOPED_TRACE(c.name);
+        QWidget* widget = Named<QWidget>(window, c.name);
         if (c.geometry.size().isNull())
-            EXPECT_EQ(c.widget->pos(), c.geometry.topLeft());
+            EXPECT_EQ(widget->pos(), c.geometry.topLeft());
         else
-            EXPECT_EQ(c.widget->geometry(), c.geometry);
-        EXPECT_EQ(Caption(c.widget).toStdString(), c.caption.toStdString());
-        ExpectFont(c.widget->font(), c.textPixels);
+            EXPECT_EQ(widget->geometry(), c.geometry);
+        EXPECT_EQ(Caption(widget).toStdString(), c.caption.toStdString());
+        ExpectFont(widget->font(), c.textPixels);
         if (c.labelPixels > 0) {
-            auto* edit = qobject_cast<qt::LabeledEdit*>(c.widget);
+            auto* edit = qobject_cast<qt::LabeledEdit*>(widget);
             ASSERT_NE(edit, nullptr);
             ExpectFont(edit->EditLabel()->font(), c.labelPixels);
         }
-        EXPECT_EQ(c.widget->toolTip().toStdString(), c.hint.toStdString());
+        EXPECT_EQ(widget->toolTip().toStdString(), c.hint.toStdString());
     }
 }
 
@@ -177,6 +180,30 @@ void ExpectFrameCrossesNoLabel(QGroupBox* box) {
     }
 }
 
+// A window's layout table: its caption, client size and font, its controls, its status bar's panels
+// and the groups whose frames must cross no label.
+struct WindowLayout {
+    QString title;
+    QSize client;  // the client area (a main window's below its menu bar)
+    int fontPixels;
+    std::vector<Control> controls;
+    std::vector<PanelRow> panels;  // of the bar named StatusBar1
+    std::vector<const char*> framedGroups = {};
+};
+
+void ExpectLayout(const QWidget& window, const WindowLayout& layout) {
+    EXPECT_EQ(window.windowTitle().toStdString(), layout.title.toStdString());
+    const auto* main = qobject_cast<const QMainWindow*>(&window);
+    EXPECT_EQ(main ? main->centralWidget()->size() : window.size(), layout.client);
+    ExpectFont(window.font(), layout.fontPixels);
+    ExpectControls(window, layout.controls);
+    {
+        SCOPED_TRACE("StatusBar1");
+        ExpectPanels(Named<qt::StatusBar>(window, "StatusBar1"), layout.panels);
+    }
+    for (const char* group : layout.framedGroups) ExpectFrameCrossesNoLabel(Named<QGroupBox>(window, group));
+}
+
 // The window opens centred on the desktop, and at the same place when opened again.
 void ExpectCentredEveryTime(QWidget* window) {
     const QRect desktop = QGuiApplication::primaryScreen()->availableGeometry();
@@ -215,13 +242,18 @@ std::vector<std::string> TabChain(const std::vector<Control>& table) {
 std::string Focused(QWidget* window, const std::vector<Control>& table) {
     QWidget* focus = window->focusWidget();
     if (!focus) return "(none)";
-    const Control* owner = nullptr;
+    const char* owner = nullptr;
+    QWidget* ownerWidget = nullptr;
     for (const Control& c : table) {
-        if (c.widget == focus) return c.name;
+        QWidget* widget = Named<QWidget>(*window, c.name);
+        if (widget == focus) return c.name;
         // The innermost control that holds the focused part.
-        if (c.widget->isAncestorOf(focus) && (!owner || owner->widget->isAncestorOf(c.widget))) owner = &c;
+        if (widget->isAncestorOf(focus) && (!ownerWidget || ownerWidget->isAncestorOf(widget))) {
+            owner = c.name;
+            ownerWidget = widget;
+        }
     }
-    return owner ? owner->name : std::string("(") + focus->metaObject()->className() + ")";
+    return owner ? owner : std::string("(") + focus->metaObject()->className() + ")";
 }
 
 // Puts the focus on the chain's first control and presses Tab once per stop: the focus must visit
@@ -229,8 +261,7 @@ std::string Focused(QWidget* window, const std::vector<Control>& table) {
 void ExpectTabChain(QWidget* window, const std::vector<Control>& table) {
     const std::vector<std::string> chain = TabChain(table);
     ASSERT_FALSE(chain.empty());
-    for (const Control& c : table)
-        if (c.name == chain.front()) c.widget->setFocus(Qt::OtherFocusReason);
+    Named<QWidget>(*window, chain.front().c_str())->setFocus(Qt::OtherFocusReason);
     ASSERT_EQ(Focused(window, table), chain.front());
     std::vector<std::string> walked;
     for (std::size_t i = 0; i < chain.size(); ++i) {
@@ -252,62 +283,71 @@ protected:
 TEST_F(Layout, MainWindow) {
     MainWindow& f = Main();
     const QString gridHint = QStringLiteral("相手先をダブルクリックすると削除する事が出来ます。");
-    const std::vector<Control> table = {
-        {"Label1", f.Label1, {8, 5, 48, 16}, "依頼日", 16, 0, "", 0},
-        {"DateTimePicker1", f.DateTimePicker1, {64, 2, 105, 23}, "", 15, 0, "依頼日を指定します", 1},
-        {"Label2", f.Label2, {176, 5, 48, 16}, "実行日", 16, 0, "", 0},
-        {"DateTimePicker2", f.DateTimePicker2, {232, 2, 105, 23}, "", 15, 0, "実行日を指定します", 2},
-        {"Button1", f.Button1, {360, 2, 89, 23}, "振込先追加", 15, 0, "振込み先を追加します。", 3},
-        {"GroupBox1", f.GroupBox1, {8, 24, 441, 417}, "振込先一覧", 13, 0, gridHint, 0},
-        {"StringGrid1", f.StringGrid1, {4, 16, 429, 393}, "", 16, 0, gridHint, 4},
-        {"LabeledEdit1", f.LabeledEdit1, {284, 448, 165, 24}, "合計", 16, 16, "", 0},
-        {"StatusBar1", f.StatusBar1, {0, 477, 457, 19}, "", 12, 0, "", 0},
+    const WindowLayout layout = {
+        .title = QStringLiteral("ヌベラ Ver1.01    ") + MainWindow::kMakerNotice,
+        .client = {457, 496},
+        .fontPixels = 12,
+        .controls =
+            {
+                {"Label1", {8, 5, 48, 16}, "依頼日", 16, 0, "", 0},
+                {"DateTimePicker1", {64, 2, 105, 23}, "", 15, 0, "依頼日を指定します", 1},
+                {"Label2", {176, 5, 48, 16}, "実行日", 16, 0, "", 0},
+                {"DateTimePicker2", {232, 2, 105, 23}, "", 15, 0, "実行日を指定します", 2},
+                {"Button1", {360, 2, 89, 23}, "振込先追加", 15, 0, "振込み先を追加します。", 3},
+                {"GroupBox1", {8, 24, 441, 417}, "振込先一覧", 13, 0, gridHint, 0},
+                {"StringGrid1", {4, 16, 429, 393}, "", 16, 0, gridHint, 4},
+                {"LabeledEdit1", {284, 448, 165, 24}, "合計", 16, 16, "", 0},
+                {"StatusBar1", {0, 477, 457, 19}, "", 12, 0, "", 0},
+            },
+        // The count panel, 50 pixels wide, reaches the bar's right edge: room for three digits.
+        .panels = {{190,
+                    {"ようこそヌベラへ!!", "ファイルを開く", "振込元フォーム", "振込先フォーム", "バージョン表示",
+                     "ヘルプ", "振込先を追加", "振込み先", "印刷"}},
+                   {190,
+                    {"振込先マスターを選択して下さい。", "編集ができます。", "会社名をダブルクリックして下さい",
+                     "削除ができます。"}},
+                   {457 - 380, {"振込数=0", "振込数=100"}}},
     };
-    EXPECT_TRUE(f.windowTitle().startsWith(QStringLiteral("ヌベラ Ver1.01 ")));
-    EXPECT_EQ(f.centralWidget()->size(), QSize(457, 496));
-    ExpectControls(table);
+    ExpectLayout(f, layout);
+    // The menus with their captions and shortcuts, and the layout's name of each.
     QStringList menus;
+    QStringList names;
     for (QAction* menu : f.menuBar()->actions()) {
         menus << menu->text();
-        for (QAction* item : menu->menu()->actions()) menus << item->text() + " " + item->shortcut().toString();
+        names << menu->menu()->objectName();
+        for (QAction* item : menu->menu()->actions()) {
+            menus << item->text() + " " + item->shortcut().toString();
+            names << item->objectName();
+        }
     }
     EXPECT_EQ(menus,
               (QStringList{"ファイル(&F)", "開く(&O) Ctrl+O", "保存(&S) Ctrl+S", "振込一覧を開く... ",
                            "振込一覧を保存... ", "全銀データ作成(&Z) ", " ", "印刷(&P) Ctrl+P", "印刷プレビュー(&V) ",
                            "位置合わせ印刷(&A) ", " ", "終了(&X) Ctrl+X", "マスター(&M)", "振込元マスター(&F2) F2",
                            "振込先マスター(&F3) F3", "ヘルプ(&H)", "ヘルプ(&H) Ctrl+H", "バージョン(&V) Ctrl+V"}));
-    // The count panel, 50 pixels wide, reaches the bar's right edge: room for three digits.
-    ExpectPanels(f.StatusBar1, {{190,
-                                 {"ようこそヌベラへ!!", "ファイルを開く", "振込元フォーム", "振込先フォーム",
-                                  "バージョン表示", "ヘルプ", "振込先を追加", "振込み先", "印刷"}},
-                                {190,
-                                 {"振込先マスターを選択して下さい。", "編集ができます。",
-                                  "会社名をダブルクリックして下さい", "削除ができます。"}},
-                                {457 - 380, {"振込数=0", "振込数=100"}}});
+    EXPECT_EQ(names, (QStringList{"F1", "Open1", "Save1", "OpenList1", "SaveList1", "Zengin1", "", "Print1", "Preview1",
+                                  "Align1", "", "Exit1", "ool1", "N4", "N3", "Help1", "Help2", "N2"}));
     const QRect desktop = QGuiApplication::primaryScreen()->availableGeometry();
     EXPECT_LE(std::abs(f.geometry().center().x() - desktop.center().x()), 1);
     // Money is seen whole: the name column gives the money columns their room, the grid keeps its size.
     f.show();
-    EXPECT_EQ(f.StringGrid1->columnWidth(EntryCompanyName), 203);
-    ExpectMoneyColumn(f.StringGrid1, AmountText, {kWidestAmount});
-    ExpectMoneyColumn(f.StringGrid1, FeeText, {kWidestFee});
-    ExpectMoneyBox(f.LabeledEdit1, {kWidestAmount, kWidestTotal});
+    auto* grid = Named<qt::StringGrid>(f, "StringGrid1");
+    EXPECT_EQ(grid->columnWidth(EntryCompanyName), 203);
+    ExpectMoneyColumn(grid, AmountText, {kWidestAmount});
+    ExpectMoneyColumn(grid, FeeText, {kWidestFee});
+    ExpectMoneyBox(Named<qt::LabeledEdit>(f, "LabeledEdit1"), {kWidestAmount, kWidestTotal});
 
     f.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
-    ExpectTabChain(&f, table);
+    ExpectTabChain(&f, layout.controls);
 
     // Enter presses the add button wherever the focus is: with no payee it refuses, with payees it
     // opens the recipient master in its add mode.
-    EXPECT_TRUE(f.Button1->isDefault());
+    EXPECT_TRUE(Named<QPushButton>(f, "Button1")->isDefault());
     const struct {
         const char* focus;
-        QWidget* widget;
         bool payees;
-    } cases[] = {{"StringGrid1", f.StringGrid1, false},
-                 {"DateTimePicker2", f.DateTimePicker2, false},
-                 {"StringGrid1", f.StringGrid1, true},
-                 {"DateTimePicker1", f.DateTimePicker1, true}};
+    } cases[] = {{"StringGrid1", false}, {"DateTimePicker2", false}, {"StringGrid1", true}, {"DateTimePicker1", true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.focus) + (c.payees ? " with payees" : " empty"));
         if (c.payees && state.MasterCount == 0) AddPayee("青空印刷株式会社");
@@ -316,11 +356,11 @@ TEST_F(Layout, MainWindow) {
         WhenModal(
             &RecipientWindow(),
             [&] {
-                addMode = RecipientWindow().CheckBox1->isChecked();
+                addMode = Named<QCheckBox>(RecipientWindow(), "CheckBox1")->isChecked();
                 RecipientWindow().reject();
             },
             300);
-        c.widget->setFocus();
+        Named<QWidget>(f, c.focus)->setFocus();
         QTest::keyClick(f.focusWidget(), Qt::Key_Return);
         if (c.payees) {
             EXPECT_TRUE(addMode);
@@ -340,92 +380,66 @@ TEST_F(Layout, SenderMasterDialog) {
     const QString above = QStringLiteral("\\30,000以上の振込手数料を半角数字で入力します");
     const QString below = QStringLiteral("\\30,000未満の振込手数料を半角数字で入力します");
     const QString boundary = QStringLiteral("振込手数料の境");
-    const std::vector<Control> table = {
-        {"LabeledEdit1", f.LabeledEdit1, {72, 8, 251, 23}, "会 社 名", 15, 16, "会社名を全角(MAX14)で入力します", 1},
-        {"LabeledEdit2",
-         f.LabeledEdit2,
-         {72, 32, 251, 23},
-         "フリガナ",
-         15,
-         16,
-         "フリガナを半角カタカナで入力します",
-         2},
-        {"LabeledEdit3", f.LabeledEdit3, {72, 56, 251, 23}, "住     所", 15, 16, "住所を全角(MAX15)で入力します", 3},
-        {"LabeledEdit4", f.LabeledEdit4, {96, 80, 64, 23}, "電 話 番 号", 15, 16, "市外局番を半角数字で入力します", 4},
-        {"LabeledEdit15", f.LabeledEdit15, {176, 80, 64, 23}, "-", 15, 15, "市内局番を半角数字で入力します", 5},
-        {"LabeledEdit19", f.LabeledEdit19, {256, 80, 64, 23}, "-", 15, 15, "電話番号を半角数字で入力します", 6},
-        {"GroupBox1", f.GroupBox1, {8, 104, 313, 110}, "手数料一覧", 12, 0, "", 0},
-        {"Label1", f.Label1, {48, 16, 0, 0}, "境以上の手数料", 12, 0, "", 0},
-        {"Label2", f.Label2, {155, 16, 0, 0}, "境の金額", 12, 0, "", 0},
-        {"Label3", f.Label3, {224, 16, 0, 0}, "境未満の手数料", 12, 0, "", 0},
-        {"LabeledEdit5", f.LabeledEdit5, {56, 32, 71, 23}, "自店宛", 15, 15, "自店宛" + above, 7},
-        {"LabeledEdit6", f.LabeledEdit6, {144, 32, 71, 23}, ">", 15, 15, boundary, 8},
-        {"LabeledEdit7", f.LabeledEdit7, {232, 32, 71, 23}, ">", 15, 15, "自店宛" + below, 9},
-        {"LabeledEdit8", f.LabeledEdit8, {56, 56, 71, 23}, "他店宛", 15, 15, "他店宛" + above, 10},
-        {"LabeledEdit9", f.LabeledEdit9, {144, 56, 71, 23}, ">", 15, 15, boundary, 11},
-        {"LabeledEdit10", f.LabeledEdit10, {232, 56, 71, 23}, ">", 15, 15, "他店宛" + below, 12},
-        {"LabeledEdit11", f.LabeledEdit11, {56, 80, 71, 23}, "他行宛", 15, 15, "他行宛" + above, 13},
-        {"LabeledEdit12", f.LabeledEdit12, {144, 80, 71, 23}, ">", 15, 15, boundary, 14},
-        {"LabeledEdit13", f.LabeledEdit13, {232, 80, 71, 23}, ">", 15, 15, "他行宛" + below, 15},
-        {"GroupBox2", f.GroupBox2, {8, 216, 311, 95}, "自社口座登録", 12, 0, "", 0},
-        {"LabeledEdit14",
-         f.LabeledEdit14,
-         {64, 16, 153, 23},
-         "銀行名",
-         15,
-         16,
-         "自社銀行名を全角(MAX7)で入力します",
-         16},
-        {"ComboBox1", f.ComboBox1, {224, 16, 73, 23}, "", 15, 0, "プルダウンメニューで選択して下さい", 17},
-        {"LabeledEdit16", f.LabeledEdit16, {232, 40, 71, 23}, "支店名", 15, 16, "支店名を入力します", 18},
-        {"LabeledEdit17", f.LabeledEdit17, {72, 64, 57, 23}, "口座種類", 15, 16, "口座の種類です(変更できません)", 19},
-        {"LabeledEdit18", f.LabeledEdit18, {200, 64, 103, 23}, "口座番号", 15, 16, "口座番号を入力します", 20},
-        {"GroupBox3", f.GroupBox3, {8, 312, 313, 97}, "動作環境", 12, 0, "", 0},
-        {"Label4", f.Label4, {120, 8, 0, 0}, "この欄はマイナスの入力が可能です", 12, 0, "", 0},
-        {"LabeledEdit20",
-         f.LabeledEdit20,
-         {136, 24, 49, 23},
-         "年の加算値",
-         15,
-         16,
-         "年号に変換する加算値を半角数字２桁で入力して下さい、１２で西暦から平成になります。",
-         21},
-        {"LabeledEdit21",
-         f.LabeledEdit21,
-         {136, 48, 49, 23},
-         "印字位置調整Ｘ軸",
-         15,
-         16,
-         "印字位置調整Ｘ軸を半角数字２桁で入力して下さい、数字分右へ移動します。",
-         22},
-        {"LabeledEdit22",
-         f.LabeledEdit22,
-         {136, 72, 49, 23},
-         "印字位置調整Ｙ軸",
-         15,
-         16,
-         "印字位置調整Ｙ軸を半角数字２桁で入力して下さい、数字分下へ移動します。",
-         23},
-        {"Label5", f.Label5, {192, 32, 0, 0}, "整数(-99～99)", 13, 0, "", 0},
-        {"Label6", f.Label6, {192, 56, 0, 0}, "mm(-10.00～10.00)", 13, 0, "", 0},
-        {"Label7", f.Label7, {192, 80, 0, 0}, "mm(-10.00～10.00)", 13, 0, "", 0},
+    const QString yearHint =
+        QStringLiteral("年号に変換する加算値を半角数字２桁で入力して下さい、１２で西暦から平成になります。");
+    const QString xHint = QStringLiteral("印字位置調整Ｘ軸を半角数字２桁で入力して下さい、数字分右へ移動します。");
+    const QString yHint = QStringLiteral("印字位置調整Ｙ軸を半角数字２桁で入力して下さい、数字分下へ移動します。");
+    const QString statusText = QStringLiteral("電話番号,手数料,口座番号は半角数字のみ入力して下さい。");
+    const WindowLayout layout = {
+        .title = QStringLiteral("振込元マスター"),
+        .client = {331, 433},
+        .fontPixels = 12,
+        .controls =
+            {
+                {"LabeledEdit1", {72, 8, 251, 23}, "会 社 名", 15, 16, "会社名を全角(MAX14)で入力します", 1},
+                {"LabeledEdit2", {72, 32, 251, 23}, "フリガナ", 15, 16, "フリガナを半角カタカナで入力します", 2},
+                {"LabeledEdit3", {72, 56, 251, 23}, "住     所", 15, 16, "住所を全角(MAX15)で入力します", 3},
+                {"LabeledEdit4", {96, 80, 64, 23}, "電 話 番 号", 15, 16, "市外局番を半角数字で入力します", 4},
+                {"LabeledEdit15", {176, 80, 64, 23}, "-", 15, 15, "市内局番を半角数字で入力します", 5},
+                {"LabeledEdit19", {256, 80, 64, 23}, "-", 15, 15, "電話番号を半角数字で入力します", 6},
+                {"GroupBox1", {8, 104, 313, 110}, "手数料一覧", 12, 0, "", 0},
+                {"Label1", {48, 16, 0, 0}, "境以上の手数料", 12, 0, "", 0},
+                {"Label2", {155, 16, 0, 0}, "境の金額", 12, 0, "", 0},
+                {"Label3", {224, 16, 0, 0}, "境未満の手数料", 12, 0, "", 0},
+                {"LabeledEdit5", {56, 32, 71, 23}, "自店宛", 15, 15, "自店宛" + above, 7},
+                {"LabeledEdit6", {144, 32, 71, 23}, ">", 15, 15, boundary, 8},
+                {"LabeledEdit7", {232, 32, 71, 23}, ">", 15, 15, "自店宛" + below, 9},
+                {"LabeledEdit8", {56, 56, 71, 23}, "他店宛", 15, 15, "他店宛" + above, 10},
+                {"LabeledEdit9", {144, 56, 71, 23}, ">", 15, 15, boundary, 11},
+                {"LabeledEdit10", {232, 56, 71, 23}, ">", 15, 15, "他店宛" + below, 12},
+                {"LabeledEdit11", {56, 80, 71, 23}, "他行宛", 15, 15, "他行宛" + above, 13},
+                {"LabeledEdit12", {144, 80, 71, 23}, ">", 15, 15, boundary, 14},
+                {"LabeledEdit13", {232, 80, 71, 23}, ">", 15, 15, "他行宛" + below, 15},
+                {"GroupBox2", {8, 216, 311, 95}, "自社口座登録", 12, 0, "", 0},
+                {"LabeledEdit14", {64, 16, 153, 23}, "銀行名", 15, 16, "自社銀行名を全角(MAX7)で入力します", 16},
+                {"ComboBox1", {224, 16, 73, 23}, "", 15, 0, "プルダウンメニューで選択して下さい", 17},
+                {"LabeledEdit16", {232, 40, 71, 23}, "支店名", 15, 16, "支店名を入力します", 18},
+                {"LabeledEdit17", {72, 64, 57, 23}, "口座種類", 15, 16, "口座の種類です(変更できません)", 19},
+                {"LabeledEdit18", {200, 64, 103, 23}, "口座番号", 15, 16, "口座番号を入力します", 20},
+                {"GroupBox3", {8, 312, 313, 97}, "動作環境", 12, 0, "", 0},
+                {"Label4", {120, 8, 0, 0}, "この欄はマイナスの入力が可能です", 12, 0, "", 0},
+                {"LabeledEdit20", {136, 24, 49, 23}, "年の加算値", 15, 16, yearHint, 21},
+                {"LabeledEdit21", {136, 48, 49, 23}, "印字位置調整Ｘ軸", 15, 16, xHint, 22},
+                {"LabeledEdit22", {136, 72, 49, 23}, "印字位置調整Ｙ軸", 15, 16, yHint, 23},
+                {"Label5", {192, 32, 0, 0}, "整数(-99～99)", 13, 0, "", 0},
+                {"Label6", {192, 56, 0, 0}, "mm(-10.00～10.00)", 13, 0, "", 0},
+                {"Label7", {192, 80, 0, 0}, "mm(-10.00～10.00)", 13, 0, "", 0},
+            },
+        .panels = {{331, {statusText}}},
+        .framedGroups = {"GroupBox1", "GroupBox2", "GroupBox3"},
     };
-    EXPECT_EQ(f.windowTitle(), QStringLiteral("振込元マスター"));
-    EXPECT_EQ(f.size(), QSize(331, 433));
-    ExpectFont(f.font(), 12);
-    ExpectControls(table);
-    ExpectPanels(f.StatusBar1, {{331, {"電話番号,手数料,口座番号は半角数字のみ入力して下さい。"}}});
-    EXPECT_EQ(f.StatusBar1->PanelText(0), QStringLiteral("電話番号,手数料,口座番号は半角数字のみ入力して下さい。"));
-    for (QGroupBox* group : {f.GroupBox1, f.GroupBox2, f.GroupBox3}) ExpectFrameCrossesNoLabel(group);
+    ExpectLayout(f, layout);
+    EXPECT_EQ(Named<qt::StatusBar>(f, "StatusBar1")->PanelText(0), statusText);
     ExpectCentredEveryTime(&f);
 
     // The dialog has no button: Enter in a box neither closes it nor changes a setting.
+    auto* company = Named<qt::LabeledEdit>(f, "LabeledEdit1");
     bool stillOpen = false;
-    const std::string before = f.LabeledEdit1->Cp932Text();
+    const std::string before = company->Cp932Text();
     WhenModal(&f, [&] {
-        ExpectTabChain(&f, table);
-        for (QWidget* box : {static_cast<QWidget*>(f.LabeledEdit1), static_cast<QWidget*>(f.LabeledEdit22)}) {
-            box->setFocus();
+        ExpectTabChain(&f, layout.controls);
+        for (const char* box : {"LabeledEdit1", "LabeledEdit22"}) {
+            Named<QWidget>(f, box)->setFocus();
             QTest::keyClick(f.focusWidget(), Qt::Key_Return);
         }
         stillOpen = f.isVisible();
@@ -433,31 +447,34 @@ TEST_F(Layout, SenderMasterDialog) {
     });
     f.exec();
     EXPECT_TRUE(stillOpen);
-    EXPECT_EQ(f.LabeledEdit1->Cp932Text(), before);
+    EXPECT_EQ(company->Cp932Text(), before);
     EXPECT_TRUE(dialogs.messages.empty());
 }
 
 TEST_F(Layout, RecipientMasterWindow) {
     RecipientMasterWindow& f = RecipientWindow();
-    const std::vector<Control> table = {
-        {"StringGrid1", f.StringGrid1, {8, 8, 865, 519}, "", 16, 0, "振込先の編集追加が出来ます", 1},
-        {"StatusBar1", f.StatusBar1, {0, 531, 890, 19}, "", 12, 0, "", 0},
+    const WindowLayout layout = {
+        .title = QStringLiteral("振込先マスター"),
+        .client = {890, 550},
+        .fontPixels = 12,
+        .controls =
+            {
+                {"StringGrid1", {8, 8, 865, 519}, "", 16, 0, "振込先の編集追加が出来ます", 1},
+                {"StatusBar1", {0, 531, 890, 19}, "", 12, 0, "", 0},
+            },
+        // The count panel, 50 pixels wide, reaches the bar's right edge: room for three digits.
+        .panels = {{250, {}},
+                   {100, {"会社名", "フリガナ", "振込先行名", "行種類", "支店名", "口座種類", "口座番号"}},
+                   {200, {}},
+                   {200,
+                    {"ダブルクリックで振込先に追加できます。", "データが有りません。", "修正及び追加は出来ません。",
+                     "ダブルクリックで編集できます。", "ダブルクリックで追加できます。"}},
+                   {890 - 750, {"登録数=0", "登録数=100"}}},
     };
-    EXPECT_EQ(f.windowTitle(), QStringLiteral("振込先マスター"));
-    EXPECT_EQ(f.size(), QSize(890, 550));
+    ExpectLayout(f, layout);
     EXPECT_EQ(f.minimumWidth(), 225);
     EXPECT_EQ(f.maximumWidth(), 890);
-    ExpectControls(table);
-    // The count panel, 50 pixels wide, reaches the bar's right edge: room for three digits.
-    ExpectPanels(f.StatusBar1,
-                 {{250, {}},
-                  {100, {"会社名", "フリガナ", "振込先行名", "行種類", "支店名", "口座種類", "口座番号"}},
-                  {200, {}},
-                  {200,
-                   {"ダブルクリックで振込先に追加できます。", "データが有りません。", "修正及び追加は出来ません。",
-                    "ダブルクリックで編集できます。", "ダブルクリックで追加できます。"}},
-                  {890 - 750, {"登録数=0", "登録数=100"}}});
-    EXPECT_FALSE(f.CheckBox1->isVisible());
+    EXPECT_FALSE(Named<QCheckBox>(f, "CheckBox1")->isVisible());
     ExpectCentredEveryTime(&f);
 
     // The grid is the only stop; Enter there does what a double-click does (the registration dialog
@@ -466,8 +483,8 @@ TEST_F(Layout, RecipientMasterWindow) {
     bool stillOpen = false;
     bool opened = false;
     WhenModal(&f, [&] {
-        EXPECT_EQ(Focused(&f, table), "StringGrid1");
-        ExpectTabChain(&f, table);
+        EXPECT_EQ(Focused(&f, layout.controls), "StringGrid1");
+        ExpectTabChain(&f, layout.controls);
         WhenModal(
             &RegistrationDialog(),
             [&] {
@@ -475,7 +492,7 @@ TEST_F(Layout, RecipientMasterWindow) {
                 RegistrationDialog().reject();
             },
             300);
-        f.StringGrid1->SetCurrentCell(0, 1);
+        Named<qt::StringGrid>(f, "StringGrid1")->SetCurrentCell(0, 1);
         QTest::keyClick(f.focusWidget(), Qt::Key_Return);
         QTest::qWait(400);
         stillOpen = f.isVisible();
@@ -489,33 +506,38 @@ TEST_F(Layout, RecipientMasterWindow) {
 TEST_F(Layout, RegistrationDialog) {
     PayeeDialog& f = RegistrationDialog();
     const QString listHint = QStringLiteral("プルダウンメニューで選択して下さい");
-    const std::vector<Control> table = {
-        {"LabeledEdit1", f.LabeledEdit1, {64, 8, 261, 23}, "会社名", 15, 16, "振込先名を入力します", 1},
-        {"LabeledEdit2", f.LabeledEdit2, {64, 32, 261, 23}, "フリガナ", 15, 16, "フリガナを入力します", 2},
-        {"LabeledEdit3", f.LabeledEdit3, {64, 56, 113, 23}, "振込先", 15, 16, "振込先銀行名を入力します", 3},
-        {"ComboBox1", f.ComboBox1, {184, 56, 73, 23}, "", 15, 0, listHint, 4},
-        {"LabeledEdit4", f.LabeledEdit4, {64, 80, 113, 23}, "支店名", 15, 16, "振込先支店名を入力します", 5},
-        {"ComboBox2", f.ComboBox2, {72, 112, 73, 23}, "", 15, 0, listHint, 6},
-        {"LabeledEdit5", f.LabeledEdit5, {160, 112, 83, 23}, "口座番号", 15, 16, "振込先号座番号を入力します", 7},
-        {"Button2", f.Button2, {264, 60, 61, 24}, "修正登録", 12, 0, "現在の振込先を修正します", 8},
-        {"Button1", f.Button1, {264, 90, 61, 24}, "新規登録", 12, 0, "新規に登録します", 9},
-        {"Button3", f.Button3, {264, 122, 61, 24}, "削除", 12, 0, "削除します", 0},
-        {"StatusBar1", f.StatusBar1, {0, 152, 332, 19}, "", 12, 0, "", 0},
+    const QString statusText = QStringLiteral("口座番号は半角数字で入力して下さい。");
+    const WindowLayout layout = {
+        .title = QStringLiteral("振込先登録"),
+        .client = {332, 171},
+        .fontPixels = 12,
+        .controls =
+            {
+                {"LabeledEdit1", {64, 8, 261, 23}, "会社名", 15, 16, "振込先名を入力します", 1},
+                {"LabeledEdit2", {64, 32, 261, 23}, "フリガナ", 15, 16, "フリガナを入力します", 2},
+                {"LabeledEdit3", {64, 56, 113, 23}, "振込先", 15, 16, "振込先銀行名を入力します", 3},
+                {"ComboBox1", {184, 56, 73, 23}, "", 15, 0, listHint, 4},
+                {"LabeledEdit4", {64, 80, 113, 23}, "支店名", 15, 16, "振込先支店名を入力します", 5},
+                {"ComboBox2", {72, 112, 73, 23}, "", 15, 0, listHint, 6},
+                {"LabeledEdit5", {160, 112, 83, 23}, "口座番号", 15, 16, "振込先号座番号を入力します", 7},
+                {"Button2", {264, 60, 61, 24}, "修正登録", 12, 0, "現在の振込先を修正します", 8},
+                {"Button1", {264, 90, 61, 24}, "新規登録", 12, 0, "新規に登録します", 9},
+                {"Button3", {264, 122, 61, 24}, "削除", 12, 0, "削除します", 0},
+                {"StatusBar1", {0, 152, 332, 19}, "", 12, 0, "", 0},
+            },
+        .panels = {{332, {statusText}}},
     };
-    EXPECT_EQ(f.windowTitle(), QStringLiteral("振込先登録"));
-    EXPECT_EQ(f.size(), QSize(332, 171));
-    ExpectFont(f.font(), 12);
-    ExpectControls(table);
-    EXPECT_EQ(Items(f.ComboBox1), (QStringList{"銀行", "信金", "信組", "農協", "その他"}));
-    EXPECT_EQ(Items(f.ComboBox2), (QStringList{"普通", "当座", "貯蓄", "その他"}));
-    ExpectPanels(f.StatusBar1, {{332, {"口座番号は半角数字で入力して下さい。"}}});
-    EXPECT_EQ(f.StatusBar1->PanelText(0), QStringLiteral("口座番号は半角数字で入力して下さい。"));
+    ExpectLayout(f, layout);
+    EXPECT_EQ(Items(Named<QComboBox>(f, "ComboBox1")), (QStringList{"銀行", "信金", "信組", "農協", "その他"}));
+    EXPECT_EQ(Items(Named<QComboBox>(f, "ComboBox2")), (QStringList{"普通", "当座", "貯蓄", "その他"}));
+    EXPECT_EQ(Named<qt::StatusBar>(f, "StatusBar1")->PanelText(0), statusText);
     // Label of the account number stands far left, before the account type list.
-    EXPECT_LT(f.LabeledEdit5->EditLabel()->geometry().right(), f.ComboBox2->x());
+    EXPECT_LT(Named<qt::LabeledEdit>(f, "LabeledEdit5")->EditLabel()->geometry().right(),
+              Named<QComboBox>(f, "ComboBox2")->x());
     ExpectCentredEveryTime(&f);
-    EXPECT_TRUE(f.Button1->isDefault());
-    EXPECT_FALSE(f.Button2->isDefault());
-    EXPECT_FALSE(f.Button3->isDefault());
+    EXPECT_TRUE(Named<QPushButton>(f, "Button1")->isDefault());
+    EXPECT_FALSE(Named<QPushButton>(f, "Button2")->isDefault());
+    EXPECT_FALSE(Named<QPushButton>(f, "Button3")->isDefault());
 
     AddPayee("青空印刷株式会社");
     AddPayee("株式会社丸三工務店", "信組", "当座");
@@ -549,18 +571,17 @@ TEST_F(Layout, RegistrationDialog) {
         WhenModal(&f, [&] {
             if (!tabWalked) {
                 tabWalked = true;
-                ExpectTabChain(&f, table);
+                ExpectTabChain(&f, layout.controls);
             }
             if (*c.name) {
-                f.LabeledEdit1->selectAll();
-                TypeText(f.LabeledEdit1, QString::fromUtf8(c.name));
+                Named<qt::LabeledEdit>(f, "LabeledEdit1")->selectAll();
+                TypeText(Named<qt::LabeledEdit>(f, "LabeledEdit1"), QString::fromUtf8(c.name));
             }
             if (*c.furigana) {
-                f.LabeledEdit2->selectAll();
-                TypeText(f.LabeledEdit2, QString::fromUtf8(c.furigana));
+                Named<qt::LabeledEdit>(f, "LabeledEdit2")->selectAll();
+                TypeText(Named<qt::LabeledEdit>(f, "LabeledEdit2"), QString::fromUtf8(c.furigana));
             }
-            for (const Control& control : table)
-                if (control.name == std::string(c.focus)) control.widget->setFocus();
+            Named<QWidget>(f, c.focus)->setFocus();
             QTest::keyClick(f.focusWidget(), Qt::Key_Return);
             closed = !f.isVisible();
             if (!closed) f.reject();
@@ -586,33 +607,41 @@ TEST_F(Layout, RegistrationDialog) {
 
 TEST_F(Layout, TransferEntryDialog) {
     TransferEntryDialog& f = EntryDialog();
-    const std::vector<Control> table = {
-        {"LabeledEdit1", f.LabeledEdit1, {64, 8, 229, 23}, "会社名", 15, 12, "振込先名です(変更できません)", 1},
-        {"LabeledEdit2", f.LabeledEdit2, {160, 32, 133, 24}, "金額", 16, 12, "金額を半角数字のみで入力します", 2},
-        {"ComboBox1", f.ComboBox1, {16, 32, 105, 23}, "", 15, 0, "手数料の扱いを選択します", 0},
-        {"GroupBox1", f.GroupBox1, {16, 56, 221, 57}, "振込み内容", 12, 0, "", 0},
-        {"LabeledEdit3", f.LabeledEdit3, {8, 29, 125, 24}, "振込み金額", 15, 12, "振込み金額です(変更できません)", 3},
-        {"LabeledEdit4", f.LabeledEdit4, {144, 29, 69, 24}, "手数料", 15, 12, "振込み手数料です(変更できません)", 4},
-        {"Button1", f.Button1, {244, 64, 51, 25}, "追加", 12, 0, "振込先に追加します", 5},
-        {"Button2", f.Button2, {244, 96, 51, 25}, "閉じる", 12, 0, "", 6},
-        {"StatusBar1", f.StatusBar1, {0, 122, 310, 19}, "", 12, 0, "", 0},
+    const WindowLayout layout = {
+        .title = QStringLiteral("振込先追加"),
+        .client = {310, 141},
+        .fontPixels = 12,
+        .controls =
+            {
+                {"LabeledEdit1", {64, 8, 229, 23}, "会社名", 15, 12, "振込先名です(変更できません)", 1},
+                {"LabeledEdit2", {160, 32, 133, 24}, "金額", 16, 12, "金額を半角数字のみで入力します", 2},
+                {"ComboBox1", {16, 32, 105, 23}, "", 15, 0, "手数料の扱いを選択します", 0},
+                {"GroupBox1", {16, 56, 221, 57}, "振込み内容", 12, 0, "", 0},
+                {"LabeledEdit3", {8, 29, 125, 24}, "振込み金額", 15, 12, "振込み金額です(変更できません)", 3},
+                {"LabeledEdit4", {144, 29, 69, 24}, "手数料", 15, 12, "振込み手数料です(変更できません)", 4},
+                {"Button1", {244, 64, 51, 25}, "追加", 12, 0, "振込先に追加します", 5},
+                {"Button2", {244, 96, 51, 25}, "閉じる", 12, 0, "", 6},
+                {"StatusBar1", {0, 122, 310, 19}, "", 12, 0, "", 0},
+            },
+        // The class panel, 10 pixels wide, reaches the bar's right edge: room for its text.
+        .panels = {{130, {"[ENT}で計算します。"}},
+                   {100, {"次の追加先 = 1", "次の追加先 = 100"}},
+                   {310 - 230, {"自店宛", "他店宛", "他行宛"}}},
+        .framedGroups = {"GroupBox1"},
     };
-    EXPECT_EQ(f.windowTitle(), QStringLiteral("振込先追加"));
-    EXPECT_EQ(f.size(), QSize(310, 141));
+    auto* amount = Named<qt::LabeledEdit>(f, "LabeledEdit2");
+    auto* net = Named<qt::LabeledEdit>(f, "LabeledEdit3");
+    auto* fee = Named<qt::LabeledEdit>(f, "LabeledEdit4");
+    auto* add = Named<QPushButton>(f, "Button1");
+    auto* statusBar = Named<qt::StatusBar>(f, "StatusBar1");
     // Every amount and fee is seen whole, right-aligned.
-    ExpectMoneyBox(f.LabeledEdit2, {kWidestAmount});
-    ExpectMoneyBox(f.LabeledEdit3, {kWidestAmount});
-    ExpectMoneyBox(f.LabeledEdit4, {kWidestFee});
-    ExpectFont(f.font(), 12);
-    ExpectControls(table);
-    EXPECT_EQ(Items(f.ComboBox1), (QStringList{"受取人負担", "依頼人負担", "負担無し"}));
-    // The class panel, 10 pixels wide, reaches the bar's right edge: room for its text.
-    ExpectPanels(f.StatusBar1, {{130, {"[ENT}で計算します。"}},
-                                {100, {"次の追加先 = 1", "次の追加先 = 100"}},
-                                {310 - 230, {"自店宛", "他店宛", "他行宛"}}});
-    ExpectFrameCrossesNoLabel(f.GroupBox1);
+    ExpectMoneyBox(amount, {kWidestAmount});
+    ExpectMoneyBox(net, {kWidestAmount});
+    ExpectMoneyBox(fee, {kWidestFee});
+    ExpectLayout(f, layout);
+    EXPECT_EQ(Items(Named<QComboBox>(f, "ComboBox1")), (QStringList{"受取人負担", "依頼人負担", "負担無し"}));
     ExpectCentredEveryTime(&f);
-    EXPECT_TRUE(f.Button1->isDefault());
+    EXPECT_TRUE(add->isDefault());
 
     // Enter in the amount box: with no amount the conversion message, with one the result (the add
     // button then takes the focus), and Enter again adds the transfer.
@@ -624,20 +653,20 @@ TEST_F(Layout, TransferEntryDialog) {
     WhenModal(&f, [&] {
         // Add disabled: it is no stop yet.
         std::vector<Control> withoutAdd;
-        for (const Control& c : table)
-            if (c.widget != f.Button1) withoutAdd.push_back(c);
+        for (const Control& c : layout.controls)
+            if (c.name != std::string("Button1")) withoutAdd.push_back(c);
         ExpectTabChain(&f, withoutAdd);
-        EXPECT_EQ(f.StatusBar1->PanelText(1), QStringLiteral("次の追加先 = 1"));
-        f.LabeledEdit2->setFocus();
+        EXPECT_EQ(statusBar->PanelText(1), QStringLiteral("次の追加先 = 1"));
+        amount->setFocus();
         QTest::keyClick(f.focusWidget(), Qt::Key_Return);
         steps.push_back("empty: " + std::to_string(dialogs.messages.size()) + " message, add " +
-                        (f.Button1->isEnabled() ? "on" : "off"));
-        QTest::keyClicks(f.LabeledEdit2, "10000");
+                        (add->isEnabled() ? "on" : "off"));
+        QTest::keyClicks(amount, "10000");
         QTest::keyClick(f.focusWidget(), Qt::Key_Return);
-        steps.push_back("amount: " + f.LabeledEdit3->text().toStdString() + " " + f.LabeledEdit4->text().toStdString() +
-                        ", focus " + Focused(&f, table));
-        ExpectTabChain(&f, table);
-        f.Button1->setFocus();
+        steps.push_back("amount: " + net->text().toStdString() + " " + fee->text().toStdString() + ", focus " +
+                        Focused(&f, layout.controls));
+        ExpectTabChain(&f, layout.controls);
+        add->setFocus();
         QTest::keyClick(f.focusWidget(), Qt::Key_Return);
         stillOpen = f.isVisible();
         if (stillOpen) f.reject();

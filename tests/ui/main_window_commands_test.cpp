@@ -15,6 +15,7 @@
 #include "qt/Widgets.h"
 #include "support/Entries.h"
 #include "support/qt/AppFixture.h"
+#include "support/qt/Named.h"
 #include "ui/MainWindow.h"
 #include "ui/RecipientMasterWindow.h"
 
@@ -22,6 +23,7 @@ namespace orvik {
 namespace {
 
 using test::AppFixture;
+using test::Named;
 
 class MainWindowCommands : public AppFixture {
 protected:
@@ -30,7 +32,10 @@ protected:
         EXPECT_TRUE(QTest::qWaitForWindowActive(&Main()));
     }
 
-    QString Panel(int panel) { return Main().StatusBar1->PanelText(panel); }
+    QString Panel(int panel) { return Named<qt::StatusBar>(Main(), "StatusBar1")->PanelText(panel); }
+    // The controls the commands show on, by their layout names.
+    qt::StringGrid* TransferGrid() { return Named<qt::StringGrid>(Main(), "StringGrid1"); }
+    QString MasterPanel(int panel) { return Named<qt::StatusBar>(RecipientWindow(), "StatusBar1")->PanelText(panel); }
 
     void AddEntries(std::initializer_list<std::pair<const char*, int>> entries) {
         int row = 0;
@@ -45,7 +50,7 @@ protected:
     }
 
     void DoubleClickRow(int row) {
-        qt::StringGrid* grid = Main().StringGrid1;
+        qt::StringGrid* grid = TransferGrid();
         QTest::mouseDClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, grid->CellCentre(0, row));
     }
 };
@@ -53,13 +58,12 @@ protected:
 TEST_F(MainWindowCommands, OpenReadsTheFileIntoTheRecipientMaster) {
     const std::string sample = CopyDataFile("sample.orv");
     dialogs.ChooseFileNext(sample);
-    QTest::keyClick(Main().StringGrid1, Qt::Key_O, Qt::ControlModifier);
+    QTest::keyClick(TransferGrid(), Qt::Key_O, Qt::ControlModifier);
 
     EXPECT_TRUE(dialogs.messages.empty());
     EXPECT_EQ(state.MasterCount, 12);
-    EXPECT_EQ(RecipientWindow().StatusBar1->PanelText(4), QStringLiteral("登録数=12"));
-    EXPECT_EQ(RecipientWindow().StatusBar1->PanelText(0),
-              QString::fromStdString(std::filesystem::absolute(sample).lexically_normal().string()));
+    EXPECT_EQ(MasterPanel(4), QStringLiteral("登録数=12"));
+    EXPECT_EQ(MasterPanel(0), QString::fromStdString(std::filesystem::absolute(sample).lexically_normal().string()));
     EXPECT_EQ(Panel(0), QStringLiteral("ファイルを開く"));
     EXPECT_EQ(Panel(1), QStringLiteral("振込先マスターを選択して下さい。"));
 
@@ -67,38 +71,38 @@ TEST_F(MainWindowCommands, OpenReadsTheFileIntoTheRecipientMaster) {
     AddEntries({{"甲商事", 1000}});
     dialogs.AnswerNext(MsgAnswer::Ok);
     dialogs.ChooseFileNext(std::nullopt);
-    Main().Open1->trigger();
+    Named<QAction>(Main(), "Open1")->trigger();
     EXPECT_EQ(dialogs.LastMessage().text, "振込先マスターと振込先を破棄されます宜しいですか？");
     EXPECT_EQ(state.MasterCount, 0);
     EXPECT_EQ(state.TransferCount, 0);
-    EXPECT_EQ(Main().LabeledEdit1->text(), QStringLiteral("\\0"));
+    EXPECT_EQ(Named<qt::LabeledEdit>(Main(), "LabeledEdit1")->text(), QStringLiteral("\\0"));
     EXPECT_EQ(Panel(2), QStringLiteral("振込数=0"));
-    EXPECT_EQ(RecipientWindow().StatusBar1->PanelText(4), QStringLiteral("登録数=0"));
+    EXPECT_EQ(MasterPanel(4), QStringLiteral("登録数=0"));
 }
 
 TEST_F(MainWindowCommands, AFileErrorShowsTheErrorBoxAndTheProgramGoesOn) {
     dialogs.ChooseFileNext(Folder().File("missing.orv"));
-    Main().Open1->trigger();
+    Named<QAction>(Main(), "Open1")->trigger();
 
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.LastMessage().text, "ファイルが見つかりません.");
     EXPECT_EQ(dialogs.LastMessage().caption, dialogs.ProgramTitle());
     EXPECT_EQ(dialogs.LastMessage().icon, MsgIcon::Stop);
     EXPECT_EQ(dialogs.LastMessage().buttons, MsgButtons::Ok);
-    EXPECT_EQ(RecipientWindow().StatusBar1->PanelText(0), QString());
+    EXPECT_EQ(MasterPanel(0), QString());
 
     // Saving into a folder that does not exist.
     state.RecipientMaster.SetRowCommaText(1, Sjis("甲商事,,,,,,"));
     state.MasterCount = 1;
     dialogs.ChooseFileNext(Folder().File("nowhere/a.orv"));
-    QTest::keyClick(Main().StringGrid1, Qt::Key_S, Qt::ControlModifier);
+    QTest::keyClick(TransferGrid(), Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(dialogs.LastMessage().text, "ファイルが見つかりません.");
     EXPECT_EQ(dialogs.LastMessage().icon, MsgIcon::Stop);
     EXPECT_TRUE(Main().isVisible());
 }
 
 TEST_F(MainWindowCommands, SaveWithNoDataRefuses) {
-    Main().Save1->trigger();
+    Named<QAction>(Main(), "Save1")->trigger();
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.LastMessage().text, "保存するデータが有りません");
     EXPECT_TRUE(dialogs.saveRequests.empty());
@@ -113,7 +117,7 @@ TEST_F(MainWindowCommands, AddWithAnEmptyMasterWarnsAndOpensNothing) {
             RecipientWindow().reject();
         },
         200);
-    Main().Button1->click();
+    Named<QPushButton>(Main(), "Button1")->click();
     QTest::qWait(250);
     EXPECT_FALSE(opened);
     ASSERT_EQ(dialogs.messages.size(), 1u);
@@ -126,19 +130,20 @@ TEST_F(MainWindowCommands, AddWithAnEmptyMasterWarnsAndOpensNothing) {
 TEST_F(MainWindowCommands, AddShowsTheRecipientMasterInAddModeAndLeavesItInEditMode) {
     state.RecipientMaster.SetRowCommaText(1, Sjis("甲商事,ｺｳ,中央,銀行,本店,普通,1"));
     state.MasterCount = 1;
-    for (int panel = 1; panel <= 3; ++panel) RecipientWindow().StatusBar1->SetPanelText(panel, QStringLiteral("old"));
+    for (int panel = 1; panel <= 3; ++panel)
+        Named<qt::StatusBar>(RecipientWindow(), "StatusBar1")->SetPanelText(panel, QStringLiteral("old"));
     bool checkedWhileShown = false;
     QStringList panelsWhileShown;
     test::WhenModal(&RecipientWindow(), [&] {
-        checkedWhileShown = RecipientWindow().CheckBox1->isChecked();
-        for (int panel = 1; panel <= 3; ++panel) panelsWhileShown << RecipientWindow().StatusBar1->PanelText(panel);
+        checkedWhileShown = Named<QCheckBox>(RecipientWindow(), "CheckBox1")->isChecked();
+        for (int panel = 1; panel <= 3; ++panel) panelsWhileShown << MasterPanel(panel);
         RecipientWindow().reject();
     });
-    QTest::keyClick(Main().StringGrid1, Qt::Key_Return);
+    QTest::keyClick(TransferGrid(), Qt::Key_Return);
 
     EXPECT_TRUE(checkedWhileShown);
     EXPECT_EQ(panelsWhileShown, (QStringList{QString(), QString(), QString()}));
-    EXPECT_FALSE(RecipientWindow().CheckBox1->isChecked());
+    EXPECT_FALSE(Named<QCheckBox>(RecipientWindow(), "CheckBox1")->isChecked());
     EXPECT_FALSE(RecipientWindow().isVisible());
     EXPECT_EQ(Panel(0), QStringLiteral("振込先を追加"));
     EXPECT_EQ(Panel(1), QStringLiteral("会社名をダブルクリックして下さい"));
@@ -156,13 +161,13 @@ TEST_F(MainWindowCommands, DoubleClickDeletesTheFirstOfThree) {
     EXPECT_EQ(state.Transfers.Cell(EntryCompanyName, 1), Sjis("乙商事"));
     EXPECT_EQ(state.Transfers.Cell(EntryCompanyName, 2), Sjis("丙商事"));
     EXPECT_TRUE(state.Transfers.RowEmpty(3));
-    EXPECT_EQ(Main().LabeledEdit1->text(), QStringLiteral("\\5,525"));
+    EXPECT_EQ(Named<qt::LabeledEdit>(Main(), "LabeledEdit1")->text(), QStringLiteral("\\5,525"));
     EXPECT_EQ(Panel(1), QStringLiteral("甲商事 を削除しました"));
     EXPECT_EQ(Panel(2), QStringLiteral("振込数=2"));
     // The current row keeps its number and now shows the entry that moved up.
-    EXPECT_EQ(Main().StringGrid1->Row(), 1);
+    EXPECT_EQ(TransferGrid()->Row(), 1);
     QApplication::processEvents();
-    EXPECT_EQ(Main().StringGrid1->Model()->index(0, 0).data().toString(), QStringLiteral("乙商事"));
+    EXPECT_EQ(TransferGrid()->Model()->index(0, 0).data().toString(), QStringLiteral("乙商事"));
 }
 
 TEST_F(MainWindowCommands, DoubleClickAnsweredNoAndBelowTheList) {
@@ -173,7 +178,7 @@ TEST_F(MainWindowCommands, DoubleClickAnsweredNoAndBelowTheList) {
     EXPECT_EQ(Panel(0), QStringLiteral("甲商事"));
     EXPECT_EQ(Panel(1), QString());
     EXPECT_EQ(Panel(2), QStringLiteral("振込数=1"));
-    EXPECT_EQ(Main().LabeledEdit1->text(), QStringLiteral("\\1,105"));
+    EXPECT_EQ(Named<qt::LabeledEdit>(Main(), "LabeledEdit1")->text(), QStringLiteral("\\1,105"));
 
     DoubleClickRow(4);
     EXPECT_EQ(dialogs.LastMessage().text, "削除するデータがありません。");
@@ -184,7 +189,7 @@ TEST_F(MainWindowCommands, DoubleClickAnsweredNoAndBelowTheList) {
 
 TEST_F(MainWindowCommands, ClickNamesTheCurrentEntry) {
     AddEntries({{"甲商事", 1000}});
-    qt::StringGrid* grid = Main().StringGrid1;
+    qt::StringGrid* grid = TransferGrid();
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, grid->CellCentre(1, 1));
     EXPECT_EQ(Panel(0), QStringLiteral("振込み先"));
     EXPECT_EQ(Panel(1), QStringLiteral("甲商事"));

@@ -12,6 +12,7 @@
 
 #include "qt/Widgets.h"
 #include "support/qt/AppFixture.h"
+#include "support/qt/Named.h"
 #include "ui/MainWindow.h"
 #include "ui/RecipientMasterWindow.h"
 #include "ui/SenderMasterDialog.h"
@@ -20,6 +21,7 @@ namespace orvik {
 namespace {
 
 using test::AppFixture;
+using test::Named;
 
 std::chrono::year_month_day Ymd(const QDate& date) {
     return std::chrono::year_month_day{std::chrono::year{date.year()},
@@ -35,25 +37,30 @@ protected:
     }
 
     QLineEdit* PickerEdit(qt::DatePicker* picker) { return picker->findChild<QLineEdit*>(); }
-    QString Panel(int panel) { return Main().StatusBar1->PanelText(panel); }
+    QString Panel(int panel) { return Named<qt::StatusBar>(Main(), "StatusBar1")->PanelText(panel); }
+    // The main window's controls by their layout names.
+    qt::StringGrid* TransferGrid() { return Named<qt::StringGrid>(Main(), "StringGrid1"); }
+    qt::DatePicker* RequestDatePicker() { return Named<qt::DatePicker>(Main(), "DateTimePicker1"); }
+    qt::DatePicker* ExecutionDatePicker() { return Named<qt::DatePicker>(Main(), "DateTimePicker2"); }
+    qt::LabeledEdit* TotalEdit() { return Named<qt::LabeledEdit>(Main(), "LabeledEdit1"); }
 };
 
 TEST_F(MainWindowTest, StateRightAfterStart) {
     MainWindow& form = Main();
     EXPECT_TRUE(startupEvents.empty()) << startupEvents.front();
-    EXPECT_EQ(form.StringGrid1->Row(), -1);
-    EXPECT_EQ(form.StringGrid1->Col(), -1);
-    EXPECT_TRUE(form.StringGrid1->selectionModel()->selectedIndexes().isEmpty());
-    EXPECT_EQ(form.StringGrid1->Model()->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(),
+    EXPECT_EQ(TransferGrid()->Row(), -1);
+    EXPECT_EQ(TransferGrid()->Col(), -1);
+    EXPECT_TRUE(TransferGrid()->selectionModel()->selectedIndexes().isEmpty());
+    EXPECT_EQ(TransferGrid()->Model()->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(),
               QStringLiteral("振込金額"));
-    EXPECT_EQ(form.StringGrid1->Model()->rowCount(), 100);
+    EXPECT_EQ(TransferGrid()->Model()->rowCount(), 100);
     const QDate today = QDate::currentDate();
-    EXPECT_EQ(form.DateTimePicker1->date(), today);
-    EXPECT_EQ(form.DateTimePicker2->date(), today);
+    EXPECT_EQ(RequestDatePicker()->date(), today);
+    EXPECT_EQ(ExecutionDatePicker()->date(), today);
     EXPECT_EQ(state.RequestDate, Ymd(today));
     EXPECT_EQ(state.ExecutionDate, Ymd(today));
-    EXPECT_EQ(form.LabeledEdit1->text(), QStringLiteral("\\0"));
-    EXPECT_TRUE(form.LabeledEdit1->isReadOnly());
+    EXPECT_EQ(TotalEdit()->text(), QStringLiteral("\\0"));
+    EXPECT_TRUE(TotalEdit()->isReadOnly());
     EXPECT_EQ(Panel(0), QStringLiteral("ようこそヌベラへ!!"));
     EXPECT_EQ(Panel(1), QString());
     EXPECT_EQ(Panel(2), QStringLiteral("振込数=0"));
@@ -61,28 +68,28 @@ TEST_F(MainWindowTest, StateRightAfterStart) {
     EXPECT_EQ(form.centralWidget()->size(), QSize(457, 496));
     EXPECT_EQ(form.minimumSize(), form.maximumSize());
     EXPECT_TRUE(form.windowTitle().startsWith(QStringLiteral("ヌベラ Ver1.01 ")));
-    EXPECT_TRUE(form.Button1->isDefault());
+    EXPECT_TRUE(Named<QPushButton>(form, "Button1")->isDefault());
 }
 
 TEST_F(MainWindowTest, DatePickersWriteTheDates) {
-    Main().DateTimePicker1->setDate(QDate(2027, 1, 31));
-    Main().DateTimePicker2->setDate(QDate(2027, 2, 3));
+    RequestDatePicker()->setDate(QDate(2027, 1, 31));
+    ExecutionDatePicker()->setDate(QDate(2027, 2, 3));
     EXPECT_EQ(state.RequestDate, Ymd(QDate(2027, 1, 31)));
     EXPECT_EQ(state.ExecutionDate, Ymd(QDate(2027, 2, 3)));
 }
 
 TEST_F(MainWindowTest, TabSkipsTheTotalBox) {
-    Main().DateTimePicker1->setFocus();
+    RequestDatePicker()->setFocus();
     for (int i = 0; i < 10; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        EXPECT_NE(QApplication::focusWidget(), Main().LabeledEdit1);
+        EXPECT_NE(QApplication::focusWidget(), TotalEdit());
     }
 }
 
 TEST_F(MainWindowTest, CloseAsksAndNoChangesNothing) {
-    Main().StatusBar1->SetPanelText(1, QStringLiteral("途中"));
+    Named<qt::StatusBar>(Main(), "StatusBar1")->SetPanelText(1, QStringLiteral("途中"));
     dialogs.AnswerNext(MsgAnswer::No);
-    QTest::keyClick(Main().StringGrid1, Qt::Key_X, Qt::ControlModifier);
+    QTest::keyClick(TransferGrid(), Qt::Key_X, Qt::ControlModifier);
 
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.LastMessage().text, "お疲れ様でした。終了しますか？");
@@ -91,11 +98,11 @@ TEST_F(MainWindowTest, CloseAsksAndNoChangesNothing) {
     EXPECT_EQ(dialogs.LastMessage().buttons, MsgButtons::YesNo);
     EXPECT_TRUE(Main().isVisible());
     EXPECT_EQ(Panel(1), QStringLiteral("途中"));
-    EXPECT_EQ(Main().DateTimePicker1->date(), QDate::currentDate());
+    EXPECT_EQ(RequestDatePicker()->date(), QDate::currentDate());
 
     // The menu item and the close box ask the same; Yes closes.
     dialogs.AnswerNext(MsgAnswer::No);
-    Main().Exit1->trigger();
+    Named<QAction>(Main(), "Exit1")->trigger();
     EXPECT_EQ(dialogs.messages.size(), 2u);
     EXPECT_TRUE(Main().isVisible());
     dialogs.AnswerNext(MsgAnswer::Yes);
@@ -111,8 +118,8 @@ TEST_F(MainWindowTest, QuitWithUnsavedWorkNamesItAndDefaultsToNo) {
     const std::string question =
         "振込先マスターの変更が保存されていません\r振込一覧（7件）が保存されていません\r\r保存せずに終了しますか？";
     // Ctrl+X, the menu item and the close box, each answered with the default.
-    QTest::keyClick(Main().StringGrid1, Qt::Key_X, Qt::ControlModifier);
-    Main().Exit1->trigger();
+    QTest::keyClick(TransferGrid(), Qt::Key_X, Qt::ControlModifier);
+    Named<QAction>(Main(), "Exit1")->trigger();
     EXPECT_FALSE(Main().close());
     ASSERT_EQ(dialogs.messages.size(), 3u);
     for (const MessageRequest& box : dialogs.messages) {
@@ -126,28 +133,28 @@ TEST_F(MainWindowTest, QuitWithUnsavedWorkNamesItAndDefaultsToNo) {
 TEST_F(MainWindowTest, MenuKeysThatOnlyOpenMenusDoNothing) {
     for (QKeyCombination key :
          {QKeyCombination(Qt::Key_F1), QKeyCombination(Qt::CTRL | Qt::Key_F), QKeyCombination(Qt::CTRL | Qt::Key_M)}) {
-        QTest::keyClick(Main().StringGrid1, key.key(), key.keyboardModifiers());
+        QTest::keyClick(TransferGrid(), key.key(), key.keyboardModifiers());
         QApplication::processEvents();
-        EXPECT_FALSE(Main().F1->isVisible());
-        EXPECT_FALSE(Main().ool1->isVisible());
-        EXPECT_FALSE(Main().Help1->isVisible());
+        EXPECT_FALSE(Named<QMenu>(Main(), "F1")->isVisible());
+        EXPECT_FALSE(Named<QMenu>(Main(), "ool1")->isVisible());
+        EXPECT_FALSE(Named<QMenu>(Main(), "Help1")->isVisible());
     }
     EXPECT_TRUE(dialogs.events.empty());
     EXPECT_EQ(Panel(0), QStringLiteral("ようこそヌベラへ!!"));
 }
 
 TEST_F(MainWindowTest, CtrlHOpensTheHelpAfterABeep) {
-    Main().StatusBar1->SetPanelText(1, QStringLiteral("x"));
-    QTest::keyClick(Main().StringGrid1, Qt::Key_H, Qt::ControlModifier);
+    Named<qt::StatusBar>(Main(), "StatusBar1")->SetPanelText(1, QStringLiteral("x"));
+    QTest::keyClick(TransferGrid(), Qt::Key_H, Qt::ControlModifier);
     EXPECT_EQ(dialogs.events, (std::vector<std::string>{"beep", "help:orvik.hlp"}));
     EXPECT_EQ(Panel(0), QStringLiteral("ヘルプ"));
     EXPECT_EQ(Panel(1), QString());
 }
 
 TEST_F(MainWindowTest, CtrlVShowsTheVersionEvenInADatePicker) {
-    const QString before = PickerEdit(Main().DateTimePicker1)->text();
-    PickerEdit(Main().DateTimePicker1)->setFocus();
-    QTest::keyClick(PickerEdit(Main().DateTimePicker1), Qt::Key_V, Qt::ControlModifier);
+    const QString before = PickerEdit(RequestDatePicker())->text();
+    PickerEdit(RequestDatePicker())->setFocus();
+    QTest::keyClick(PickerEdit(RequestDatePicker()), Qt::Key_V, Qt::ControlModifier);
 
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.events.front(), "beep");
@@ -158,17 +165,18 @@ TEST_F(MainWindowTest, CtrlVShowsTheVersionEvenInADatePicker) {
     EXPECT_EQ(box.text.rfind("ヌベラプログラム Ver1.01\r\r(C) 2026 Orvik Project\r", 0), 0u) << box.text;
     EXPECT_EQ(box.text.find('\n'), std::string::npos);
     EXPECT_EQ(Panel(0), QStringLiteral("バージョン表示"));
-    EXPECT_EQ(PickerEdit(Main().DateTimePicker1)->text(), before);
+    EXPECT_EQ(PickerEdit(RequestDatePicker())->text(), before);
 
     // Ctrl+X in a date picker closes, not cuts.
     dialogs.AnswerNext(MsgAnswer::No);
-    QTest::keyClick(PickerEdit(Main().DateTimePicker1), Qt::Key_X, Qt::ControlModifier);
+    QTest::keyClick(PickerEdit(RequestDatePicker()), Qt::Key_X, Qt::ControlModifier);
     EXPECT_EQ(dialogs.LastMessage().text, "お疲れ様でした。終了しますか？");
-    EXPECT_EQ(PickerEdit(Main().DateTimePicker1)->text(), before);
+    EXPECT_EQ(PickerEdit(RequestDatePicker())->text(), before);
 }
 
 TEST_F(MainWindowTest, MenuShortcutsWorkWhereverTheFocusIs) {
-    QWidget* targets[] = {Main().StringGrid1, PickerEdit(Main().DateTimePicker2), Main().Button1, Main().LabeledEdit1};
+    QWidget* targets[] = {TransferGrid(), PickerEdit(ExecutionDatePicker()), Named<QPushButton>(Main(), "Button1"),
+                          TotalEdit()};
     for (QWidget* target : targets) {
         SCOPED_TRACE(target->metaObject()->className());
         dialogs.events.clear();
@@ -182,7 +190,8 @@ TEST_F(MainWindowTest, MenuShortcutsWorkWhereverTheFocusIs) {
 }
 
 TEST_F(MainWindowTest, EnterRunsTheAddCommandWhereverTheFocusIs) {
-    QWidget* targets[] = {Main().StringGrid1, PickerEdit(Main().DateTimePicker2), Main().Button1, Main().LabeledEdit1};
+    QWidget* targets[] = {TransferGrid(), PickerEdit(ExecutionDatePicker()), Named<QPushButton>(Main(), "Button1"),
+                          TotalEdit()};
     for (QWidget* target : targets) {
         SCOPED_TRACE(target->metaObject()->className());
         dialogs.messages.clear();
@@ -192,22 +201,24 @@ TEST_F(MainWindowTest, EnterRunsTheAddCommandWhereverTheFocusIs) {
         EXPECT_EQ(dialogs.LastMessage().text, "追加するデータが有りません");
     }
     dialogs.messages.clear();
-    QTest::keyClick(Main().StringGrid1, Qt::Key_Enter, Qt::KeypadModifier);
+    QTest::keyClick(TransferGrid(), Qt::Key_Enter, Qt::KeypadModifier);
     EXPECT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(Panel(0), QStringLiteral("ようこそヌベラへ!!"));
 }
 
 TEST_F(MainWindowTest, F3ShowsTheRecipientMasterInEditMode) {
-    RecipientWindow().StatusBar1->SetPanelText(0, QStringLiteral("/data/a.orv"));
-    for (int panel = 1; panel <= 3; ++panel) RecipientWindow().StatusBar1->SetPanelText(panel, QStringLiteral("old"));
+    Named<qt::StatusBar>(RecipientWindow(), "StatusBar1")->SetPanelText(0, QStringLiteral("/data/a.orv"));
+    for (int panel = 1; panel <= 3; ++panel)
+        Named<qt::StatusBar>(RecipientWindow(), "StatusBar1")->SetPanelText(panel, QStringLiteral("old"));
     bool shownChecked = true;
     QStringList shownPanels;
     test::WhenModal(&RecipientWindow(), [&] {
-        shownChecked = RecipientWindow().CheckBox1->isChecked();
-        for (int panel = 0; panel <= 4; ++panel) shownPanels << RecipientWindow().StatusBar1->PanelText(panel);
+        shownChecked = Named<QCheckBox>(RecipientWindow(), "CheckBox1")->isChecked();
+        for (int panel = 0; panel <= 4; ++panel)
+            shownPanels << Named<qt::StatusBar>(RecipientWindow(), "StatusBar1")->PanelText(panel);
         RecipientWindow().reject();
     });
-    QTest::keyClick(Main().StringGrid1, Qt::Key_F3);
+    QTest::keyClick(TransferGrid(), Qt::Key_F3);
 
     EXPECT_FALSE(shownChecked);
     EXPECT_EQ(shownPanels, (QStringList{QStringLiteral("/data/a.orv"), QString(), QString(), QString(),
@@ -222,14 +233,14 @@ TEST_F(MainWindowTest, F2ShowsTheSenderMaster) {
         shown = true;
         SenderDialog().done(QDialog::Rejected);
     });
-    QTest::keyClick(Main().StringGrid1, Qt::Key_F2);
+    QTest::keyClick(TransferGrid(), Qt::Key_F2);
     EXPECT_TRUE(shown);
     EXPECT_EQ(Panel(0), QStringLiteral("振込元フォーム"));
     EXPECT_EQ(Panel(1), QStringLiteral("編集ができます。"));
 }
 
 TEST_F(MainWindowTest, PrintWithAnEmptyListWarns) {
-    QTest::keyClick(Main().StringGrid1, Qt::Key_P, Qt::ControlModifier);
+    QTest::keyClick(TransferGrid(), Qt::Key_P, Qt::ControlModifier);
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.LastMessage().text, "振込先が有りません");
     EXPECT_EQ(dialogs.printDialogs, 0);
@@ -237,24 +248,24 @@ TEST_F(MainWindowTest, PrintWithAnEmptyListWarns) {
 
 TEST_F(MainWindowTest, FileMenuHasPreviewAndAlignmentBesidePrint) {
     QStringList captions;
-    for (QAction* action : Main().F1->actions()) captions << action->text();
+    for (QAction* action : Named<QMenu>(Main(), "F1")->actions()) captions << action->text();
     EXPECT_EQ(captions,
               (QStringList{"開く(&O)", "保存(&S)", "振込一覧を開く...", "振込一覧を保存...", "全銀データ作成(&Z)", "",
                            "印刷(&P)", "印刷プレビュー(&V)", "位置合わせ印刷(&A)", "", "終了(&X)"}));
-    EXPECT_EQ(Main().Print1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
-    EXPECT_TRUE(Main().Preview1->shortcut().isEmpty());
-    EXPECT_TRUE(Main().Align1->shortcut().isEmpty());
+    EXPECT_EQ(Named<QAction>(Main(), "Print1")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
+    EXPECT_TRUE(Named<QAction>(Main(), "Preview1")->shortcut().isEmpty());
+    EXPECT_TRUE(Named<QAction>(Main(), "Align1")->shortcut().isEmpty());
 }
 
 TEST_F(MainWindowTest, PreviewWithAnEmptyListWarns) {
-    Main().Preview1->trigger();
+    Named<QAction>(Main(), "Preview1")->trigger();
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.LastMessage().text, "振込先が有りません");
     EXPECT_EQ(dialogs.previews, 0);
 }
 
 TEST_F(MainWindowTest, AlignmentSheetAsksForThePrinter) {
-    Main().Align1->trigger();
+    Named<QAction>(Main(), "Align1")->trigger();
     EXPECT_EQ(dialogs.events, (std::vector<std::string>{"print"}));
     EXPECT_EQ(Panel(0), QStringLiteral("位置合わせ印刷"));
 }

@@ -8,6 +8,7 @@
 #include "support/Entries.h"
 #include "support/Payees.h"
 #include "support/qt/AppFixture.h"
+#include "support/qt/Named.h"
 #include "ui/MainWindow.h"
 #include "ui/PayeeDialog.h"
 #include "ui/RecipientMasterWindow.h"
@@ -17,6 +18,7 @@ namespace orvik {
 namespace {
 
 using test::AppFixture;
+using test::Named;
 using test::TypeText;
 using test::WhenModal;
 
@@ -32,7 +34,7 @@ protected:
     }
     // Shows the window as the menu or the add button would, without its own event loop.
     void ShowMaster(bool addMode) {
-        RecipientWindow().CheckBox1->setChecked(addMode);
+        Named<QCheckBox>(RecipientWindow(), "CheckBox1")->setChecked(addMode);
         RecipientWindow().ClearHints();
         RecipientWindow().show();
         QApplication::processEvents();
@@ -43,8 +45,8 @@ protected:
     void DoubleClick(int column, int row) {
         QTest::mouseDClick(Grid()->viewport(), Qt::LeftButton, {}, Grid()->CellCentre(column, row));
     }
-    qt::StringGrid* Grid() { return RecipientWindow().StringGrid1; }
-    QString Panel(int panel) { return RecipientWindow().StatusBar1->PanelText(panel); }
+    qt::StringGrid* Grid() { return Named<qt::StringGrid>(RecipientWindow(), "StringGrid1"); }
+    QString Panel(int panel) { return Named<qt::StatusBar>(RecipientWindow(), "StatusBar1")->PanelText(panel); }
     // Closes a dialog that opened although it should not have, so that the test cannot hang.
     void GuardAgainst(QDialog* dialog, bool* opened) {
         WhenModal(
@@ -72,9 +74,9 @@ TEST_F(RecipientMasterTest, CreatedWithItsTitlesGridAndCount) {
     EXPECT_EQ(22, Grid()->rowHeight(50));
     EXPECT_EQ(QAbstractItemView::NoEditTriggers, Grid()->editTriggers());
     EXPECT_EQ(QAbstractItemView::ContiguousSelection, Grid()->selectionMode());
-    EXPECT_EQ(5, form.StatusBar1->PanelCount());
+    EXPECT_EQ(5, Named<qt::StatusBar>(form, "StatusBar1")->PanelCount());
     EXPECT_EQ(QStringLiteral("登録数=0"), Panel(4));
-    EXPECT_FALSE(form.CheckBox1->isChecked());
+    EXPECT_FALSE(Named<QCheckBox>(form, "CheckBox1")->isChecked());
     EXPECT_EQ(-1, Grid()->Row());
 
     // The grid grows with the window's height only.
@@ -82,7 +84,7 @@ TEST_F(RecipientMasterTest, CreatedWithItsTitlesGridAndCount) {
     form.resize(600, 700);
     QApplication::processEvents();
     EXPECT_EQ(QRect(8, 8, 865, 700 - 19 - 4 - 8), Grid()->geometry());
-    EXPECT_EQ(QRect(0, 700 - 19, 600, 19), form.StatusBar1->geometry());
+    EXPECT_EQ(QRect(0, 700 - 19, 600, 19), Named<qt::StatusBar>(form, "StatusBar1")->geometry());
 }
 
 TEST_F(RecipientMasterTest, ClickedCellShowsColumnNameAndWhatADoubleClickWouldDo) {
@@ -185,10 +187,10 @@ TEST_F(RecipientMasterTest, EditModeDoubleClickLoadsTheRowIntoTheRegistrationDia
         int kind = -9;
         int type = -9;
         WhenModal(&RegistrationDialog(), [&] {
-            name = RegistrationDialog().LabeledEdit1->text();
-            branch = RegistrationDialog().LabeledEdit4->text();
-            kind = RegistrationDialog().ComboBox1->currentIndex();
-            type = RegistrationDialog().ComboBox2->currentIndex();
+            name = Named<qt::LabeledEdit>(RegistrationDialog(), "LabeledEdit1")->text();
+            branch = Named<qt::LabeledEdit>(RegistrationDialog(), "LabeledEdit4")->text();
+            kind = Named<QComboBox>(RegistrationDialog(), "ComboBox1")->currentIndex();
+            type = Named<QComboBox>(RegistrationDialog(), "ComboBox2")->currentIndex();
             RegistrationDialog().reject();
         });
         ShowMaster(false);
@@ -207,12 +209,12 @@ TEST_F(RecipientMasterTest, EnterInABoxRegistersANewPayee) {
     bool closed = false;
     WhenModal(&RegistrationDialog(), [&] {
         PayeeDialog& dialog = RegistrationDialog();
-        dialog.LabeledEdit1->setFocus();
-        TypeText(dialog.LabeledEdit1, QStringLiteral("さくら食品有限会社"));
-        TypeText(dialog.LabeledEdit3, QStringLiteral("しらさぎ信組"));
-        dialog.ComboBox1->setCurrentIndex(2);
-        TypeText(dialog.LabeledEdit5, QStringLiteral("4000005"));
-        QTest::keyClick(dialog.LabeledEdit5, Qt::Key_Return);
+        Named<qt::LabeledEdit>(dialog, "LabeledEdit1")->setFocus();
+        TypeText(Named<qt::LabeledEdit>(dialog, "LabeledEdit1"), QStringLiteral("さくら食品有限会社"));
+        TypeText(Named<qt::LabeledEdit>(dialog, "LabeledEdit3"), QStringLiteral("しらさぎ信組"));
+        Named<QComboBox>(dialog, "ComboBox1")->setCurrentIndex(2);
+        TypeText(Named<qt::LabeledEdit>(dialog, "LabeledEdit5"), QStringLiteral("4000005"));
+        QTest::keyClick(Named<qt::LabeledEdit>(dialog, "LabeledEdit5"), Qt::Key_Return);
         closed = !dialog.isVisible();
         if (!closed) dialog.reject();
     });
@@ -228,10 +230,10 @@ TEST_F(RecipientMasterTest, EnterOnAFocusedButtonPressesThatButton) {
     AddThreePayees();
     WhenModal(&RegistrationDialog(), [&] {
         PayeeDialog& dialog = RegistrationDialog();
-        dialog.LabeledEdit2->selectAll();
-        TypeText(dialog.LabeledEdit2, QStringLiteral("ｱｵｿﾞﾗ"));
-        dialog.Button2->setFocus();
-        QTest::keyClick(dialog.Button2, Qt::Key_Return);
+        Named<qt::LabeledEdit>(dialog, "LabeledEdit2")->selectAll();
+        TypeText(Named<qt::LabeledEdit>(dialog, "LabeledEdit2"), QStringLiteral("ｱｵｿﾞﾗ"));
+        Named<QPushButton>(dialog, "Button2")->setFocus();
+        QTest::keyClick(Named<QPushButton>(dialog, "Button2"), Qt::Key_Return);
         if (dialog.isVisible()) dialog.reject();
     });
     ShowMaster(false);
@@ -245,7 +247,7 @@ TEST_F(RecipientMasterTest, EscapeClosesNeitherTheWindowNorTheRegistrationDialog
     AddThreePayees();
     bool stillOpen = false;
     WhenModal(&RegistrationDialog(), [&] {
-        QTest::keyClick(RegistrationDialog().LabeledEdit1, Qt::Key_Escape);
+        QTest::keyClick(Named<qt::LabeledEdit>(RegistrationDialog(), "LabeledEdit1"), Qt::Key_Escape);
         stillOpen = RegistrationDialog().isVisible();
         RegistrationDialog().reject();
     });
@@ -264,13 +266,18 @@ TEST_F(RecipientMasterTest, BoxesRefuseTypingPastTheirByteLimitAndCharactersWith
         QString kept;
     };
     const Case cases[] = {
-        {dialog.LabeledEdit1, QString(13, QChar(0x3042)), QString(12, QChar(0x3042))},  // あ: two bytes each
-        {dialog.LabeledEdit1, QString(11, QChar(0x3042)) + "abc", QString(11, QChar(0x3042)) + "ab"},
-        {dialog.LabeledEdit2, QString(21, QChar(0xFF71)), QString(20, QChar(0xFF71))},  // ｱ: one byte each
-        {dialog.LabeledEdit3, QStringLiteral("ひばり銀行ひばり銀行"), QStringLiteral("ひばり銀行ひば")},
-        {dialog.LabeledEdit4, QStringLiteral("駅前支店駅前支店駅前支店"), QStringLiteral("駅前支店駅前支店駅")},
-        {dialog.LabeledEdit5, QStringLiteral("12345678"), QStringLiteral("1234567")},
-        {dialog.LabeledEdit1, QStringLiteral("A한B€C"), QStringLiteral("ABC")},
+        {Named<qt::LabeledEdit>(dialog, "LabeledEdit1"), QString(13, QChar(0x3042)),
+         QString(12, QChar(0x3042))},  // あ: two bytes each
+        {Named<qt::LabeledEdit>(dialog, "LabeledEdit1"), QString(11, QChar(0x3042)) + "abc",
+         QString(11, QChar(0x3042)) + "ab"},
+        {Named<qt::LabeledEdit>(dialog, "LabeledEdit2"), QString(21, QChar(0xFF71)),
+         QString(20, QChar(0xFF71))},  // ｱ: one byte each
+        {Named<qt::LabeledEdit>(dialog, "LabeledEdit3"), QStringLiteral("ひばり銀行ひばり銀行"),
+         QStringLiteral("ひばり銀行ひば")},
+        {Named<qt::LabeledEdit>(dialog, "LabeledEdit4"), QStringLiteral("駅前支店駅前支店駅前支店"),
+         QStringLiteral("駅前支店駅前支店駅")},
+        {Named<qt::LabeledEdit>(dialog, "LabeledEdit5"), QStringLiteral("12345678"), QStringLiteral("1234567")},
+        {Named<qt::LabeledEdit>(dialog, "LabeledEdit1"), QStringLiteral("A한B€C"), QStringLiteral("ABC")},
     };
     for (const Case& c : cases) {
         c.edit->clear();
@@ -286,7 +293,7 @@ TEST_F(RecipientMasterTest, DeletingThroughTheDialogClosesTheGapOrRefusesAPayeeI
 
     bool closed = false;
     auto pressDelete = [&] {
-        QTest::mouseClick(RegistrationDialog().Button3, Qt::LeftButton);
+        QTest::mouseClick(Named<QPushButton>(RegistrationDialog(), "Button3"), Qt::LeftButton);
         closed = !RegistrationDialog().isVisible();
         if (!closed) RegistrationDialog().reject();
     };
@@ -315,9 +322,9 @@ TEST_F(RecipientMasterTest, AddModeDoubleClickOpensTheTransferEntryForThePayee) 
     QString next;
     QString destination;
     WhenModal(&EntryDialog(), [&] {
-        name = EntryDialog().LabeledEdit1->text();
-        next = EntryDialog().StatusBar1->PanelText(1);
-        destination = EntryDialog().StatusBar1->PanelText(2);
+        name = Named<qt::LabeledEdit>(EntryDialog(), "LabeledEdit1")->text();
+        next = Named<qt::StatusBar>(EntryDialog(), "StatusBar1")->PanelText(1);
+        destination = Named<qt::StatusBar>(EntryDialog(), "StatusBar1")->PanelText(2);
         EntryDialog().reject();
     });
     ShowMaster(true);
@@ -348,10 +355,10 @@ TEST_F(RecipientMasterTest, EveryOpeningOfTheRegistrationDialogStartsAtTheCompan
     // The first opening ends with Enter in the account number box, which registers a payee.
     WhenModal(&RegistrationDialog(), [&] {
         PayeeDialog& dialog = RegistrationDialog();
-        dialog.LabeledEdit1->selectAll();
-        TypeText(dialog.LabeledEdit1, QStringLiteral("さくら食品"));
-        dialog.LabeledEdit5->setFocus();
-        QTest::keyClick(dialog.LabeledEdit5, Qt::Key_Return);
+        Named<qt::LabeledEdit>(dialog, "LabeledEdit1")->selectAll();
+        TypeText(Named<qt::LabeledEdit>(dialog, "LabeledEdit1"), QStringLiteral("さくら食品"));
+        Named<qt::LabeledEdit>(dialog, "LabeledEdit5")->setFocus();
+        QTest::keyClick(Named<qt::LabeledEdit>(dialog, "LabeledEdit5"), Qt::Key_Return);
         if (dialog.isVisible()) dialog.reject();
     });
     ShowMaster(false);
@@ -364,14 +371,14 @@ TEST_F(RecipientMasterTest, EveryOpeningOfTheRegistrationDialogStartsAtTheCompan
         RegistrationDialog().reject();
     });
     DoubleClick(0, 5);
-    EXPECT_EQ(focused, RegistrationDialog().LabeledEdit1);
+    EXPECT_EQ(focused, Named<qt::LabeledEdit>(RegistrationDialog(), "LabeledEdit1"));
 }
 
 TEST_F(RecipientMasterTest, EnterOnAPayeeRowDoesWhatADoubleClickDoes) {
     AddThreePayees();
     QString name;
     WhenModal(&EntryDialog(), [&] {
-        name = EntryDialog().LabeledEdit1->text();
+        name = Named<qt::LabeledEdit>(EntryDialog(), "LabeledEdit1")->text();
         EntryDialog().reject();
     });
     ShowMaster(true);
@@ -383,7 +390,7 @@ TEST_F(RecipientMasterTest, EnterOnAPayeeRowDoesWhatADoubleClickDoes) {
     // The edit mode: the registration dialog on the row, keypad Enter too.
     QString registered;
     WhenModal(&RegistrationDialog(), [&] {
-        registered = RegistrationDialog().LabeledEdit1->text();
+        registered = Named<qt::LabeledEdit>(RegistrationDialog(), "LabeledEdit1")->text();
         RegistrationDialog().reject();
     });
     RecipientWindow().hide();

@@ -19,12 +19,14 @@
 #include "qt/QtText.h"
 #include "support/FakeDialogs.h"
 #include "support/TempFolder.h"
+#include "support/qt/Named.h"
 #include "ui/SenderMasterDialog.h"
 
 namespace orvik {
 namespace {
 
 using test::FakeDialogs;
+using test::Named;
 using test::ReadBytes;
 using test::WriteBytes;
 
@@ -123,6 +125,10 @@ protected:
     }
 
     std::string Disk() const { return ReadBytes("orvik.ini"); }
+    // An edit box of the dialog by its layout name ("LabeledEdit1").
+    qt::LabeledEdit* Box(const char* name) const { return Named<qt::LabeledEdit>(*form_, name); }
+    // The own institution's kind list.
+    QComboBox* KindBox() const { return Named<QComboBox>(*form_, "ComboBox1"); }
     QString Shown(QLineEdit* box) const { return box->text(); }
 
     QTemporaryDir folder_;
@@ -136,14 +142,14 @@ protected:
 TEST_F(SenderDialog, LoadFillsEveryBoxAndTheKind) {
     Open(FileBytes(SampleLines()));
     EXPECT_EQ(Texts(), std::vector<std::string>{});
-    EXPECT_EQ(form_->LabeledEdit1->text(), QStringLiteral("みなと商事株式会社"));
-    EXPECT_EQ(form_->LabeledEdit4->text(), QStringLiteral("03"));
-    EXPECT_EQ(form_->LabeledEdit15->text(), QStringLiteral("1234"));
-    EXPECT_EQ(form_->LabeledEdit19->text(), QStringLiteral("5678"));
-    EXPECT_EQ(form_->LabeledEdit13->text(), QStringLiteral("630"));
-    EXPECT_EQ(form_->LabeledEdit16->text(), QStringLiteral("本店"));
-    EXPECT_EQ(form_->ComboBox1->currentIndex(), 0);
-    EXPECT_EQ(form_->LabeledEdit22->text(), QStringLiteral("0"));
+    EXPECT_EQ(Box("LabeledEdit1")->text(), QStringLiteral("みなと商事株式会社"));
+    EXPECT_EQ(Box("LabeledEdit4")->text(), QStringLiteral("03"));
+    EXPECT_EQ(Box("LabeledEdit15")->text(), QStringLiteral("1234"));
+    EXPECT_EQ(Box("LabeledEdit19")->text(), QStringLiteral("5678"));
+    EXPECT_EQ(Box("LabeledEdit13")->text(), QStringLiteral("630"));
+    EXPECT_EQ(Box("LabeledEdit16")->text(), QStringLiteral("本店"));
+    EXPECT_EQ(KindBox()->currentIndex(), 0);
+    EXPECT_EQ(Box("LabeledEdit22")->text(), QStringLiteral("0"));
     EXPECT_EQ(state_.Sender.SettingsModified(), false);
 }
 
@@ -153,12 +159,12 @@ TEST_F(SenderDialog, EachBoxStoresItsWholeTextIntoItsLine) {
         qt::LabeledEdit* box;
         int line;
     } boxes[] = {
-        {form_->LabeledEdit1, 0},   {form_->LabeledEdit2, 1},   {form_->LabeledEdit3, 2},   {form_->LabeledEdit4, 3},
-        {form_->LabeledEdit15, 4},  {form_->LabeledEdit19, 5},  {form_->LabeledEdit5, 6},   {form_->LabeledEdit6, 7},
-        {form_->LabeledEdit7, 8},   {form_->LabeledEdit8, 9},   {form_->LabeledEdit9, 10},  {form_->LabeledEdit10, 11},
-        {form_->LabeledEdit11, 12}, {form_->LabeledEdit12, 13}, {form_->LabeledEdit13, 14}, {form_->LabeledEdit14, 15},
-        {form_->LabeledEdit16, 17}, {form_->LabeledEdit17, 18}, {form_->LabeledEdit18, 19}, {form_->LabeledEdit20, 20},
-        {form_->LabeledEdit21, 21}, {form_->LabeledEdit22, 22},
+        {Box("LabeledEdit1"), 0},   {Box("LabeledEdit2"), 1},   {Box("LabeledEdit3"), 2},   {Box("LabeledEdit4"), 3},
+        {Box("LabeledEdit15"), 4},  {Box("LabeledEdit19"), 5},  {Box("LabeledEdit5"), 6},   {Box("LabeledEdit6"), 7},
+        {Box("LabeledEdit7"), 8},   {Box("LabeledEdit8"), 9},   {Box("LabeledEdit9"), 10},  {Box("LabeledEdit10"), 11},
+        {Box("LabeledEdit11"), 12}, {Box("LabeledEdit12"), 13}, {Box("LabeledEdit13"), 14}, {Box("LabeledEdit14"), 15},
+        {Box("LabeledEdit16"), 17}, {Box("LabeledEdit17"), 18}, {Box("LabeledEdit18"), 19}, {Box("LabeledEdit20"), 20},
+        {Box("LabeledEdit21"), 21}, {Box("LabeledEdit22"), 22},
     };
     std::vector<std::string> expected;
     for (const auto& line : SampleLines()) expected.push_back(Sjis(line));
@@ -183,23 +189,23 @@ TEST_F(SenderDialog, UntouchedCloseAsksNothingAndWritesNothing) {
     EXPECT_EQ(Texts(), std::vector<std::string>{});
     EXPECT_EQ(writes_, 0);
     // The file was read again.
-    EXPECT_EQ(form_->LabeledEdit1->text(), QStringLiteral("changed on disk"));
-    EXPECT_EQ(form_->LabeledEdit2->text(), QString());
+    EXPECT_EQ(Box("LabeledEdit1")->text(), QStringLiteral("changed on disk"));
+    EXPECT_EQ(Box("LabeledEdit2")->text(), QString());
 }
 
 TEST_F(SenderDialog, TypeAndDeleteAsksAndNoRestoresTheBoxes) {
     Open(FileBytes(SampleLines()));
-    form_->LabeledEdit3->end(false);
-    Type(form_->LabeledEdit3, QStringLiteral("階"));
-    KeyClick(form_->LabeledEdit3, Qt::Key_Backspace);
-    Retype(form_->LabeledEdit5, QStringLiteral("999"));
+    Box("LabeledEdit3")->end(false);
+    Type(Box("LabeledEdit3"), QStringLiteral("階"));
+    KeyClick(Box("LabeledEdit3"), Qt::Key_Backspace);
+    Retype(Box("LabeledEdit5"), QStringLiteral("999"));
     dialogs_.AnswerNext(MsgAnswer::No);
-    KeyClick(form_->LabeledEdit1, Qt::Key_Escape);  // Escape runs the close procedure too
+    KeyClick(Box("LabeledEdit1"), Qt::Key_Escape);  // Escape runs the close procedure too
     EXPECT_EQ(form_->isVisible(), false);
     EXPECT_EQ(Texts(), std::vector<std::string>{"登録しますか？"});
     EXPECT_EQ(writes_, 0);
     EXPECT_EQ(Disk(), FileBytes(SampleLines()));
-    EXPECT_EQ(form_->LabeledEdit5->text(), QStringLiteral("630"));
+    EXPECT_EQ(Box("LabeledEdit5")->text(), QStringLiteral("630"));
     EXPECT_EQ(state_.Sender.SettingsModified(), false);
 }
 
@@ -208,13 +214,13 @@ TEST_F(SenderDialog, ConfirmedSaveWritesTheFileBytesExactly) {
     lines[YearOffset] = "-100";  // cannot be typed, passes when it comes from the file
     lines.push_back("line 23 is kept");
     Open(FileBytes(lines, false));
-    Retype(form_->LabeledEdit1, QStringLiteral("ひかり物産"));
-    Retype(form_->LabeledEdit7, QStringLiteral("630"));  // equal fees pass
-    Retype(form_->LabeledEdit8, QStringLiteral("-5"));   // negative fees pass
-    Retype(form_->LabeledEdit10, QStringLiteral("-10"));
-    Retype(form_->LabeledEdit6, QString());  // boundaries are not tested
-    Retype(form_->LabeledEdit21, QStringLiteral("10.00"));
-    Retype(form_->LabeledEdit22, QStringLiteral("-10"));
+    Retype(Box("LabeledEdit1"), QStringLiteral("ひかり物産"));
+    Retype(Box("LabeledEdit7"), QStringLiteral("630"));  // equal fees pass
+    Retype(Box("LabeledEdit8"), QStringLiteral("-5"));   // negative fees pass
+    Retype(Box("LabeledEdit10"), QStringLiteral("-10"));
+    Retype(Box("LabeledEdit6"), QString());  // boundaries are not tested
+    Retype(Box("LabeledEdit21"), QStringLiteral("10.00"));
+    Retype(Box("LabeledEdit22"), QStringLiteral("-10"));
     form_->close();
     EXPECT_EQ(form_->isVisible(), false);
     EXPECT_EQ(Texts(), std::vector<std::string>{"登録しますか？"});
@@ -226,43 +232,43 @@ TEST_F(SenderDialog, ConfirmedSaveWritesTheFileBytesExactly) {
     lines[PrintAdjustX] = "10.00";
     lines[PrintAdjustY] = "-10";
     EXPECT_EQ(Disk(), FileBytes(lines, false));
-    EXPECT_EQ(form_->LabeledEdit1->text(), QStringLiteral("ひかり物産"));
+    EXPECT_EQ(Box("LabeledEdit1")->text(), QStringLiteral("ひかり物産"));
 }
 
 TEST_F(SenderDialog, FailedTestShowsOnlyTheFirstMessageAndClosesWithTheFileValues) {
     Open(FileBytes(SampleLines()));
-    Retype(form_->LabeledEdit7, QStringLiteral("631"));  // one yen more below
-    Retype(form_->LabeledEdit13, QStringLiteral("841"));
-    Retype(form_->LabeledEdit20, QStringLiteral("101"));
+    Retype(Box("LabeledEdit7"), QStringLiteral("631"));  // one yen more below
+    Retype(Box("LabeledEdit13"), QStringLiteral("841"));
+    Retype(Box("LabeledEdit20"), QStringLiteral("101"));
     form_->close();
     EXPECT_EQ(form_->isVisible(), false);
     EXPECT_EQ(Texts(),
               (std::vector<std::string>{"登録しますか？", "自店宛手数料で右側が大きいので登録出来ませんでした。"}));
     EXPECT_EQ(writes_, 0);
-    EXPECT_EQ(form_->LabeledEdit7->text(), QStringLiteral("420"));
-    EXPECT_EQ(form_->LabeledEdit13->text(), QStringLiteral("630"));
-    EXPECT_EQ(form_->LabeledEdit20->text(), QStringLiteral("12"));
+    EXPECT_EQ(Box("LabeledEdit7")->text(), QStringLiteral("420"));
+    EXPECT_EQ(Box("LabeledEdit13")->text(), QStringLiteral("630"));
+    EXPECT_EQ(Box("LabeledEdit20")->text(), QStringLiteral("12"));
 }
 
 TEST_F(SenderDialog, YearAndAdjustmentLimitsThroughTheBoxes) {
     const struct {
-        qt::LabeledEdit* SenderMasterDialog::*box;
+        const char* box;  // the edit box's layout name
         const char* text;
         const char* message;  // nullptr: saved
     } cases[] = {
-        {&SenderMasterDialog::LabeledEdit20, "100", nullptr},
-        {&SenderMasterDialog::LabeledEdit20, "101", "年の加算値が範囲外で登録出来ませんでした。"},
-        {&SenderMasterDialog::LabeledEdit20, "-99", nullptr},
-        {&SenderMasterDialog::LabeledEdit21, "10.1", "印字位置調整Ｘ軸値が範囲外で登録出来ませんでした。"},
-        {&SenderMasterDialog::LabeledEdit21, "-10.5", "印字位置調整Ｘ軸値が範囲外で登録出来ませんでした。"},
-        {&SenderMasterDialog::LabeledEdit22, "10.1", "印字位置調整Ｙ軸値が範囲外で登録出来ませんでした。"},
+        {"LabeledEdit20", "100", nullptr},
+        {"LabeledEdit20", "101", "年の加算値が範囲外で登録出来ませんでした。"},
+        {"LabeledEdit20", "-99", nullptr},
+        {"LabeledEdit21", "10.1", "印字位置調整Ｘ軸値が範囲外で登録出来ませんでした。"},
+        {"LabeledEdit21", "-10.5", "印字位置調整Ｘ軸値が範囲外で登録出来ませんでした。"},
+        {"LabeledEdit22", "10.1", "印字位置調整Ｙ軸値が範囲外で登録出来ませんでした。"},
     };
     Open(FileBytes(SampleLines()));
     for (const auto& c : cases) {
         dialogs_.messages.clear();
         writes_ = 0;
         form_->show();
-        Retype((*form_).*c.box, QString::fromUtf8(c.text));
+        Retype(Box(c.box), QString::fromUtf8(c.text));
         form_->close();
         EXPECT_EQ(form_->isVisible(), false) << c.text;
         if (c.message) {
@@ -271,25 +277,25 @@ TEST_F(SenderDialog, YearAndAdjustmentLimitsThroughTheBoxes) {
         } else {
             EXPECT_EQ(Texts(), std::vector<std::string>{"登録しますか？"}) << c.text;
             EXPECT_EQ(writes_, 1) << c.text;
-            EXPECT_EQ(((*form_).*c.box)->text(), QString::fromUtf8(c.text)) << c.text;
+            EXPECT_EQ(Box(c.box)->text(), QString::fromUtf8(c.text)) << c.text;
         }
     }
 }
 
 TEST_F(SenderDialog, EmptyFeeBoxKeepsTheDialogOpenWithTheEdits) {
     Open(FileBytes(SampleLines()));
-    Retype(form_->LabeledEdit2, QStringLiteral("ｱｲｳ"));
-    Retype(form_->LabeledEdit5, QString());
+    Retype(Box("LabeledEdit2"), QStringLiteral("ｱｲｳ"));
+    Retype(Box("LabeledEdit5"), QString());
     form_->close();
     EXPECT_EQ(form_->isVisible(), true);
     ASSERT_EQ(Texts(), (std::vector<std::string>{"登録しますか？", "'' は整数ではありません."}));
     EXPECT_EQ(dialogs_.messages[1].icon, MsgIcon::Stop);
     EXPECT_EQ(dialogs_.messages[1].caption, "orvik");
-    EXPECT_EQ(form_->LabeledEdit2->text(), QStringLiteral("ｱｲｳ"));
-    EXPECT_EQ(form_->LabeledEdit5->text(), QString());
+    EXPECT_EQ(Box("LabeledEdit2")->text(), QStringLiteral("ｱｲｳ"));
+    EXPECT_EQ(Box("LabeledEdit5")->text(), QString());
     EXPECT_EQ(writes_, 0);
     // The next close asks again; after a correction it saves and closes.
-    Type(form_->LabeledEdit5, QStringLiteral("700"));
+    Type(Box("LabeledEdit5"), QStringLiteral("700"));
     form_->close();
     EXPECT_EQ(form_->isVisible(), false);
     EXPECT_EQ(dialogs_.messages.size(), 3u);
@@ -303,7 +309,7 @@ TEST_F(SenderDialog, EmptyFeeBoxKeepsTheDialogOpenWithTheEdits) {
 // the dialog stays open showing the edit over the other user's values; the next close saves both.
 TEST_F(SenderDialog, AFileChangedOnDiskIsNotOverwrittenAndTheEditsStay) {
     Open(FileBytes(SampleLines()));
-    Retype(form_->LabeledEdit7, QStringLiteral("400"));
+    Retype(Box("LabeledEdit7"), QStringLiteral("400"));
     std::vector<std::string> theirs = SampleLines();
     theirs[SenderCompanyName] = "青空商事";
     WriteFileReplacing("orvik.ini", FileBytes(theirs));
@@ -313,8 +319,8 @@ TEST_F(SenderDialog, AFileChangedOnDiskIsNotOverwrittenAndTheEditsStay) {
     ASSERT_EQ(dialogs_.messages.size(), 2u);
     EXPECT_EQ(dialogs_.messages[1].text.rfind("ファイル orvik.ini は、読み込んだ後に他で変更されています（", 0), 0u);
     EXPECT_EQ(writes_, 0);
-    EXPECT_EQ(Shown(form_->LabeledEdit1), QStringLiteral("青空商事"));
-    EXPECT_EQ(Shown(form_->LabeledEdit7), QStringLiteral("400"));
+    EXPECT_EQ(Shown(Box("LabeledEdit1")), QStringLiteral("青空商事"));
+    EXPECT_EQ(Shown(Box("LabeledEdit7")), QStringLiteral("400"));
     form_->close();
     EXPECT_EQ(form_->isVisible(), false);
     theirs[SameBranchFeeBelow] = "400";
@@ -325,13 +331,13 @@ TEST_F(SenderDialog, AFileChangedOnDiskIsNotOverwrittenAndTheEditsStay) {
 // dialog open with them.
 TEST_F(SenderDialog, FileErrorsKeepTheDialogOpenWithTheEdits) {
     Open(FileBytes(SampleLines()));
-    Retype(form_->LabeledEdit1, QStringLiteral("新社名"));
+    Retype(Box("LabeledEdit1"), QStringLiteral("新社名"));
     SetFileFaultHook([](std::string_view step, const std::string&) { return step == "create" ? EACCES : 0; });
     form_->close();
     EXPECT_EQ(form_->isVisible(), true);
     EXPECT_EQ(Texts(),
               (std::vector<std::string>{"登録しますか？", "ファイル orvik.ini を作成できません.", kLoseEditsQuestion}));
-    EXPECT_EQ(form_->LabeledEdit1->text(), QStringLiteral("新社名"));
+    EXPECT_EQ(Box("LabeledEdit1")->text(), QStringLiteral("新社名"));
     EXPECT_EQ(Disk(), FileBytes(SampleLines()));
 
     SetFileFaultHook(nullptr);
@@ -342,7 +348,7 @@ TEST_F(SenderDialog, FileErrorsKeepTheDialogOpenWithTheEdits) {
     EXPECT_EQ(form_->isVisible(), true);
     EXPECT_EQ(Texts(),
               (std::vector<std::string>{"登録しますか？", "ファイル orvik.ini は開けません.", kLoseEditsQuestion}));
-    EXPECT_EQ(form_->LabeledEdit1->text(), QStringLiteral("新社名"));
+    EXPECT_EQ(Box("LabeledEdit1")->text(), QStringLiteral("新社名"));
     // Confirming with valid values writes a new file and closes.
     form_->close();
     EXPECT_EQ(form_->isVisible(), false);
@@ -358,14 +364,14 @@ TEST_F(SenderDialog, AFifoSettingsFileLetsTheDialogClose) {
     Open(FileBytes(SampleLines()));
     ASSERT_TRUE(QFile::remove(QStringLiteral("orvik.ini")));
     ASSERT_EQ(::mkfifo("orvik.ini", 0600), 0);
-    Retype(form_->LabeledEdit1, QStringLiteral("新社名"));
+    Retype(Box("LabeledEdit1"), QStringLiteral("新社名"));
     for (const MsgAnswer answer : {MsgAnswer::Yes, MsgAnswer::Ok, MsgAnswer::Yes, MsgAnswer::Ok})
         dialogs_.AnswerNext(answer);
     form_->close();
     EXPECT_EQ(form_->isVisible(), false);
     EXPECT_EQ(Texts(), (std::vector<std::string>{"登録しますか？", "ファイル orvik.ini を作成できません.",
                                                  kLoseEditsQuestion, "ファイル orvik.ini は開けません."}));
-    EXPECT_EQ(form_->LabeledEdit1->text(), QStringLiteral("みなと商事株式会社"));
+    EXPECT_EQ(Box("LabeledEdit1")->text(), QStringLiteral("みなと商事株式会社"));
     EXPECT_EQ(state_.Sender.Field(SenderCompanyName), Sjis("みなと商事株式会社"));
     EXPECT_EQ(state_.Sender.SettingsModified(), false);
     EXPECT_EQ(writes_, 0);
@@ -384,8 +390,8 @@ TEST_F(SenderDialog, MissingFileAtCreationShowsTheErrorAndLeavesTheBoxesEmpty) {
     Open("");
     EXPECT_EQ(Texts(), std::vector<std::string>{"ファイル orvik.ini は開けません."});
     EXPECT_EQ(dialogs_.messages[0].icon, MsgIcon::Stop);
-    EXPECT_EQ(form_->LabeledEdit1->text(), QString());
-    EXPECT_EQ(form_->ComboBox1->currentText(), QString());
+    EXPECT_EQ(Box("LabeledEdit1")->text(), QString());
+    EXPECT_EQ(KindBox()->currentText(), QString());
     EXPECT_EQ(state_.Sender.SettingsModified(), false);
 }
 
@@ -393,24 +399,24 @@ TEST_F(SenderDialog, KindIsStoredOnlyWhenAnItemIsSelected) {
     std::vector<std::string> lines = SampleLines();
     Open(FileBytes(lines));
     // Free text selects nothing: nothing stored, no question.
-    form_->ComboBox1->lineEdit()->selectAll();
-    Type(form_->ComboBox1->lineEdit(), QStringLiteral("ゆうちょ"));
-    EXPECT_EQ(form_->ComboBox1->currentText(), QStringLiteral("ゆうちょ"));
+    KindBox()->lineEdit()->selectAll();
+    Type(KindBox()->lineEdit(), QStringLiteral("ゆうちょ"));
+    EXPECT_EQ(KindBox()->currentText(), QStringLiteral("ゆうちょ"));
     EXPECT_EQ(state_.Sender.Field(OwnInstitutionKind), Sjis("銀行"));
     EXPECT_EQ(state_.Sender.SettingsModified(), false);
     form_->close();
     EXPECT_EQ(Texts(), std::vector<std::string>{});
-    EXPECT_EQ(form_->ComboBox1->currentText(), QStringLiteral("銀行"));
+    EXPECT_EQ(KindBox()->currentText(), QStringLiteral("銀行"));
 
     // Choosing 農協 (three steps down from 銀行) writes it to line 16.
     form_->show();
-    for (int i = 0; i < 3; ++i) KeyClick(form_->ComboBox1, Qt::Key_Down);
-    EXPECT_EQ(form_->ComboBox1->currentText(), QStringLiteral("農協"));
+    for (int i = 0; i < 3; ++i) KeyClick(KindBox(), Qt::Key_Down);
+    EXPECT_EQ(KindBox()->currentText(), QStringLiteral("農協"));
     form_->close();
     EXPECT_EQ(form_->isVisible(), false);
     lines[OwnInstitutionKind] = "農協";
     EXPECT_EQ(Disk(), FileBytes(lines));
-    EXPECT_EQ(form_->ComboBox1->currentIndex(), 3);
+    EXPECT_EQ(KindBox()->currentIndex(), 3);
 }
 
 TEST_F(SenderDialog, UnknownKindAndFoldedCodesSurviveASaveUnchanged) {
@@ -422,9 +428,9 @@ TEST_F(SenderDialog, UnknownKindAndFoldedCodesSurviveASaveUnchanged) {
     const std::string duplicate("\xFA\x4A", 2);
     bytes.insert(0, duplicate);
     Open(bytes);
-    EXPECT_EQ(form_->ComboBox1->currentIndex(), -1);
-    EXPECT_EQ(form_->ComboBox1->currentText(), QString());
-    Retype(form_->LabeledEdit18, QStringLiteral("7654321"));
+    EXPECT_EQ(KindBox()->currentIndex(), -1);
+    EXPECT_EQ(KindBox()->currentText(), QString());
+    Retype(Box("LabeledEdit18"), QStringLiteral("7654321"));
     form_->close();
     EXPECT_EQ(form_->isVisible(), false);
     std::string expected = bytes;
@@ -436,19 +442,19 @@ TEST_F(SenderDialog, ShortFileStoresOnlyItsLinesAndSavesThemAsRead) {
     std::vector<std::string> lines = SampleLines();
     lines.resize(10);
     Open(FileBytes(lines, false));
-    EXPECT_EQ(form_->LabeledEdit9->text(), QString());
-    EXPECT_EQ(form_->ComboBox1->currentText(), QString());
+    EXPECT_EQ(Box("LabeledEdit9")->text(), QString());
+    EXPECT_EQ(KindBox()->currentText(), QString());
     // Boxes of missing lines: no store, no flag.
-    Type(form_->LabeledEdit22, QStringLiteral("5"));
+    Type(Box("LabeledEdit22"), QStringLiteral("5"));
     EXPECT_EQ(state_.Sender.SettingsModified(), false);
     EXPECT_EQ(state_.Sender.Buffer().LineCount(), 10);
     // An edit of an existing line; the tests read the boxes, so the missing fee boxes fail.
-    Retype(form_->LabeledEdit1, QStringLiteral("X"));
+    Retype(Box("LabeledEdit1"), QStringLiteral("X"));
     form_->close();
     EXPECT_EQ(form_->isVisible(), true);
     EXPECT_EQ(Texts(), (std::vector<std::string>{"登録しますか？", "'' は整数ではありません."}));
-    for (auto* box : {form_->LabeledEdit7, form_->LabeledEdit10, form_->LabeledEdit11, form_->LabeledEdit13,
-                      form_->LabeledEdit20, form_->LabeledEdit21}) {
+    for (auto* box : {Box("LabeledEdit7"), Box("LabeledEdit10"), Box("LabeledEdit11"), Box("LabeledEdit13"),
+                      Box("LabeledEdit20"), Box("LabeledEdit21")}) {
         Retype(box, QStringLiteral("0"));
     }
     form_->close();
@@ -457,29 +463,29 @@ TEST_F(SenderDialog, ShortFileStoresOnlyItsLinesAndSavesThemAsRead) {
     lines[SenderCompanyName] = "X";
     lines[SameBranchFeeBelow] = "0";
     EXPECT_EQ(Disk(), FileBytes(lines, false));
-    EXPECT_EQ(form_->LabeledEdit22->text(), QString());
+    EXPECT_EQ(Box("LabeledEdit22")->text(), QString());
 }
 
 TEST_F(SenderDialog, TypingLimitsCountBytesButLoadsAreNotShortened) {
     std::vector<std::string> lines = SampleLines();
     lines[SenderCompanyName] = "一二三四五六七八九十一二三四五六七八九十";  // 40 bytes
     Open(FileBytes(lines));
-    EXPECT_EQ(form_->LabeledEdit1->text(), QString::fromStdString(lines[SenderCompanyName]));
+    EXPECT_EQ(Box("LabeledEdit1")->text(), QString::fromStdString(lines[SenderCompanyName]));
     const struct {
         qt::LabeledEdit* box;
         QString typed;
         QString kept;
     } cases[] = {
-        {form_->LabeledEdit1, QStringLiteral("あいうえおかきくけこさしすせそ"),
+        {Box("LabeledEdit1"), QStringLiteral("あいうえおかきくけこさしすせそ"),
          QStringLiteral("あいうえおかきくけこさしすせ")},
-        {form_->LabeledEdit3, QStringLiteral("あいうえおかきくけこさしすせそた"),
+        {Box("LabeledEdit3"), QStringLiteral("あいうえおかきくけこさしすせそた"),
          QStringLiteral("あいうえおかきくけこさしすせそ")},
-        {form_->LabeledEdit4, QStringLiteral("012345"), QStringLiteral("0123")},
-        {form_->LabeledEdit14, QStringLiteral("あいうえおかaき"), QStringLiteral("あいうえおかa")},
-        {form_->LabeledEdit18, QStringLiteral("123456789"), QStringLiteral("1234567")},
-        {form_->LabeledEdit20, QStringLiteral("-100"), QStringLiteral("-10")},
-        {form_->LabeledEdit21, QStringLiteral("-10.005"), QStringLiteral("-10.00")},
-        {form_->LabeledEdit2, QStringLiteral("ｱｲｳｴｵｶｷｸｹｺｻｼｽｾｿﾀﾁﾂﾃﾄﾅﾆﾇﾈﾉﾊﾋﾌﾍﾎ"),
+        {Box("LabeledEdit4"), QStringLiteral("012345"), QStringLiteral("0123")},
+        {Box("LabeledEdit14"), QStringLiteral("あいうえおかaき"), QStringLiteral("あいうえおかa")},
+        {Box("LabeledEdit18"), QStringLiteral("123456789"), QStringLiteral("1234567")},
+        {Box("LabeledEdit20"), QStringLiteral("-100"), QStringLiteral("-10")},
+        {Box("LabeledEdit21"), QStringLiteral("-10.005"), QStringLiteral("-10.00")},
+        {Box("LabeledEdit2"), QStringLiteral("ｱｲｳｴｵｶｷｸｹｺｻｼｽｾｿﾀﾁﾂﾃﾄﾅﾆﾇﾈﾉﾊﾋﾌﾍﾎ"),
          QStringLiteral("ｱｲｳｴｵｶｷｸｹｺｻｼｽｾｿﾀﾁﾂﾃﾄﾅﾆﾇﾈﾉﾊﾋﾌﾍﾎ")},
     };
     for (const auto& c : cases) {
@@ -493,22 +499,39 @@ TEST_F(SenderDialog, LayoutTextsAndFocusOrder) {
     Open(FileBytes(SampleLines()));
     EXPECT_EQ(form_->windowTitle(), QStringLiteral("振込元マスター"));
     EXPECT_EQ(form_->size(), QSize(331, 433));
-    EXPECT_EQ(form_->LabeledEdit1->EditLabel()->text(), QStringLiteral("会 社 名"));
-    EXPECT_EQ(form_->LabeledEdit3->EditLabel()->text(), QStringLiteral("住     所"));
-    EXPECT_EQ(form_->LabeledEdit4->EditLabel()->text(), QStringLiteral("電 話 番 号"));
-    EXPECT_EQ(form_->LabeledEdit7->toolTip(), QStringLiteral("自店宛\\30,000未満の振込手数料を半角数字で入力します"));
-    EXPECT_EQ(form_->StatusBar1->PanelText(0),
+    EXPECT_EQ(Box("LabeledEdit1")->EditLabel()->text(), QStringLiteral("会 社 名"));
+    EXPECT_EQ(Box("LabeledEdit3")->EditLabel()->text(), QStringLiteral("住     所"));
+    EXPECT_EQ(Box("LabeledEdit4")->EditLabel()->text(), QStringLiteral("電 話 番 号"));
+    EXPECT_EQ(Box("LabeledEdit7")->toolTip(), QStringLiteral("自店宛\\30,000未満の振込手数料を半角数字で入力します"));
+    EXPECT_EQ(Named<qt::StatusBar>(*form_, "StatusBar1")->PanelText(0),
               QStringLiteral("電話番号,手数料,口座番号は半角数字のみ入力して下さい。"));
     QStringList items;
-    for (int i = 0; i < form_->ComboBox1->count(); ++i) items << form_->ComboBox1->itemText(i);
+    for (int i = 0; i < KindBox()->count(); ++i) items << KindBox()->itemText(i);
     EXPECT_EQ(items, (QStringList{"銀行", "信金", "信組", "農協", "その他"}));
 
-    const std::vector<QWidget*> order = {
-        form_->LabeledEdit1,  form_->LabeledEdit2,  form_->LabeledEdit3,  form_->LabeledEdit4,  form_->LabeledEdit15,
-        form_->LabeledEdit19, form_->LabeledEdit5,  form_->LabeledEdit6,  form_->LabeledEdit7,  form_->LabeledEdit8,
-        form_->LabeledEdit9,  form_->LabeledEdit10, form_->LabeledEdit11, form_->LabeledEdit12, form_->LabeledEdit13,
-        form_->LabeledEdit14, form_->ComboBox1,     form_->LabeledEdit16, form_->LabeledEdit17, form_->LabeledEdit18,
-        form_->LabeledEdit20, form_->LabeledEdit21, form_->LabeledEdit22};
+    const std::vector<QWidget*> order = {Box("LabeledEdit1"),
+                                         Box("LabeledEdit2"),
+                                         Box("LabeledEdit3"),
+                                         Box("LabeledEdit4"),
+                                         Box("LabeledEdit15"),
+                                         Box("LabeledEdit19"),
+                                         Box("LabeledEdit5"),
+                                         Box("LabeledEdit6"),
+                                         Box("LabeledEdit7"),
+                                         Box("LabeledEdit8"),
+                                         Box("LabeledEdit9"),
+                                         Box("LabeledEdit10"),
+                                         Box("LabeledEdit11"),
+                                         Box("LabeledEdit12"),
+                                         Box("LabeledEdit13"),
+                                         Box("LabeledEdit14"),
+                                         KindBox(),
+                                         Box("LabeledEdit16"),
+                                         Box("LabeledEdit17"),
+                                         Box("LabeledEdit18"),
+                                         Box("LabeledEdit20"),
+                                         Box("LabeledEdit21"),
+                                         Box("LabeledEdit22")};
     std::vector<QWidget*> walked = {order.front()};
     for (QWidget* w = order.front()->nextInFocusChain(); walked.size() < order.size(); w = w->nextInFocusChain()) {
         // As the Tab key does: widgets that take Tab focus themselves (not through a proxy).

@@ -8,6 +8,7 @@
 #include "qt/QtText.h"
 #include "support/Payees.h"
 #include "support/qt/AppFixture.h"
+#include "support/qt/Named.h"
 #include "ui/MainWindow.h"
 #include "ui/RecipientMasterWindow.h"
 #include "ui/TransferEntryDialog.h"
@@ -16,6 +17,7 @@ namespace orvik {
 namespace {
 
 using test::AppFixture;
+using test::Named;
 using test::TypeText;
 using test::WhenModal;
 
@@ -57,10 +59,14 @@ protected:
         QTest::keyClicks(LabeledEdit2(), amount);
         QTest::keyClick(LabeledEdit2(), Qt::Key_Return, modifiers);
     }
-    qt::LabeledEdit* LabeledEdit2() { return EntryDialog().LabeledEdit2; }
+    qt::LabeledEdit* LabeledEdit2() { return Named<qt::LabeledEdit>(EntryDialog(), "LabeledEdit2"); }
+    QPushButton* AddButton() { return Named<QPushButton>(EntryDialog(), "Button1"); }
+    QComboBox* BearerBox() { return Named<QComboBox>(EntryDialog(), "ComboBox1"); }
     QString Shown(int box) {
-        qt::LabeledEdit* boxes[] = {EntryDialog().LabeledEdit1, EntryDialog().LabeledEdit2, EntryDialog().LabeledEdit3,
-                                    EntryDialog().LabeledEdit4};
+        qt::LabeledEdit* boxes[] = {Named<qt::LabeledEdit>(EntryDialog(), "LabeledEdit1"),
+                                    Named<qt::LabeledEdit>(EntryDialog(), "LabeledEdit2"),
+                                    Named<qt::LabeledEdit>(EntryDialog(), "LabeledEdit3"),
+                                    Named<qt::LabeledEdit>(EntryDialog(), "LabeledEdit4")};
         return boxes[box - 1]->text();
     }
 };
@@ -71,14 +77,14 @@ TEST_F(TransferEntryTest, FirstEnterShowsTheResultAndTheSecondAddsAndCloses) {
     bool enabledAfter = false;
     QWidget* focusAfter = nullptr;
     const bool stillOpen = Open(1, [&] {
-        nextEntry = EntryDialog().StatusBar1->PanelText(1);
-        destination = EntryDialog().StatusBar1->PanelText(2);
-        enabledAtOpening = EntryDialog().Button1->isEnabled();
+        nextEntry = Named<qt::StatusBar>(EntryDialog(), "StatusBar1")->PanelText(1);
+        destination = Named<qt::StatusBar>(EntryDialog(), "StatusBar1")->PanelText(2);
+        enabledAtOpening = AddButton()->isEnabled();
         Confirm("10000");
         amount = Shown(2);
         net = Shown(3);
         fee = Shown(4);
-        enabledAfter = EntryDialog().Button1->isEnabled();
+        enabledAfter = AddButton()->isEnabled();
         focusAfter = EntryDialog().focusWidget();
         QTest::keyClick(EntryDialog().focusWidget(), Qt::Key_Return);
     });
@@ -89,7 +95,7 @@ TEST_F(TransferEntryTest, FirstEnterShowsTheResultAndTheSecondAddsAndCloses) {
     EXPECT_EQ(QStringLiteral("\\9,580"), net);
     EXPECT_EQ(QStringLiteral("\\420"), fee);
     EXPECT_TRUE(enabledAfter);
-    EXPECT_EQ(EntryDialog().Button1, focusAfter);
+    EXPECT_EQ(AddButton(), focusAfter);
     EXPECT_FALSE(stillOpen);
 
     ASSERT_EQ(1, state.TransferCount);
@@ -99,8 +105,8 @@ TEST_F(TransferEntryTest, FirstEnterShowsTheResultAndTheSecondAddsAndCloses) {
     EXPECT_EQ(9580, state.Transfers.Amount(1));
     EXPECT_EQ(420, state.Transfers.Fee(1));
     EXPECT_EQ(1, state.Transfers.MasterRow(1));
-    EXPECT_EQ(QStringLiteral("\\10,000"), Main().LabeledEdit1->text());
-    EXPECT_EQ(QStringLiteral("振込数=1"), Main().StatusBar1->PanelText(2));
+    EXPECT_EQ(QStringLiteral("\\10,000"), Named<qt::LabeledEdit>(Main(), "LabeledEdit1")->text());
+    EXPECT_EQ(QStringLiteral("振込数=1"), Named<qt::StatusBar>(Main(), "StatusBar1")->PanelText(2));
     EXPECT_EQ(std::vector<std::string>({"beep"}), dialogs.events);
 }
 
@@ -128,7 +134,7 @@ TEST_F(TransferEntryTest, ShiftOrCtrlEnterReachesTheAmountBoxAndReadsItsCurrency
             amount = Shown(2);
             net = Shown(3);
             fee = Shown(4);
-            enabled = EntryDialog().Button1->isEnabled();
+            enabled = AddButton()->isEnabled();
         });
         EXPECT_TRUE(stillOpen);
         EXPECT_EQ(0u, dialogs.messages.size());
@@ -144,7 +150,7 @@ TEST_F(TransferEntryTest, EmptyAmountGivesTheConversionMessage) {
     bool enabled = true;
     const bool stillOpen = Open(1, [&] {
         Confirm("");
-        enabled = EntryDialog().Button1->isEnabled();
+        enabled = AddButton()->isEnabled();
     });
     EXPECT_TRUE(stillOpen);
     EXPECT_FALSE(enabled);
@@ -162,11 +168,11 @@ TEST_F(TransferEntryTest, NegativeOutcomeThenAValidAmount) {
         Confirm("419");
         amountAfterNegative = Shown(2);
         netAfterNegative = Shown(3);
-        enabledAfterNegative = EntryDialog().Button1->isEnabled();
+        enabledAfterNegative = AddButton()->isEnabled();
         Confirm("10000");
         net = Shown(3);
         fee = Shown(4);
-        enabled = EntryDialog().Button1->isEnabled();
+        enabled = AddButton()->isEnabled();
     });
     ASSERT_EQ(1u, dialogs.messages.size());
     EXPECT_EQ("振込み金額がマイナスになりました", dialogs.messages[0].text);
@@ -191,7 +197,7 @@ TEST_F(TransferEntryTest, TheHundredthIsAddedAndTheHundredAndFirstRefusedAndClos
 
     QString nextEntry;
     EXPECT_FALSE(Open(2, [&] {
-        nextEntry = EntryDialog().StatusBar1->PanelText(1);
+        nextEntry = Named<qt::StatusBar>(EntryDialog(), "StatusBar1")->PanelText(1);
         addTenThousand();
     }));
     EXPECT_EQ(QStringLiteral("次の追加先 = 101"), nextEntry);
@@ -228,24 +234,23 @@ TEST_F(TransferEntryTest, TotalOfTwoEntriesOnTheMainWindow) {
     EXPECT_EQ(2, state.TransferCount);
     EXPECT_EQ(Sjis("\\30,000"), state.Transfers.Cell(AmountText, 2));
     EXPECT_EQ(Sjis("\\630"), state.Transfers.Cell(FeeText, 2));
-    EXPECT_EQ(QStringLiteral("\\40,630"), Main().LabeledEdit1->text());
-    EXPECT_EQ(QStringLiteral("振込数=2"), Main().StatusBar1->PanelText(2));
+    EXPECT_EQ(QStringLiteral("\\40,630"), Named<qt::LabeledEdit>(Main(), "LabeledEdit1")->text());
+    EXPECT_EQ(QStringLiteral("振込数=2"), Named<qt::StatusBar>(Main(), "StatusBar1")->PanelText(2));
 }
 
 TEST_F(TransferEntryTest, BearerChosenAtOneOpeningStaysForTheNext) {
-    EXPECT_EQ(0, EntryDialog().ComboBox1->currentIndex());
+    EXPECT_EQ(0, BearerBox()->currentIndex());
     EXPECT_EQ(QStringList({QStringLiteral("受取人負担"), QStringLiteral("依頼人負担"), QStringLiteral("負担無し")}),
               [&] {
                   QStringList items;
-                  for (int i = 0; i < EntryDialog().ComboBox1->count(); ++i)
-                      items << EntryDialog().ComboBox1->itemText(i);
+                  for (int i = 0; i < BearerBox()->count(); ++i) items << BearerBox()->itemText(i);
                   return items;
               }());
-    EXPECT_TRUE(Open(1, [&] { EntryDialog().ComboBox1->setCurrentIndex(RequesterBears); }));
+    EXPECT_TRUE(Open(1, [&] { BearerBox()->setCurrentIndex(RequesterBears); }));
     int bearer = -9;
     QString net, fee;
     Open(1, [&] {
-        bearer = EntryDialog().ComboBox1->currentIndex();
+        bearer = BearerBox()->currentIndex();
         Confirm("10000");
         net = Shown(3);
         fee = Shown(4);
@@ -256,7 +261,7 @@ TEST_F(TransferEntryTest, BearerChosenAtOneOpeningStaysForTheNext) {
 
     // A typed bearer that is none of the items chooses none: the amount stays, the lower fee.
     Open(1, [&] {
-        EntryDialog().ComboBox1->setEditText(QStringLiteral("未定"));
+        BearerBox()->setEditText(QStringLiteral("未定"));
         Confirm("50000");
         net = Shown(3);
         fee = Shown(4);
@@ -277,21 +282,21 @@ TEST_F(TransferEntryTest, EscapeClosesWithoutAdding) {
 
 TEST_F(TransferEntryTest, AmountBoxTakesNoInputMethodAndTheLayoutIsFixed) {
     TransferEntryDialog& form = EntryDialog();
-    EXPECT_FALSE(form.LabeledEdit2->testAttribute(Qt::WA_InputMethodEnabled));
-    EXPECT_TRUE(form.LabeledEdit2->inputMethodHints() & Qt::ImhDigitsOnly);
-    EXPECT_EQ(0, form.LabeledEdit2->MaxBytes());
-    EXPECT_TRUE(form.LabeledEdit1->isReadOnly());
-    EXPECT_TRUE(form.LabeledEdit3->isReadOnly());
-    EXPECT_TRUE(form.LabeledEdit4->isReadOnly());
-    EXPECT_TRUE(form.ComboBox1->isEditable());
-    EXPECT_EQ(Qt::ClickFocus, form.ComboBox1->focusPolicy());
-    EXPECT_TRUE(form.Button1->isDefault());
+    EXPECT_FALSE(LabeledEdit2()->testAttribute(Qt::WA_InputMethodEnabled));
+    EXPECT_TRUE(LabeledEdit2()->inputMethodHints() & Qt::ImhDigitsOnly);
+    EXPECT_EQ(0, LabeledEdit2()->MaxBytes());
+    EXPECT_TRUE(Named<qt::LabeledEdit>(form, "LabeledEdit1")->isReadOnly());
+    EXPECT_TRUE(Named<qt::LabeledEdit>(form, "LabeledEdit3")->isReadOnly());
+    EXPECT_TRUE(Named<qt::LabeledEdit>(form, "LabeledEdit4")->isReadOnly());
+    EXPECT_TRUE(BearerBox()->isEditable());
+    EXPECT_EQ(Qt::ClickFocus, BearerBox()->focusPolicy());
+    EXPECT_TRUE(AddButton()->isDefault());
     EXPECT_EQ(QStringLiteral("振込先追加"), form.windowTitle());
     EXPECT_EQ(QSize(310, 141), form.size());
-    EXPECT_EQ(QRect(160, 32, 133, 24), form.LabeledEdit2->geometry());
-    EXPECT_EQ(QRect(244, 64, 51, 25), form.Button1->geometry());
-    EXPECT_EQ(QRect(0, 122, 310, 19), form.StatusBar1->geometry());
-    EXPECT_EQ(QStringLiteral("[ENT}で計算します。"), form.StatusBar1->PanelText(0));
+    EXPECT_EQ(QRect(160, 32, 133, 24), LabeledEdit2()->geometry());
+    EXPECT_EQ(QRect(244, 64, 51, 25), AddButton()->geometry());
+    EXPECT_EQ(QRect(0, 122, 310, 19), Named<qt::StatusBar>(form, "StatusBar1")->geometry());
+    EXPECT_EQ(QStringLiteral("[ENT}で計算します。"), Named<qt::StatusBar>(form, "StatusBar1")->PanelText(0));
 }
 
 }  // namespace

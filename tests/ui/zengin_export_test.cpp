@@ -28,12 +28,14 @@
 #include "support/Entries.h"
 #include "support/RecordingPrinter.h"
 #include "support/qt/AppFixture.h"
+#include "support/qt/Named.h"
 #include "ui/MainWindow.h"
 #include "ui/ZenginExport.h"
 
 namespace orvik {
 namespace {
 
+using test::Named;
 using test::ReadBytes;
 using test::TypeText;
 
@@ -53,14 +55,14 @@ protected:
 
     // Picks the first bank and branch the searches find.
     static void PickBySearch(ZenginExport& window, const char* bank, const char* branch) {
-        window.BankSearch->clear();
-        TypeText(window.BankSearch, QString::fromUtf8(bank));
-        ASSERT_GT(window.BankList->count(), 0) << bank;
-        window.BankList->setCurrentRow(0);
-        window.BranchSearch->clear();
-        TypeText(window.BranchSearch, QString::fromUtf8(branch));
-        ASSERT_GT(window.BranchList->count(), 0) << branch;
-        window.BranchList->setCurrentRow(0);
+        Named<qt::LabeledEdit>(window, "BankSearch")->clear();
+        TypeText(Named<qt::LabeledEdit>(window, "BankSearch"), QString::fromUtf8(bank));
+        ASSERT_GT(Named<QListWidget>(window, "BankList")->count(), 0) << bank;
+        Named<QListWidget>(window, "BankList")->setCurrentRow(0);
+        Named<qt::LabeledEdit>(window, "BranchSearch")->clear();
+        TypeText(Named<qt::LabeledEdit>(window, "BranchSearch"), QString::fromUtf8(branch));
+        ASSERT_GT(Named<QListWidget>(window, "BranchList")->count(), 0) << branch;
+        Named<QListWidget>(window, "BranchList")->setCurrentRow(0);
     }
 
     std::string Cell(const ZenginExport& window, int column, int row) const {
@@ -86,19 +88,20 @@ TEST_F(ZenginWindow, RealBanksAndTheShippedSenderExportWithoutACodeSetByHand) {
               "9900 ゆうちょ 108 一〇八");
     EXPECT_EQ(Cell(window, 6, 4), "0077777");
     EXPECT_EQ(Cell(window, 7, 2), "ｶ)ﾐﾅﾄﾌﾞﾂｻﾝ");
-    EXPECT_TRUE(window.SenderLine->text().startsWith(QStringLiteral("振込元: 0562 みなと  011 本店営業部")))
-        << window.SenderLine->text().toStdString();
+    EXPECT_TRUE(
+        Named<QLabel>(window, "SenderLine")->text().startsWith(QStringLiteral("振込元: 0562 みなと  011 本店営業部")))
+        << Named<QLabel>(window, "SenderLine")->text().toStdString();
 
-    QTest::mouseClick(window.SaveButton, Qt::LeftButton);
+    QTest::mouseClick(Named<QPushButton>(window, "SaveButton"), Qt::LeftButton);
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.LastMessage().text,
               "全銀データを作成できません。次の点を直してください。"
               "\r・依頼人コードが入力されていません（銀行から通知された10桁の数字です）");
     EXPECT_TRUE(dialogs.saveRequests.empty());
 
-    TypeText(window.RequesterCode, QStringLiteral("0123456789"));
+    TypeText(Named<qt::LabeledEdit>(window, "RequesterCode"), QStringLiteral("0123456789"));
     dialogs.ChooseFileNext(Folder().File("261218.txt"));
-    QTest::mouseClick(window.SaveButton, Qt::LeftButton);
+    QTest::mouseClick(Named<QPushButton>(window, "SaveButton"), Qt::LeftButton);
     ASSERT_EQ(dialogs.saveRequests.size(), 1u);
     EXPECT_EQ(dialogs.saveRequests[0].proposedName, "261218.txt");
     EXPECT_TRUE(dialogs.saveRequests[0].confirmOverwrite);  // an existing bank file is not replaced unasked
@@ -144,10 +147,10 @@ TEST_F(ZenginWindow, FictionalBanksAreRefusedAndExportAfterTheirCodesAreSet) {
     test::WriteBytes("zengin.ini", Sjis("依頼人コード=9876543210\r\n改行=なし\r\n"));
     ZenginExport window(state, dialogs, Shipped());
     window.show();
-    EXPECT_FALSE(window.LineEnds->isChecked());
-    EXPECT_EQ(window.RequesterCode->text(), QStringLiteral("9876543210"));
+    EXPECT_FALSE(Named<QCheckBox>(window, "LineEnds")->isChecked());
+    EXPECT_EQ(Named<qt::LabeledEdit>(window, "RequesterCode")->text(), QStringLiteral("9876543210"));
 
-    QTest::mouseClick(window.SaveButton, Qt::LeftButton);
+    QTest::mouseClick(Named<QPushButton>(window, "SaveButton"), Qt::LeftButton);
     EXPECT_EQ(dialogs.LastMessage().text,
               "全銀データを作成できません。次の点を直してください。"
               "\r・2行目 青空印刷株式会社: 銀行コードが見つかりません「ひばり銀行」"
@@ -158,34 +161,34 @@ TEST_F(ZenginWindow, FictionalBanksAreRefusedAndExportAfterTheirCodesAreSet) {
     EXPECT_EQ(Cell(window, 8, 2), "\\29,685");  // the amount is shown while the codes are missing
 
     // A code set without a selected row asks for one.
-    QTest::mouseClick(window.SetPayeeButton, Qt::LeftButton);
+    QTest::mouseClick(Named<QPushButton>(window, "SetPayeeButton"), Qt::LeftButton);
     EXPECT_EQ(dialogs.LastMessage().text, "コードを設定する振込先を一覧で選んでください。");
 
     PickBySearch(window, "ﾐﾅﾄ", "ﾎﾝﾃﾝ");  // by kana
-    QTest::mouseClick(window.SetSenderButton, Qt::LeftButton);
-    window.Grid->SetCurrentCell(0, 1);
-    QTest::mouseClick(window.SetPayeeButton, Qt::LeftButton);
-    window.Grid->SetCurrentCell(0, 2);
+    QTest::mouseClick(Named<QPushButton>(window, "SetSenderButton"), Qt::LeftButton);
+    Named<qt::StringGrid>(window, "Grid")->SetCurrentCell(0, 1);
+    QTest::mouseClick(Named<QPushButton>(window, "SetPayeeButton"), Qt::LeftButton);
+    Named<qt::StringGrid>(window, "Grid")->SetCurrentCell(0, 2);
     PickBySearch(window, "0005", "103");  // by code
-    QTest::mouseClick(window.SetPayeeButton, Qt::LeftButton);
+    QTest::mouseClick(Named<QPushButton>(window, "SetPayeeButton"), Qt::LeftButton);
     // Typed codes; a short one is refused first.
-    window.Grid->SetCurrentCell(0, 3);
-    window.BankCode->clear();
-    window.BranchCode->clear();
-    TypeText(window.BankCode, QStringLiteral("131"));
-    TypeText(window.BranchCode, QStringLiteral("101"));
+    Named<qt::StringGrid>(window, "Grid")->SetCurrentCell(0, 3);
+    Named<qt::LabeledEdit>(window, "BankCode")->clear();
+    Named<qt::LabeledEdit>(window, "BranchCode")->clear();
+    TypeText(Named<qt::LabeledEdit>(window, "BankCode"), QStringLiteral("131"));
+    TypeText(Named<qt::LabeledEdit>(window, "BranchCode"), QStringLiteral("101"));
     const std::size_t before = dialogs.messages.size();
-    QTest::mouseClick(window.SetPayeeButton, Qt::LeftButton);
+    QTest::mouseClick(Named<QPushButton>(window, "SetPayeeButton"), Qt::LeftButton);
     ASSERT_EQ(dialogs.messages.size(), before + 1);
     EXPECT_EQ(dialogs.LastMessage().text,
               "銀行コードは4桁、支店コードは3桁の数字で入力するか、検索して選んでください。");
-    TypeText(window.BankCode, QStringLiteral("0"));
-    QTest::mouseClick(window.SetPayeeButton, Qt::LeftButton);
+    TypeText(Named<qt::LabeledEdit>(window, "BankCode"), QStringLiteral("0"));
+    QTest::mouseClick(Named<QPushButton>(window, "SetPayeeButton"), Qt::LeftButton);
     EXPECT_EQ(Cell(window, 2, 3) + Cell(window, 4, 3), "さわやか信金大森");
     EXPECT_EQ(Cell(window, 9, 3), "書き込めます、コードは設定済み");
 
     dialogs.ChooseFileNext(Folder().File("out.txt"));
-    QTest::mouseClick(window.SaveButton, Qt::LeftButton);
+    QTest::mouseClick(Named<QPushButton>(window, "SaveButton"), Qt::LeftButton);
     const std::string file = ReadBytes(Folder().File("out.txt"));
     ASSERT_EQ(file.size(), 6u * 120u);  // no line ends
     EXPECT_EQ(file.substr(0, 14),
@@ -217,16 +220,16 @@ TEST_F(ZenginWindow, AFailedWriteKeepsTheOldFileAndSaysWhy) {
     } noHook;
     SetFileFaultHook([](std::string_view step, const std::string&) { return step == "write" ? ENOSPC : 0; });
     dialogs.ChooseFileNext(Folder().File("old.txt"));
-    QTest::mouseClick(window.SaveButton, Qt::LeftButton);
+    QTest::mouseClick(Named<QPushButton>(window, "SaveButton"), Qt::LeftButton);
     EXPECT_EQ(dialogs.LastMessage().icon, MsgIcon::Stop);
     EXPECT_EQ(dialogs.LastMessage().text, "ディスクがいっぱいです.");
     EXPECT_EQ(ReadBytes(Folder().File("old.txt")), "old");
 
     // Remembering codes fails the same way: the box names zengin.ini, the file stays as it was.
-    window.Grid->SetCurrentCell(0, 1);
-    TypeText(window.BankCode, QStringLiteral("0001"));
-    TypeText(window.BranchCode, QStringLiteral("001"));
-    QTest::mouseClick(window.SetPayeeButton, Qt::LeftButton);
+    Named<qt::StringGrid>(window, "Grid")->SetCurrentCell(0, 1);
+    TypeText(Named<qt::LabeledEdit>(window, "BankCode"), QStringLiteral("0001"));
+    TypeText(Named<qt::LabeledEdit>(window, "BranchCode"), QStringLiteral("001"));
+    QTest::mouseClick(Named<QPushButton>(window, "SetPayeeButton"), Qt::LeftButton);
     EXPECT_EQ(dialogs.LastMessage().text, "ファイル zengin.ini を作成できません.");
     EXPECT_EQ(ReadBytes("zengin.ini"), remembered);
     // The export itself does not wait for zengin.ini: with only that file failing, the data file
@@ -235,7 +238,7 @@ TEST_F(ZenginWindow, AFailedWriteKeepsTheOldFileAndSaysWhy) {
         return step == "write" && path.ends_with("zengin.ini") ? ENOSPC : 0;
     });
     dialogs.ChooseFileNext(Folder().File("old.txt"));
-    QTest::mouseClick(window.SaveButton, Qt::LeftButton);
+    QTest::mouseClick(Named<QPushButton>(window, "SaveButton"), Qt::LeftButton);
     const std::string file = ReadBytes(Folder().File("old.txt"));
     ASSERT_EQ(file.size(), 4u * 122u);
     EXPECT_EQ(file.substr(122, 5) + file.substr(142, 3), "20001001");
@@ -254,8 +257,9 @@ TEST_F(ZenginWindow, ASettingsFileThatCannotBeReadIsNeverWrittenOver) {
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.LastMessage().text, "ファイル zengin.ini は開けません.");
 
-    TypeText(window.RequesterCode, QStringLiteral("1111111111"));
-    window.CloseButton->click();  // closing saves what changed, unless the file could not be read
+    TypeText(Named<qt::LabeledEdit>(window, "RequesterCode"), QStringLiteral("1111111111"));
+    Named<QPushButton>(window, "CloseButton")
+        ->click();  // closing saves what changed, unless the file could not be read
     EXPECT_EQ(ReadBytes("zengin.ini"), remembered);
 }
 
@@ -269,25 +273,25 @@ TEST_F(ZenginWindow, LayoutShowsEveryControlWithItsJapaneseText) {
         QString text;
         QRect geometry;
     } controls[] = {
-        {window.RequesterCode->EditLabel(), "依頼人コード", {}},
-        {window.RequesterCode, "", {92, 8, 110, 22}},
-        {window.LineEnds, "レコードごとに改行（CR LF）を入れる", {224, 8, 300, 22}},
-        {window.Grid, "", {8, 62, 984, 330}},
-        {window.CodeGroup, "銀行コード・支店コードの設定", {8, 400, 984, 196}},
-        {window.BankSearch->EditLabel(), "銀行を検索（名前・カナ・コード）", {}},
-        {window.BranchSearch->EditLabel(), "支店を検索（名前・カナ・コード）", {}},
-        {window.BankCode->EditLabel(), "銀行コード", {}},
-        {window.BranchCode->EditLabel(), "支店コード", {}},
-        {window.SetPayeeButton, "選択した振込先に設定", {556, 100, 190, 26}},
-        {window.SetSenderButton, "振込元に設定", {556, 134, 190, 26}},
-        {window.ClearPayeeButton, "選択した振込先の設定を消す", {756, 100, 218, 26}},
-        {window.ClearSenderButton, "振込元の設定を消す", {756, 134, 218, 26}},
-        {window.BankKana->EditLabel(), "銀行名カナ", {}},
-        {window.BranchKana->EditLabel(), "支店名カナ", {}},
-        {window.TransferKind, "", {634, 8, 110, 22}},
-        {window.Totals, "0件  振込金額合計 \\0  手数料 \\0", {8, 606, 780, 26}},
-        {window.SaveButton, "保存", {800, 606, 92, 26}},
-        {window.CloseButton, "閉じる", {900, 606, 92, 26}},
+        {Named<qt::LabeledEdit>(window, "RequesterCode")->EditLabel(), "依頼人コード", {}},
+        {Named<qt::LabeledEdit>(window, "RequesterCode"), "", {92, 8, 110, 22}},
+        {Named<QCheckBox>(window, "LineEnds"), "レコードごとに改行（CR LF）を入れる", {224, 8, 300, 22}},
+        {Named<qt::StringGrid>(window, "Grid"), "", {8, 62, 984, 330}},
+        {Named<QGroupBox>(window, "CodeGroup"), "銀行コード・支店コードの設定", {8, 400, 984, 196}},
+        {Named<qt::LabeledEdit>(window, "BankSearch")->EditLabel(), "銀行を検索（名前・カナ・コード）", {}},
+        {Named<qt::LabeledEdit>(window, "BranchSearch")->EditLabel(), "支店を検索（名前・カナ・コード）", {}},
+        {Named<qt::LabeledEdit>(window, "BankCode")->EditLabel(), "銀行コード", {}},
+        {Named<qt::LabeledEdit>(window, "BranchCode")->EditLabel(), "支店コード", {}},
+        {Named<QPushButton>(window, "SetPayeeButton"), "選択した振込先に設定", {556, 100, 190, 26}},
+        {Named<QPushButton>(window, "SetSenderButton"), "振込元に設定", {556, 134, 190, 26}},
+        {Named<QPushButton>(window, "ClearPayeeButton"), "選択した振込先の設定を消す", {756, 100, 218, 26}},
+        {Named<QPushButton>(window, "ClearSenderButton"), "振込元の設定を消す", {756, 134, 218, 26}},
+        {Named<qt::LabeledEdit>(window, "BankKana")->EditLabel(), "銀行名カナ", {}},
+        {Named<qt::LabeledEdit>(window, "BranchKana")->EditLabel(), "支店名カナ", {}},
+        {Named<QComboBox>(window, "TransferKind"), "", {634, 8, 110, 22}},
+        {Named<QLabel>(window, "Totals"), "0件  振込金額合計 \\0  手数料 \\0", {8, 606, 780, 26}},
+        {Named<QPushButton>(window, "SaveButton"), "保存", {800, 606, 92, 26}},
+        {Named<QPushButton>(window, "CloseButton"), "閉じる", {900, 606, 92, 26}},
     };
     for (const auto& control : controls) {
         SCOPED_TRACE(control.text.toStdString());
@@ -302,21 +306,32 @@ TEST_F(ZenginWindow, LayoutShowsEveryControlWithItsJapaneseText) {
     // The amount column shows the largest amount whole, right-aligned.
     {
         const int amountColumn = 8;
-        const int margin = window.Grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, window.Grid) + 1;
-        EXPECT_LE(QFontMetrics(window.Grid->font()).horizontalAdvance(QStringLiteral("\\9,999,999,999")),
-                  window.Grid->columnWidth(amountColumn) - 2 * margin);
+        const int margin =
+            Named<qt::StringGrid>(window, "Grid")
+                ->style()
+                ->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, Named<qt::StringGrid>(window, "Grid")) +
+            1;
+        EXPECT_LE(QFontMetrics(Named<qt::StringGrid>(window, "Grid")->font())
+                      .horizontalAdvance(QStringLiteral("\\9,999,999,999")),
+                  Named<qt::StringGrid>(window, "Grid")->columnWidth(amountColumn) - 2 * margin);
         const QVariant alignment =
-            window.Grid->model()->data(window.Grid->model()->index(0, amountColumn), Qt::TextAlignmentRole);
+            Named<qt::StringGrid>(window, "Grid")
+                ->model()
+                ->data(Named<qt::StringGrid>(window, "Grid")->model()->index(0, amountColumn), Qt::TextAlignmentRole);
         EXPECT_EQ(alignment.value<Qt::Alignment>() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
     }
     // Every label sits inside the window and no two controls overlap.
     std::vector<QRect> placed;
-    EXPECT_EQ(window.TransferKind->currentText(), QStringLiteral("7 電信"));
-    for (QWidget* widget : {static_cast<QWidget*>(window.RequesterCode), static_cast<QWidget*>(window.LineEnds),
-                            static_cast<QWidget*>(window.TransferKind), static_cast<QWidget*>(window.Totals),
-                            static_cast<QWidget*>(window.SenderLine), static_cast<QWidget*>(window.Grid),
-                            static_cast<QWidget*>(window.CodeGroup), static_cast<QWidget*>(window.SaveButton),
-                            static_cast<QWidget*>(window.CloseButton)}) {
+    EXPECT_EQ(Named<QComboBox>(window, "TransferKind")->currentText(), QStringLiteral("7 電信"));
+    for (QWidget* widget : {static_cast<QWidget*>(Named<qt::LabeledEdit>(window, "RequesterCode")),
+                            static_cast<QWidget*>(Named<QCheckBox>(window, "LineEnds")),
+                            static_cast<QWidget*>(Named<QComboBox>(window, "TransferKind")),
+                            static_cast<QWidget*>(Named<QLabel>(window, "Totals")),
+                            static_cast<QWidget*>(Named<QLabel>(window, "SenderLine")),
+                            static_cast<QWidget*>(Named<qt::StringGrid>(window, "Grid")),
+                            static_cast<QWidget*>(Named<QGroupBox>(window, "CodeGroup")),
+                            static_cast<QWidget*>(Named<QPushButton>(window, "SaveButton")),
+                            static_cast<QWidget*>(Named<QPushButton>(window, "CloseButton"))}) {
         const QRect rect = widget->geometry();
         EXPECT_TRUE(QRect(QPoint(0, 0), window.size()).contains(rect));
         for (const QRect& other : placed) EXPECT_FALSE(rect.intersects(other));
@@ -339,7 +354,7 @@ TEST_F(ZenginWindow, ExecutionDateIsAskedAboutBeforeExportAndPrint) {
         "このまま続けますか？";
 
     dialogs.AnswerNext(MsgAnswer::No);
-    QTest::mouseClick(window.SaveButton, Qt::LeftButton);
+    QTest::mouseClick(Named<QPushButton>(window, "SaveButton"), Qt::LeftButton);
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.LastMessage().text, question);
     EXPECT_EQ(dialogs.LastMessage().buttons, MsgButtons::YesNo);
@@ -348,13 +363,13 @@ TEST_F(ZenginWindow, ExecutionDateIsAskedAboutBeforeExportAndPrint) {
 
     dialogs.AnswerNext(MsgAnswer::Yes);
     dialogs.ChooseFileNext(Folder().File("261220.txt"));
-    QTest::mouseClick(window.SaveButton, Qt::LeftButton);
+    QTest::mouseClick(Named<QPushButton>(window, "SaveButton"), Qt::LeftButton);
     EXPECT_EQ(dialogs.saveRequests.size(), 1u);
     EXPECT_EQ(ReadBytes(Folder().File("261220.txt")).substr(54, 4), "1220");
 
     state.ExecutionDate = std::chrono::year{2026} / std::chrono::December / 11;
     const std::size_t before = dialogs.messages.size();
-    QTest::mouseClick(window.SaveButton, Qt::LeftButton);
+    QTest::mouseClick(Named<QPushButton>(window, "SaveButton"), Qt::LeftButton);
     ASSERT_EQ(dialogs.messages.size(), before + 1);
     EXPECT_EQ(dialogs.LastMessage().text,
               "実行日 2026/12/11（金） は過ぎています。今日以降の銀行営業日を指定してください。");
@@ -364,23 +379,23 @@ TEST_F(ZenginWindow, ExecutionDateIsAskedAboutBeforeExportAndPrint) {
     // Printing from the main window asks the same before the print dialog.
     test::RecordingPrinter printer;
     dialogs.SetPrinter(&printer);
-    Main().DateTimePicker2->setDate(QDate(2026, 12, 20));
+    Named<qt::DatePicker>(Main(), "DateTimePicker2")->setDate(QDate(2026, 12, 20));
     dialogs.messages.clear();
     dialogs.AnswerNext(MsgAnswer::No);
-    Main().Print1->trigger();
+    Named<QAction>(Main(), "Print1")->trigger();
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.LastMessage().text, question);
     EXPECT_EQ(dialogs.printDialogs, 0);
     dialogs.AnswerNext(MsgAnswer::Yes);
     dialogs.AnswerNext(MsgAnswer::No);  // the record question after printing
-    Main().Print1->trigger();
+    Named<QAction>(Main(), "Print1")->trigger();
     EXPECT_EQ(dialogs.printDialogs, 1);
     EXPECT_TRUE(printer.docEnded);
     // A business day asks nothing.
-    Main().DateTimePicker2->setDate(QDate(2026, 12, 21));
+    Named<qt::DatePicker>(Main(), "DateTimePicker2")->setDate(QDate(2026, 12, 21));
     dialogs.messages.clear();
     dialogs.AnswerNext(MsgAnswer::No);
-    Main().Print1->trigger();
+    Named<QAction>(Main(), "Print1")->trigger();
     EXPECT_EQ(dialogs.printDialogs, 2);
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.LastMessage().text, "今回印刷したデータを保存しますか？");
@@ -397,30 +412,30 @@ TEST_F(ZenginWindow, ACodeSetByHandIsCleared) {
     EXPECT_EQ(window.Request().sender.account.bankCode, "0001");
     EXPECT_EQ(Cell(window, 3, 2), "001");
 
-    window.ClearSenderButton->click();
+    Named<QPushButton>(window, "ClearSenderButton")->click();
     EXPECT_EQ(window.Request().sender.account.bankCode + window.Request().sender.account.branchCode, "0562011");
     EXPECT_FALSE(window.Request().sender.codesSetByUser);
     EXPECT_EQ(ReadBytes("zengin.ini"), Sjis("依頼人コード=0123456789\r\n改行=あり\r\n"
                                             "コード=三菱ＵＦＪ,銀行,千代田支店,0005,001\r\n"));
-    window.ClearSenderButton->click();
+    Named<QPushButton>(window, "ClearSenderButton")->click();
     EXPECT_EQ(dialogs.LastMessage().text, "この銀行・支店にはコードを設定していません。");
 
     // No row, and a row past the list, are refused by setting and by clearing alike.
     for (const int row : {-1, 3, 50}) {
         if (row < 0) {
-            window.Grid->ClearCurrentCell();
+            Named<qt::StringGrid>(window, "Grid")->ClearCurrentCell();
         } else {
-            window.Grid->SetCurrentCell(0, row);
+            Named<qt::StringGrid>(window, "Grid")->SetCurrentCell(0, row);
         }
         dialogs.messages.clear();
-        window.ClearPayeeButton->click();
-        window.SetPayeeButton->click();
+        Named<QPushButton>(window, "ClearPayeeButton")->click();
+        Named<QPushButton>(window, "SetPayeeButton")->click();
         ASSERT_EQ(dialogs.messages.size(), 2u) << row;
         EXPECT_EQ(dialogs.messages[0].text, "コードの設定を消す振込先を一覧で選んでください。");
         EXPECT_EQ(dialogs.messages[1].text, "コードを設定する振込先を一覧で選んでください。");
     }
-    window.Grid->SetCurrentCell(0, 2);
-    window.ClearPayeeButton->click();
+    Named<qt::StringGrid>(window, "Grid")->SetCurrentCell(0, 2);
+    Named<QPushButton>(window, "ClearPayeeButton")->click();
     EXPECT_EQ(Cell(window, 3, 2), "103");
     EXPECT_EQ(ReadBytes("zengin.ini"), Sjis("依頼人コード=0123456789\r\n改行=あり\r\n"));
     ZenginSettings saved("zengin.ini");
@@ -434,17 +449,17 @@ TEST_F(ZenginWindow, CodesOutsideTheDataSetAreAskedAboutAndTakeTypedKana) {
     LoadPayees(sample, {{3, 29685}});  // ひばり銀行 駅前支店
     test::WriteBytes("zengin.ini", Sjis("依頼人コード=0123456789\r\n"));
     ZenginExport window(state, dialogs, Shipped());
-    window.Grid->SetCurrentCell(0, 1);
-    TypeText(window.BankCode, QStringLiteral("9999"));
-    TypeText(window.BranchCode, QStringLiteral("999"));
-    EXPECT_EQ(window.CodeNames->text(), QStringLiteral("データにない銀行コード"));
-    EXPECT_TRUE(window.BankKana->isEnabled());
-    EXPECT_TRUE(window.BranchKana->isEnabled());
-    TypeText(window.BankKana, QStringLiteral("ひばり"));
-    TypeText(window.BranchKana, QStringLiteral("ｴｷﾏｴ"));
+    Named<qt::StringGrid>(window, "Grid")->SetCurrentCell(0, 1);
+    TypeText(Named<qt::LabeledEdit>(window, "BankCode"), QStringLiteral("9999"));
+    TypeText(Named<qt::LabeledEdit>(window, "BranchCode"), QStringLiteral("999"));
+    EXPECT_EQ(Named<QLabel>(window, "CodeNames")->text(), QStringLiteral("データにない銀行コード"));
+    EXPECT_TRUE(Named<qt::LabeledEdit>(window, "BankKana")->isEnabled());
+    EXPECT_TRUE(Named<qt::LabeledEdit>(window, "BranchKana")->isEnabled());
+    TypeText(Named<qt::LabeledEdit>(window, "BankKana"), QStringLiteral("ひばり"));
+    TypeText(Named<qt::LabeledEdit>(window, "BranchKana"), QStringLiteral("ｴｷﾏｴ"));
 
     dialogs.AnswerNext(MsgAnswer::No);
-    window.SetPayeeButton->click();
+    Named<QPushButton>(window, "SetPayeeButton")->click();
     EXPECT_EQ(dialogs.LastMessage().text,
               "銀行コード 9999・支店コード 999 は金融機関コードのデータにありません。\r"
               "銀行名カナは「ﾋﾊﾞﾘ」、支店名カナは「ｴｷﾏｴ」で書きます（空なら空白）。このコードを設定しますか？");
@@ -453,7 +468,7 @@ TEST_F(ZenginWindow, CodesOutsideTheDataSetAreAskedAboutAndTakeTypedKana) {
     EXPECT_EQ(ReadBytes("zengin.ini"), Sjis("依頼人コード=0123456789\r\n"));
 
     dialogs.AnswerNext(MsgAnswer::Yes);
-    window.SetPayeeButton->click();
+    Named<QPushButton>(window, "SetPayeeButton")->click();
     EXPECT_EQ(Cell(window, 1, 1) + Cell(window, 3, 1), "9999999");
     EXPECT_EQ(Cell(window, 9, 1),
               "書き込めます、コードは設定済み、コードがデータにないため銀行名・支店名カナは入力したもの");
@@ -464,10 +479,10 @@ TEST_F(ZenginWindow, CodesOutsideTheDataSetAreAskedAboutAndTakeTypedKana) {
               "29999" + Sjis("ﾋﾊﾞﾘ") + std::string(11, ' ') + "999" + Sjis("ｴｷﾏｴ") + std::string(11, ' '));
 
     // A kana outside the set is refused before any question.
-    window.BankKana->clear();
-    TypeText(window.BankKana, QStringLiteral("雲雀"));
+    Named<qt::LabeledEdit>(window, "BankKana")->clear();
+    TypeText(Named<qt::LabeledEdit>(window, "BankKana"), QStringLiteral("雲雀"));
     const std::size_t before = dialogs.messages.size();
-    window.SetPayeeButton->click();
+    Named<QPushButton>(window, "SetPayeeButton")->click();
     ASSERT_EQ(dialogs.messages.size(), before + 1);
     EXPECT_EQ(dialogs.LastMessage().text, "銀行名カナの「雲」は全銀データに使えない文字です。");
 }
@@ -478,23 +493,23 @@ TEST_F(ZenginWindow, OptionsAreRememberedInTheSettingsFile) {
     test::WriteBytes("zengin.ini", Sjis("依頼人コード=0123456789\r\n"));
     {
         ZenginExport window(state, dialogs, Shipped());
-        EXPECT_TRUE(window.LineEnds->isChecked());
-        window.LineEnds->click();  // the line ends alone
-        window.CloseButton->click();
+        EXPECT_TRUE(Named<QCheckBox>(window, "LineEnds")->isChecked());
+        Named<QCheckBox>(window, "LineEnds")->click();  // the line ends alone
+        Named<QPushButton>(window, "CloseButton")->click();
     }
     EXPECT_EQ(ReadBytes("zengin.ini"), Sjis("依頼人コード=0123456789\r\n改行=なし\r\n"));
     {
         ZenginExport window(state, dialogs, Shipped());
-        EXPECT_FALSE(window.LineEnds->isChecked());
-        EXPECT_EQ(window.TransferKind->currentText(), QStringLiteral("7 電信"));
-        window.TransferKind->setCurrentIndex(1);
+        EXPECT_FALSE(Named<QCheckBox>(window, "LineEnds")->isChecked());
+        EXPECT_EQ(Named<QComboBox>(window, "TransferKind")->currentText(), QStringLiteral("7 電信"));
+        Named<QComboBox>(window, "TransferKind")->setCurrentIndex(1);
         EXPECT_EQ(ZenginFileBytes(window.Request(), false)[120 + 111], '8');
-        window.CloseButton->click();
+        Named<QPushButton>(window, "CloseButton")->click();
     }
     EXPECT_EQ(ReadBytes("zengin.ini"), Sjis("依頼人コード=0123456789\r\n改行=なし\r\n振込指定区分=8\r\n"));
     ZenginExport again(state, dialogs, Shipped());
-    EXPECT_FALSE(again.LineEnds->isChecked());
-    EXPECT_EQ(again.TransferKind->currentText(), QStringLiteral("8 文書"));
+    EXPECT_FALSE(Named<QCheckBox>(again, "LineEnds")->isChecked());
+    EXPECT_EQ(Named<QComboBox>(again, "TransferKind")->currentText(), QStringLiteral("8 文書"));
     EXPECT_TRUE(dialogs.messages.empty());
 }
 
@@ -507,8 +522,8 @@ TEST_F(ZenginWindow, Utf8SettingsFileIsReadAndNamedOnce) {
     EXPECT_EQ(dialogs.LastMessage().text,
               "ファイル zengin.ini は UTF-8 で書かれていたので、UTF-8 として読みました。次に保存するときは Shift_JIS "
               "で書きます。");
-    EXPECT_EQ(window.RequesterCode->text(), QStringLiteral("0123456789"));
-    EXPECT_FALSE(window.LineEnds->isChecked());
+    EXPECT_EQ(Named<qt::LabeledEdit>(window, "RequesterCode")->text(), QStringLiteral("0123456789"));
+    EXPECT_FALSE(Named<QCheckBox>(window, "LineEnds")->isChecked());
     EXPECT_EQ(window.Request().sender.account.bankCode, "0001");
 }
 
@@ -527,9 +542,9 @@ TEST_F(ZenginWindow, TotalsNameTheAmountsAndTheFees) {
     state.ExecutionDate = std::chrono::year{2026} / std::chrono::December / 18;
     test::WriteBytes("zengin.ini", Sjis("依頼人コード=0123456789\r\n"));
     ZenginExport window(state, dialogs, Shipped());
-    EXPECT_EQ(window.Totals->text(), QStringLiteral("3件  振込金額合計 \\1,285,367  手数料 \\735"));
+    EXPECT_EQ(Named<QLabel>(window, "Totals")->text(), QStringLiteral("3件  振込金額合計 \\1,285,367  手数料 \\735"));
     dialogs.ChooseFileNext(Folder().File("out.txt"));
-    window.SaveButton->click();
+    Named<QPushButton>(window, "SaveButton")->click();
     EXPECT_EQ(dialogs.LastMessage().text,
               "全銀データを保存しました（3件  振込金額合計 \\1,285,367  手数料 \\735）。\r" + Folder().File("out.txt"));
 }
@@ -541,10 +556,12 @@ TEST_F(ZenginWindow, CellsAreSeenWholeOrByTooltip) {
     state.RecipientMaster.SetCell(AccountType, 1, Sjis("その他"));
     ZenginExport window(state, dialogs, Shipped());
     window.show();
-    const QFontMetrics metrics(window.Grid->font());
+    const QFontMetrics metrics(Named<qt::StringGrid>(window, "Grid")->font());
     for (const char* type : {"その他", "貯蓄", "普通", "当座"})
-        EXPECT_LE(metrics.horizontalAdvance(QString::fromUtf8(type)) + 8, window.Grid->columnWidth(5)) << type;
-    const QAbstractItemModel* model = window.Grid->model();
+        EXPECT_LE(metrics.horizontalAdvance(QString::fromUtf8(type)) + 8,
+                  Named<qt::StringGrid>(window, "Grid")->columnWidth(5))
+            << type;
+    const QAbstractItemModel* model = Named<qt::StringGrid>(window, "Grid")->model();
     for (int row = 0; row < 3; ++row) {
         for (int column = 0; column < model->columnCount(); ++column) {
             const QModelIndex index = model->index(row, column);
@@ -602,7 +619,8 @@ TEST(ZenginKanaTable, AgreesWithTheUnicodeCompatibilityForms) {
 
 TEST_F(ZenginWindow, FileMenuItemOpensTheWindowBesideTheOtherItems) {
     QStringList captions;
-    for (QAction* action : Main().F1->actions()) captions << action->text() + "|" + action->shortcut().toString();
+    for (QAction* action : Named<QMenu>(Main(), "F1")->actions())
+        captions << action->text() + "|" + action->shortcut().toString();
     EXPECT_EQ(captions, (QStringList{"開く(&O)|Ctrl+O", "保存(&S)|Ctrl+S", "振込一覧を開く...|", "振込一覧を保存...|",
                                      "全銀データ作成(&Z)|", "|", "印刷(&P)|Ctrl+P", "印刷プレビュー(&V)|",
                                      "位置合わせ印刷(&A)|", "|", "終了(&X)|Ctrl+X"}));
@@ -614,11 +632,11 @@ TEST_F(ZenginWindow, FileMenuItemOpensTheWindowBesideTheOtherItems) {
         auto* window = qobject_cast<ZenginExport*>(QApplication::activeModalWidget());
         if (!window) return;
         title = window->windowTitle();
-        TypeText(window->BankSearch, QStringLiteral("みずほ"));
-        banks = window->BankList->count();
-        window->CloseButton->click();
+        TypeText(Named<qt::LabeledEdit>(*window, "BankSearch"), QStringLiteral("みずほ"));
+        banks = Named<QListWidget>(*window, "BankList")->count();
+        Named<QPushButton>(*window, "CloseButton")->click();
     });
-    Main().Zengin1->trigger();
+    Named<QAction>(Main(), "Zengin1")->trigger();
     EXPECT_EQ(title, QStringLiteral("全銀データ作成"));
     EXPECT_EQ(banks, 3);  // the data set was found next to the program
     EXPECT_TRUE(dialogs.messages.empty());
