@@ -1,4 +1,4 @@
-// The Zengin export window 全銀データ作成, and the 実行日 question that the export and printing share.
+// The Zengin export window 全銀データ作成.
 #include "ui/ZenginExport.h"
 
 #include <QCheckBox>
