@@ -19,6 +19,7 @@
 #include "qt/QtText.h"
 #include "support/FakeDialogs.h"
 #include "support/TempFolder.h"
+#include "support/qt/AppFixture.h"
 #include "support/qt/Named.h"
 #include "ui/SenderMasterDialog.h"
 
@@ -28,6 +29,7 @@ namespace {
 using test::FakeDialogs;
 using test::Named;
 using test::ReadBytes;
+using test::TypeText;
 using test::WriteBytes;
 
 // The lines of a complete settings file (UTF-8 here, CP932 on disk).
@@ -66,16 +68,6 @@ std::string FileBytes(const std::vector<std::string>& lines, bool finalBreak = t
     return bytes;
 }
 
-// Types a text one key event per character (keyClicks cannot send non-ASCII text).
-void Type(QWidget* widget, const QString& text) {
-    for (const QChar ch : text) {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
-        QApplication::sendEvent(widget, &press);
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch));
-        QApplication::sendEvent(widget, &release);
-    }
-}
-
 // Presses and releases a key without text (Delete, Backspace, Escape, arrows).
 void KeyClick(QWidget* widget, Qt::Key key) {
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
@@ -90,7 +82,7 @@ void Retype(QLineEdit* box, const QString& text) {
     if (text.isEmpty())
         KeyClick(box, Qt::Key_Delete);
     else
-        Type(box, text);
+        TypeText(box, text);
 }
 
 class SenderDialog : public ::testing::Test {
@@ -196,7 +188,7 @@ TEST_F(SenderDialog, UntouchedCloseAsksNothingAndWritesNothing) {
 TEST_F(SenderDialog, TypeAndDeleteAsksAndNoRestoresTheBoxes) {
     Open(FileBytes(SampleLines()));
     Box("LabeledEdit3")->end(false);
-    Type(Box("LabeledEdit3"), QStringLiteral("階"));
+    TypeText(Box("LabeledEdit3"), QStringLiteral("階"));
     KeyClick(Box("LabeledEdit3"), Qt::Key_Backspace);
     Retype(Box("LabeledEdit5"), QStringLiteral("999"));
     dialogs_.AnswerNext(MsgAnswer::No);
@@ -295,7 +287,7 @@ TEST_F(SenderDialog, EmptyFeeBoxKeepsTheDialogOpenWithTheEdits) {
     EXPECT_EQ(Box("LabeledEdit5")->text(), QString());
     EXPECT_EQ(writes_, 0);
     // The next close asks again; after a correction it saves and closes.
-    Type(Box("LabeledEdit5"), QStringLiteral("700"));
+    TypeText(Box("LabeledEdit5"), QStringLiteral("700"));
     form_->close();
     EXPECT_EQ(form_->isVisible(), false);
     EXPECT_EQ(dialogs_.messages.size(), 3u);
@@ -400,7 +392,7 @@ TEST_F(SenderDialog, KindIsStoredOnlyWhenAnItemIsSelected) {
     Open(FileBytes(lines));
     // Free text selects nothing: nothing stored, no question.
     KindBox()->lineEdit()->selectAll();
-    Type(KindBox()->lineEdit(), QStringLiteral("ゆうちょ"));
+    TypeText(KindBox()->lineEdit(), QStringLiteral("ゆうちょ"));
     EXPECT_EQ(KindBox()->currentText(), QStringLiteral("ゆうちょ"));
     EXPECT_EQ(state_.Sender.Field(OwnInstitutionKind), Sjis("銀行"));
     EXPECT_EQ(state_.Sender.SettingsModified(), false);
@@ -445,7 +437,7 @@ TEST_F(SenderDialog, ShortFileStoresOnlyItsLinesAndSavesThemAsRead) {
     EXPECT_EQ(Box("LabeledEdit9")->text(), QString());
     EXPECT_EQ(KindBox()->currentText(), QString());
     // Boxes of missing lines: no store, no flag.
-    Type(Box("LabeledEdit22"), QStringLiteral("5"));
+    TypeText(Box("LabeledEdit22"), QStringLiteral("5"));
     EXPECT_EQ(state_.Sender.SettingsModified(), false);
     EXPECT_EQ(state_.Sender.Buffer().LineCount(), 10);
     // An edit of an existing line; the tests read the boxes, so the missing fee boxes fail.
@@ -490,7 +482,7 @@ TEST_F(SenderDialog, TypingLimitsCountBytesButLoadsAreNotShortened) {
     };
     for (const auto& c : cases) {
         Retype(c.box, QString());
-        Type(c.box, c.typed);
+        TypeText(c.box, c.typed);
         EXPECT_EQ(c.box->text(), c.kept) << c.typed.toStdString();
     }
 }
