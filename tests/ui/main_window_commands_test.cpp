@@ -10,10 +10,12 @@
 
 #include <filesystem>
 
+#include "core/list/TransferListFile.h"
 #include "core/model/Money.h"
 #include "platform/Encoding.h"
 #include "qt/Widgets.h"
 #include "support/Entries.h"
+#include "support/TempFolder.h"
 #include "support/qt/AppFixture.h"
 #include "support/qt/Named.h"
 #include "ui/MainWindow.h"
@@ -41,8 +43,7 @@ protected:
         int row = 0;
         for (const auto& [name, amount] : entries) {
             ++row;
-            test::AppendTransfer(state, Sjis(name), static_cast<float>(amount), static_cast<float>(amount) * 0.105f,
-                                 row);
+            test::AppendTransfer(state, Sjis(name), amount, Yen{amount} * 105 / 1000, row);
         }
         Main().ShowTotal();
         Main().ShowTransferCount();
@@ -168,6 +169,11 @@ TEST_F(MainWindowCommands, DoubleClickDeletesTheFirstOfThree) {
     EXPECT_EQ(TransferGrid()->Row(), 1);
     QApplication::processEvents();
     EXPECT_EQ(TransferGrid()->Model()->index(0, 0).data().toString(), QStringLiteral("乙商事"));
+    // The list kept in the working folder is written again without the deleted transfer.
+    const TransferListData kept = ParseTransferList(test::ReadBytes(KeptListFileName));
+    ASSERT_EQ(kept.transfers.size(), 2u);
+    EXPECT_EQ(kept.transfers[0].net, 2000);
+    EXPECT_EQ(kept.transfers[1].net, 3000);
 }
 
 TEST_F(MainWindowCommands, DoubleClickAnsweredNoAndBelowTheList) {
@@ -175,6 +181,8 @@ TEST_F(MainWindowCommands, DoubleClickAnsweredNoAndBelowTheList) {
     dialogs.AnswerNext(MsgAnswer::No);
     DoubleClickRow(1);
     EXPECT_EQ(state.TransferCount, 1);
+    // Nothing deleted, nothing written.
+    EXPECT_FALSE(std::filesystem::exists(KeptListFileName));
     EXPECT_EQ(Panel(0), QStringLiteral("甲商事"));
     EXPECT_EQ(Panel(1), QString());
     EXPECT_EQ(Panel(2), QStringLiteral("振込数=1"));
