@@ -170,6 +170,7 @@ TEST_F(MainWindowCommands, DoubleClickDeletesTheFirstOfThree) {
     QApplication::processEvents();
     EXPECT_EQ(TransferGrid()->Model()->index(0, 0).data().toString(), QStringLiteral("乙商事"));
     // The list kept in the working folder is written again without the deleted transfer.
+    ASSERT_TRUE(std::filesystem::exists(KeptListFileName));
     const TransferListData kept = ParseTransferList(test::ReadBytes(KeptListFileName));
     ASSERT_EQ(kept.transfers.size(), 2u);
     EXPECT_EQ(kept.transfers[0].net, 2000);
