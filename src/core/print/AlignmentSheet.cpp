@@ -18,14 +18,10 @@ constexpr int kSecondSlot = 6;
 // Where a mark's name and place go: right of its sample, under it, or left of the cross.
 enum class LabelSide { Right, Below, Left };
 
-// The face each item prints in (as the form's layout sets it), the sample in it and where the
-// label has room.
-struct SampleFace {
+// The sample each item prints in its own font, and where the label has room.
+struct SampleText {
     const char* id;
     const char* text;
-    int size;
-    int extra;
-    int width;
     LabelSide side;
 };
 
@@ -35,44 +31,28 @@ constexpr const char* kName = "アイウ";
 constexpr const char* kKana = "ｱｲｳ";
 constexpr const char* kMarker = "●";
 
-constexpr SampleFace kSampleFaces[] = {
-    {"H1", kName, 14, 0, kNameFontWidth, LabelSide::Right},
-    {"H2", kName, 14, 0, kNameFontWidth, LabelSide::Below},
-    {"H3", kDigits, 12, 8, kFieldFontWidth, LabelSide::Below},
-    {"H4", kDigits, 12, 8, kFieldFontWidth, LabelSide::Below},
-    {"H5", kDigits, 12, 8, kFieldFontWidth, LabelSide::Below},
-    {"H6", kKana, 14, kKanaCharExtra, kKanaFontWidth, LabelSide::Below},
-    {"H7", kDigits, 14, 85, kFieldFontWidth, LabelSide::Right},
-    {"H8", kDigits, 14, 85, kFieldFontWidth, LabelSide::Right},
-    {"R1", kName, 14, 70, kNameFontWidth, LabelSide::Right},
-    {"R2", kMarker, 12, 30, kFieldFontWidth, LabelSide::Right},
-    {"R3", kName, 14, 72, kNameFontWidth, LabelSide::Right},
-    {"R4", kMarker, 12, 30, kFieldFontWidth, LabelSide::Right},
-    {"R5", kDigits, 14, 82, kFieldFontWidth, LabelSide::Right},
-    {"R6", kDigits, 14, 85, kFieldFontWidth, LabelSide::Right},
-    {"R7", kDigits, 14, 85, kFieldFontWidth, LabelSide::Left},
-    {"R8", kName, 14, 0, kNameFontWidth, LabelSide::Right},
-    {"R9", kKana, 14, kKanaCharExtra, kKanaFontWidth, LabelSide::Right},
-    {"F1", kCounts, 12, 0, kFieldFontWidth, LabelSide::Below},
-    {"F2", kCounts, 12, 0, kFieldFontWidth, LabelSide::Below},
-    {"F3", kCounts, 12, 0, kFieldFontWidth, LabelSide::Below},
-    {"F4", kDigits, 14, 85, kFieldFontWidth, LabelSide::Right},
-    {"F5", kDigits, 14, 85, kFieldFontWidth, LabelSide::Left},
-    {"G1", kCounts, 12, 0, kFieldFontWidth, LabelSide::Left},
-    {"G2", kDigits, 14, 85, kFieldFontWidth, LabelSide::Right},
-    {"G3", kDigits, 14, 85, kFieldFontWidth, LabelSide::Left},
+constexpr SampleText kSampleTexts[] = {
+    {"H1", kName, LabelSide::Right},   {"H2", kName, LabelSide::Below},   {"H3", kDigits, LabelSide::Below},
+    {"H4", kDigits, LabelSide::Below}, {"H5", kDigits, LabelSide::Below}, {"H6", kKana, LabelSide::Below},
+    {"H7", kDigits, LabelSide::Right}, {"H8", kDigits, LabelSide::Right}, {"R1", kName, LabelSide::Right},
+    {"R2", kMarker, LabelSide::Right}, {"R3", kName, LabelSide::Right},   {"R4", kMarker, LabelSide::Right},
+    {"R5", kDigits, LabelSide::Right}, {"R6", kDigits, LabelSide::Right}, {"R7", kDigits, LabelSide::Left},
+    {"R8", kName, LabelSide::Right},   {"R9", kKana, LabelSide::Right},   {"F1", kCounts, LabelSide::Below},
+    {"F2", kCounts, LabelSide::Below}, {"F3", kCounts, LabelSide::Below}, {"F4", kDigits, LabelSide::Right},
+    {"F5", kDigits, LabelSide::Left},  {"G1", kCounts, LabelSide::Left},  {"G2", kDigits, LabelSide::Right},
+    {"G3", kDigits, LabelSide::Left},
 };
 
-const SampleFace& FaceOf(const AlignmentMark& mark) {
-    for (const SampleFace& face : kSampleFaces)
-        if (mark.id == face.id) return face;
-    return kSampleFaces[0];
+const SampleText& SampleTextOf(const AlignmentMark& mark) {
+    for (const SampleText& sample : kSampleTexts)
+        if (mark.id == sample.id) return sample;
+    return kSampleTexts[0];
 }
 
 void AddItems(std::vector<AlignmentMark>& marks, const FormItem* items, std::size_t count, int slot) {
     const long double displacement = slot > 1 ? static_cast<long double>(slot - 1) * kRowPitch : 0.0L;
     for (std::size_t i = 0; i < count; ++i)
-        marks.push_back({items[i].id, items[i].name, slot, items[i].xMm, items[i].yMm + displacement});
+        marks.push_back({items[i].id, items[i].name, slot, items[i].xMm, items[i].yMm + displacement, items[i].font});
 }
 
 // Millimetres as the sheet shows them: "54", "114.2".
@@ -139,17 +119,18 @@ void DrawMarks(Printer& printer, const PrintGeometry& g) {
     const int labelWidth = DeviceWidth(kLabelWidthMm, g.MmPerDotX);
     SetPrintFont(printer, kLabelSize, 0, labelWidth);
     for (const AlignmentMark& mark : AlignmentMarks()) {
-        const SampleFace& face = FaceOf(mark);
+        const SampleText& sample = SampleTextOf(mark);
+        const ItemFont& font = mark.font;
         const std::string name = Sjis(mark.name);
         const std::string place = AlignmentPlaceText(mark);
         long double x = mark.xMm + kLabelOffsetMm;
         long double y = mark.yMm + kLabelOffsetMm;
-        switch (face.side) {
+        switch (sample.side) {
             case LabelSide::Right:
-                x = mark.xMm + TextWidthMm(Sjis(face.text), face.width, face.extra, g.MmPerDotX) + kLabelGapMm;
+                x = mark.xMm + TextWidthMm(Sjis(sample.text), font.width, font.extra, g.MmPerDotX) + kLabelGapMm;
                 break;
             case LabelSide::Below:
-                y = mark.yMm + face.size * kMmPerInch / 72.0L + kLabelOffsetMm;
+                y = mark.yMm + font.size * kMmPerInch / 72.0L + kLabelOffsetMm;
                 break;
             case LabelSide::Left: {
                 const long double widest = std::max(TextWidthMm(name, labelWidth, 0, g.MmPerDotX),
@@ -176,8 +157,7 @@ std::vector<AlignmentMark> AlignmentMarks() {
 }
 
 AlignmentSample SampleOf(const AlignmentMark& mark) {
-    const SampleFace& face = FaceOf(mark);
-    return {face.text, face.size, face.extra, face.width};
+    return {SampleTextOf(mark).text, mark.font.size, mark.font.extra, mark.font.width};
 }
 
 std::string AlignmentPlaceText(const AlignmentMark& mark) { return MmText(mark.xMm) + "," + MmText(mark.yMm); }

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "core/print/FormLayout.h"
 #include "core/print/PrintGeometry.h"
 
 namespace orvik {
@@ -31,6 +32,7 @@ struct AlignmentMark {
     int slot = 0;      // 1 or 6 for the items of a transfer row, 0 for the others
     long double xMm;   // the item's place on the sheet, before the adjustments
     long double yMm;
+    ItemFont font{};  // the font the form prints the item in
 };
 
 // The sample at a mark: its text (UTF-8) in the face the form prints the item in.

@@ -33,6 +33,10 @@ std::string PadLeft(std::int64_t n, int width) {
     return digits;
 }
 
+void SetPrintFont(Printer& printer, const FormItem& item) {
+    SetPrintFont(printer, item.font.size, item.font.extra, item.font.width);
+}
+
 namespace {
 
 // One text of the form at its item's millimetre position (moved down by the displacement).
@@ -46,19 +50,19 @@ void Put(Printer& printer, const PrintGeometry& geometry, const FormItem& item, 
 void DrawPageHeader(Printer& printer, const PrintGeometry& geometry, const AppState& state) {
     const Settings& sender = state.Sender;
 
-    SetPrintFont(printer, 14, 0, kNameFontWidth);
+    SetPrintFont(printer, kHeaderItems[0]);
     Put(printer, geometry, kHeaderItems[0], sender.Field(SenderAddress));      // H1
     Put(printer, geometry, kHeaderItems[1], sender.Field(SenderCompanyName));  // H2
 
-    SetPrintFont(printer, 12, 8, kFieldFontWidth);
+    SetPrintFont(printer, kHeaderItems[2]);
     Put(printer, geometry, kHeaderItems[2], sender.Field(PhoneArea));    // H3
     Put(printer, geometry, kHeaderItems[3], sender.Field(PhoneLocal));   // H4
     Put(printer, geometry, kHeaderItems[4], sender.Field(PhoneNumber));  // H5
 
-    SetPrintFont(printer, 14, kKanaCharExtra, kKanaFontWidth);
+    SetPrintFont(printer, kHeaderItems[5]);
     Put(printer, geometry, kHeaderItems[5], sender.Field(SenderFurigana));  // H6
 
-    SetPrintFont(printer, 14, 85, kFieldFontWidth);
+    SetPrintFont(printer, kHeaderItems[6]);
     const std::string& yearOffset = sender.Field(YearOffset);
     Put(printer, geometry, kHeaderItems[6], EraDateText(state.RequestDate, yearOffset));    // H7
     Put(printer, geometry, kHeaderItems[7], EraDateText(state.ExecutionDate, yearOffset));  // H8
@@ -70,50 +74,50 @@ void DrawTransferRow(Printer& printer, const PrintGeometry& geometry, const AppS
     const int row = state.Transfers.MasterRow(transfer);
     auto put = [&](const FormItem& item, const std::string& text) { Put(printer, geometry, item, text, displacement); };
 
-    SetPrintFont(printer, 14, 70, kNameFontWidth);
+    SetPrintFont(printer, kRowItems[0]);
     put(kRowItems[0], master.Cell(InstitutionName, row));  // R1
 
-    SetPrintFont(printer, 12, 30, kFieldFontWidth);
+    SetPrintFont(printer, kRowItems[1]);
     if (auto kind = KindIndex(master.Cell(InstitutionKind, row))) put(kRowItems[1], MarkerText(*kind));  // R2
 
-    SetPrintFont(printer, 14, 72, kNameFontWidth);
+    SetPrintFont(printer, kRowItems[2]);
     put(kRowItems[2], master.Cell(BranchName, row));  // R3
 
-    SetPrintFont(printer, 12, 30, kFieldFontWidth);
+    SetPrintFont(printer, kRowItems[3]);
     if (auto type = TypeIndex(master.Cell(AccountType, row))) put(kRowItems[3], MarkerText(*type));  // R4
 
-    SetPrintFont(printer, 14, 82, kFieldFontWidth);
+    SetPrintFont(printer, kRowItems[4]);
     put(kRowItems[4], master.Cell(AccountNumber, row));  // R5
 
-    SetPrintFont(printer, 14, 85, kFieldFontWidth);
+    SetPrintFont(printer, kRowItems[5]);
     put(kRowItems[5], PadLeft(state.Transfers.Amount(transfer), kAmountColumnDigits));  // R6
     put(kRowItems[6], PadLeft(state.Transfers.Fee(transfer), kFeeColumnDigits));        // R7
 
-    SetPrintFont(printer, 14, 0, kNameFontWidth);
+    SetPrintFont(printer, kRowItems[7]);
     put(kRowItems[7], master.Cell(CompanyName, row));  // R8
 
-    SetPrintFont(printer, 14, kKanaCharExtra, kKanaFontWidth);
+    SetPrintFont(printer, kRowItems[8]);
     put(kRowItems[8], master.Cell(Furigana, row));  // R9
 }
 
 void DrawPageFooter(Printer& printer, const PrintGeometry& geometry, int pageCount, int pageIndex, int rowsOnPage,
                     std::int64_t pageAmountTotal, std::int64_t pageFeeTotal) {
-    SetPrintFont(printer, 12, 0, kFieldFontWidth);
+    SetPrintFont(printer, kFooterItems[0]);
     Put(printer, geometry, kFooterItems[0], std::to_string(pageCount));      // F1
     Put(printer, geometry, kFooterItems[1], std::to_string(pageIndex + 1));  // F2
     Put(printer, geometry, kFooterItems[2], std::to_string(rowsOnPage));     // F3
 
-    SetPrintFont(printer, 14, 85, kFieldFontWidth);
+    SetPrintFont(printer, kFooterItems[3]);
     Put(printer, geometry, kFooterItems[3], PadLeft(pageAmountTotal, kAmountColumnDigits));  // F4
     Put(printer, geometry, kFooterItems[4], PadLeft(pageFeeTotal, kPageFeeColumnDigits));    // F5
 }
 
 void DrawGrandTotals(Printer& printer, const PrintGeometry& geometry, int transferCount, std::int64_t grandAmountTotal,
                      std::int64_t grandFeeTotal) {
-    SetPrintFont(printer, 12, 0, kFieldFontWidth);
+    SetPrintFont(printer, kTotalItems[0]);
     Put(printer, geometry, kTotalItems[0], std::to_string(transferCount));  // G1
 
-    SetPrintFont(printer, 14, 85, kFieldFontWidth);
+    SetPrintFont(printer, kTotalItems[1]);
     Put(printer, geometry, kTotalItems[1], PadLeft(grandAmountTotal, kAmountColumnDigits));  // G2
     Put(printer, geometry, kTotalItems[2], PadLeft(grandFeeTotal, kListFeeColumnDigits));    // G3
 }
