@@ -63,6 +63,16 @@ private:
     QWidget* last_ = nullptr;
 };
 
+// A script step: in the preview window, presses its Print button.
+bool PressPrintInThePreview(QWidget* top) {
+    auto* dialog = qobject_cast<QPrintPreviewDialog*>(top);
+    if (dialog == nullptr) return false;
+    const QString print = QCoreApplication::translate("QPrintPreviewDialog", "Print");
+    for (QAction* action : dialog->findChildren<QAction*>())
+        if (action->text() == print) QTimer::singleShot(0, action, &QAction::trigger);
+    return true;
+}
+
 void ExpectSamePages(const std::vector<PaintedPage>& a, const std::vector<PaintedPage>& b) {
     ASSERT_EQ(a.size(), b.size());
     for (std::size_t p = 0; p < a.size(); ++p) {
@@ -139,14 +149,7 @@ TEST_F(Preview, PrintedFromThePreviewGoesToTheLastDestinationAndAsksAboutTheReco
     QString dialogFile;
     QString question;
     ModalScript script({
-        [&](QWidget* top) {
-            auto* dialog = qobject_cast<QPrintPreviewDialog*>(top);
-            if (dialog == nullptr) return false;
-            const QString print = QCoreApplication::translate("QPrintPreviewDialog", "Print");
-            for (QAction* action : dialog->findChildren<QAction*>())
-                if (action->text() == print) QTimer::singleShot(0, action, &QAction::trigger);
-            return true;
-        },
+        PressPrintInThePreview,
         [&](QWidget* top) {
             auto* dialog = qobject_cast<QPrintDialog*>(top);
             if (dialog == nullptr) return false;
@@ -209,14 +212,7 @@ TEST_F(Preview, FitsTheScreenAtTheSheetsWidthAndSaysTheLinesAreNotPrinted) {
 TEST_F(Preview, PrintedFromThePreviewToAnotherFileIsTheNextDestination) {
     const QString other = dir.filePath("other.pdf");
     ModalScript script({
-        [&](QWidget* top) {
-            auto* dialog = qobject_cast<QPrintPreviewDialog*>(top);
-            if (dialog == nullptr) return false;
-            const QString print = QCoreApplication::translate("QPrintPreviewDialog", "Print");
-            for (QAction* action : dialog->findChildren<QAction*>())
-                if (action->text() == print) QTimer::singleShot(0, action, &QAction::trigger);
-            return true;
-        },
+        PressPrintInThePreview,
         [&](QWidget* top) {
             auto* dialog = qobject_cast<QPrintDialog*>(top);
             if (dialog == nullptr) return false;
