@@ -48,12 +48,7 @@ class ExactYen : public testing::Test {
 protected:
     ExactYen() {
         Settings& sender = state.Sender;
-        sender.StoreSetting(SenderFurigana, Sjis("ｱｵﾊﾞｺｳｷﾞｮｳ(ｶ"));
-        sender.StoreSetting(OwnInstitutionName, Sjis("みずほ銀行"));
-        sender.StoreSetting(OwnInstitutionKind, Sjis("銀行"));
-        sender.StoreSetting(OwnBranchName, Sjis("東京営業部"));
-        sender.StoreSetting(OwnAccountType, Sjis("当座"));
-        sender.StoreSetting(OwnAccountNumber, "1234567");
+        test::SetZenginRequestSender(sender);
         const char* fees[9] = {"315", "30000", "210", "315", "30000", "210", "315", "30000", "210"};
         for (int i = 0; i < 9; ++i) sender.StoreSetting(SameBranchFeeAtOrAbove + i, fees[i]);
         sender.StoreSetting(YearOffset, "-18");

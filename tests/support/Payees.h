@@ -34,4 +34,15 @@ inline int AppendPayee(AppState& state, const Payee& p) {
     return row;
 }
 
+// The sender of the Zengin test request (tests/data/zengin-request.txt): its furigana and its own
+// account at みずほ銀行 東京営業部, 当座 1234567.
+inline void SetZenginRequestSender(Settings& sender) {
+    sender.StoreSetting(SenderFurigana, Sjis("ｱｵﾊﾞｺｳｷﾞｮｳ(ｶ"));
+    sender.StoreSetting(OwnInstitutionName, Sjis("みずほ銀行"));
+    sender.StoreSetting(OwnInstitutionKind, Sjis("銀行"));
+    sender.StoreSetting(OwnBranchName, Sjis("東京営業部"));
+    sender.StoreSetting(OwnAccountType, Sjis("当座"));
+    sender.StoreSetting(OwnAccountNumber, "1234567");
+}
+
 }  // namespace orvik::test

@@ -7,6 +7,7 @@
 #include "core/AppState.h"
 #include "platform/Encoding.h"
 #include "support/Entries.h"
+#include "support/Payees.h"
 #include "support/TempFolder.h"
 
 namespace orvik {
@@ -28,12 +29,7 @@ void SetPayee(AppState& state, int row, const std::vector<const char*>& cells) {
 struct Request {
     Request() {
         Settings& sender = state.Sender;
-        sender.StoreSetting(SenderFurigana, Sjis("ｱｵﾊﾞｺｳｷﾞｮｳ(ｶ"));
-        sender.StoreSetting(OwnInstitutionName, Sjis("みずほ銀行"));
-        sender.StoreSetting(OwnInstitutionKind, Sjis("銀行"));
-        sender.StoreSetting(OwnBranchName, Sjis("東京営業部"));
-        sender.StoreSetting(OwnAccountType, Sjis("当座"));
-        sender.StoreSetting(OwnAccountNumber, "1234567");
+        test::SetZenginRequestSender(sender);
         SetPayee(state, 1,
                  {"株式会社ミナト物産", "カ）ミナトショウジ", "三菱ＵＦＪ銀行", "銀行", "千代田支店", "普通", "12345"});
         SetPayee(state, 2, {"有限会社大森製作所", "ﾔﾏﾀﾞ ｼｮｳｼﾞ", "さわやか", "信金", "大森支店", "普通", "９８７６５"});
