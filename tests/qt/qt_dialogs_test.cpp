@@ -37,18 +37,22 @@ struct SeenBox {
     QString defaultButton;
 };
 
+// What a box shows: its title, text, icon, buttons (sorted) and default button.
+SeenBox SeenOf(const QMessageBox& box) {
+    SeenBox seen{box.windowTitle(), box.text(), box.icon(), {}, {}};
+    for (QAbstractButton* button : box.buttons()) seen.buttons << button->text();
+    seen.buttons.sort();
+    if (box.defaultButton()) seen.defaultButton = box.defaultButton()->text();
+    return seen;
+}
+
 // Shows a box and acts on it from inside its exec(): `act` gets the open box.
 MsgAnswer ShowAndAct(QtDialogs& dialogs, const MessageRequest& request, SeenBox& seen,
                      const std::function<void(QMessageBox&)>& act) {
     QTimer::singleShot(0, [&] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         ASSERT_NE(box, nullptr);
-        seen.title = box->windowTitle();
-        seen.text = box->text();
-        seen.icon = box->icon();
-        for (QAbstractButton* button : box->buttons()) seen.buttons << button->text();
-        seen.buttons.sort();
-        if (box->defaultButton()) seen.defaultButton = box->defaultButton()->text();
+        seen = SeenOf(*box);
         act(*box);
     });
     return dialogs.ShowMessage(request);
@@ -192,9 +196,7 @@ TEST(QtDialogs, PrintDialogRefusesAFifoAsThePdfFile) {
         QTimer::singleShot(0, [&] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             ASSERT_NE(box, nullptr);
-            seen.title = box->windowTitle();
-            seen.text = box->text();
-            seen.icon = box->icon();
+            seen = SeenOf(*box);
             box->accept();
         });
         auto* buttons = dialog->findChild<QDialogButtonBox*>();
