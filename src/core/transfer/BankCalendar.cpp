@@ -5,8 +5,7 @@
 #include <ctime>
 #include <vector>
 
-#include "core/model/TabFields.h"
-#include "platform/FileIO.h"
+#include "core/model/ShippedData.h"
 
 namespace orvik {
 
@@ -50,14 +49,7 @@ year_month_day LocalToday() {
 void PinToday(std::optional<year_month_day> date) { pinnedToday = date; }
 
 BankCalendar BankCalendar::Load(const std::string& path) {
-    std::string bytes;
-    try {
-        bytes = ReadWholeFile(path);
-    } catch (const OrvikError&) {
-        throw HolidayDataError("祝日のファイル " + path +
-                               " を読めません。orvik を入れ直して、このファイルを配布物のものに戻してください");
-    }
-    return Parse(bytes, path);
+    return Parse(ReadShippedData<HolidayDataError>(path, "祝日"), path);
 }
 
 BankCalendar BankCalendar::Parse(std::string_view bytes, const std::string& nameForMessages) {

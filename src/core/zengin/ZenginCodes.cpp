@@ -5,10 +5,9 @@
 #include <cstdio>
 #include <optional>
 
-#include "core/model/TabFields.h"
+#include "core/model/ShippedData.h"
 #include "core/zengin/ZenginKana.h"
 #include "platform/Encoding.h"
-#include "platform/FileIO.h"
 
 namespace orvik {
 
@@ -106,14 +105,7 @@ std::string ZenginDataDamagedMessage(const std::string& path) {
 }
 
 ZenginCodes ZenginCodes::Load(const std::string& path) {
-    std::string bytes;
-    try {
-        bytes = ReadWholeFile(path);
-    } catch (const OrvikError&) {
-        throw ZenginDataError("金融機関コードのファイル " + path +
-                              " を読めません。orvik を入れ直して、このファイルを配布物のものに戻してください");
-    }
-    return Parse(bytes, path);
+    return Parse(ReadShippedData<ZenginDataError>(path, "金融機関コード"), path);
 }
 
 ZenginCodes ZenginCodes::Parse(std::string_view bytes, const std::string& nameForMessages) {

@@ -1,0 +1,37 @@
+#pragma once
+// Reading the data files shipped with the program (the bank codes, the holidays): the file's bytes,
+// and the tab-separated fields of a line.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Errors.h"
+#include "platform/FileIO.h"
+
+namespace orvik {
+
+// The fields between tabs, views into the line; a line without a tab is one field.
+inline std::vector<std::string_view> SplitTabs(std::string_view line) {
+    std::vector<std::string_view> fields;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t tab = line.find('\t', start);
+        fields.push_back(line.substr(start, tab == std::string_view::npos ? std::string_view::npos : tab - start));
+        if (tab == std::string_view::npos) return fields;
+        start = tab + 1;
+    }
+}
+
+// The bytes of a shipped data file. A file that cannot be read throws Error naming it (`what`:
+// which data, e.g. "祝日") and telling the user to put the shipped file back.
+template <class Error>
+std::string ReadShippedData(const std::string& path, const std::string& what) {
+    try {
+        return ReadWholeFile(path);
+    } catch (const OrvikError&) {
+        throw Error(what + "のファイル " + path +
+                    " を読めません。orvik を入れ直して、このファイルを配布物のものに戻してください");
+    }
+}
+
+}  // namespace orvik
