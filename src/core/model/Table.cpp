@@ -163,105 +163,65 @@ void Table::MoveRowUp(int row) {
 
 TransferList::TransferList() : Table(3) {}
 
-void TransferList::EnsureArrays(int row) {
-    if (row >= static_cast<int>(amount_.size())) {
-        const auto size = static_cast<std::size_t>(row) + 1;
-        amount_.resize(size, 0);
-        fee_.resize(size, 0);
-        masterRow_.resize(size, 0);
-        typedAmount_.resize(size, 0);
-        bearer_.resize(size, 0);
-    }
+TransferList::RowValues TransferList::ValuesAt(int row) const {
+    return row >= 0 && row < static_cast<int>(values_.size()) ? values_[static_cast<std::size_t>(row)] : RowValues{};
 }
 
-Yen TransferList::Amount(int row) const {
-    return row >= 0 && row < static_cast<int>(amount_.size()) ? amount_[static_cast<std::size_t>(row)] : 0;
-}
-
-Yen TransferList::Fee(int row) const {
-    return row >= 0 && row < static_cast<int>(fee_.size()) ? fee_[static_cast<std::size_t>(row)] : 0;
-}
-
-std::int32_t TransferList::MasterRow(int row) const {
-    return row >= 0 && row < static_cast<int>(masterRow_.size()) ? masterRow_[static_cast<std::size_t>(row)] : 0;
-}
-
-Yen TransferList::TypedAmount(int row) const {
-    return row >= 0 && row < static_cast<int>(typedAmount_.size()) ? typedAmount_[static_cast<std::size_t>(row)] : 0;
-}
-
-int TransferList::Bearer(int row) const {
-    return row >= 0 && row < static_cast<int>(bearer_.size()) ? bearer_[static_cast<std::size_t>(row)] : 0;
-}
-
-void TransferList::SetTypedAmount(int row, Yen value) {
+TransferList::RowValues& TransferList::WritableValues(int row) {
     if (row < 0) throw std::out_of_range("no such row");
-    EnsureArrays(row);
-    typedAmount_[static_cast<std::size_t>(row)] = value;
-    Changed();
+    if (row >= static_cast<int>(values_.size())) values_.resize(static_cast<std::size_t>(row) + 1);
+    return values_[static_cast<std::size_t>(row)];
 }
 
-void TransferList::SetBearer(int row, int value) {
-    if (row < 0) throw std::out_of_range("no such row");
-    EnsureArrays(row);
-    bearer_[static_cast<std::size_t>(row)] = value;
-    Changed();
-}
+Yen TransferList::Amount(int row) const { return ValuesAt(row).amount; }
+Yen TransferList::Fee(int row) const { return ValuesAt(row).fee; }
+std::int32_t TransferList::MasterRow(int row) const { return ValuesAt(row).masterRow; }
+Yen TransferList::TypedAmount(int row) const { return ValuesAt(row).typedAmount; }
+int TransferList::Bearer(int row) const { return ValuesAt(row).bearer; }
 
 void TransferList::SetAmount(int row, Yen value) {
-    if (row < 0) throw std::out_of_range("no such row");
-    EnsureArrays(row);
-    amount_[static_cast<std::size_t>(row)] = value;
+    WritableValues(row).amount = value;
     Changed();
 }
 
 void TransferList::SetFee(int row, Yen value) {
-    if (row < 0) throw std::out_of_range("no such row");
-    EnsureArrays(row);
-    fee_[static_cast<std::size_t>(row)] = value;
+    WritableValues(row).fee = value;
     Changed();
 }
 
 void TransferList::SetMasterRow(int row, std::int32_t value) {
-    if (row < 0) throw std::out_of_range("no such row");
-    EnsureArrays(row);
-    masterRow_[static_cast<std::size_t>(row)] = value;
+    WritableValues(row).masterRow = value;
+    Changed();
+}
+
+void TransferList::SetTypedAmount(int row, Yen value) {
+    WritableValues(row).typedAmount = value;
+    Changed();
+}
+
+void TransferList::SetBearer(int row, int value) {
+    WritableValues(row).bearer = value;
     Changed();
 }
 
 void TransferList::EmptyRow(int row) {
     Table::EmptyRow(row);
-    if (row >= 0 && row < static_cast<int>(amount_.size())) {
-        amount_[static_cast<std::size_t>(row)] = 0;
-        fee_[static_cast<std::size_t>(row)] = 0;
-        masterRow_[static_cast<std::size_t>(row)] = 0;
-        typedAmount_[static_cast<std::size_t>(row)] = 0;
-        bearer_[static_cast<std::size_t>(row)] = 0;
+    if (row >= 0 && row < static_cast<int>(values_.size())) {
+        values_[static_cast<std::size_t>(row)] = {};
         Changed();
     }
 }
 
 void TransferList::EmptyAllRows() {
-    amount_.assign(amount_.size(), 0);
-    fee_.assign(fee_.size(), 0);
-    masterRow_.assign(masterRow_.size(), 0);
-    typedAmount_.assign(typedAmount_.size(), 0);
-    bearer_.assign(bearer_.size(), 0);
+    values_.assign(values_.size(), {});
     Table::EmptyAllRows();
 }
 
 void TransferList::MoveRowUp(int row) {
-    const Yen amount = Amount(row + 1);
-    const Yen fee = Fee(row + 1);
-    const std::int32_t masterRow = MasterRow(row + 1);
-    const Yen typedAmount = TypedAmount(row + 1);
-    const int bearer = Bearer(row + 1);
+    const RowValues moved = ValuesAt(row + 1);
     Table::MoveRowUp(row);  // empties row + 1 with its values
-    SetAmount(row, amount);
-    SetFee(row, fee);
-    SetMasterRow(row, masterRow);
-    SetTypedAmount(row, typedAmount);
-    SetBearer(row, bearer);
+    WritableValues(row) = moved;
+    Changed();
 }
 
 }  // namespace orvik

@@ -95,7 +95,7 @@ enum MasterColumn : int {
     AccountNumber = 6,
 };
 
-// The transfer list: 3 text columns and five arrays, one value per row: the net amount, the fee,
+// The transfer list: 3 text columns and five values per row: the net amount, the fee,
 // the payee's master row, the amount as typed in the entry dialog and who bears the fee (the
 // bearer box's index).
 enum TransferColumn : int { EntryCompanyName = 0, AmountText = 1, FeeText = 2 };
@@ -121,12 +121,18 @@ public:
     void MoveRowUp(int row) override;
 
 private:
-    void EnsureArrays(int row);
-    std::vector<Yen> amount_;
-    std::vector<Yen> fee_;
-    std::vector<std::int32_t> masterRow_;
-    std::vector<Yen> typedAmount_;
-    std::vector<int> bearer_;
+    // A row's values beside its texts; a row never set holds zeros.
+    struct RowValues {
+        Yen amount = 0;
+        Yen fee = 0;
+        std::int32_t masterRow = 0;
+        Yen typedAmount = 0;
+        int bearer = 0;
+    };
+    RowValues ValuesAt(int row) const;
+    // The row's values, made when missing; a negative row throws std::out_of_range.
+    RowValues& WritableValues(int row);
+    std::vector<RowValues> values_;
 };
 
 }  // namespace orvik
