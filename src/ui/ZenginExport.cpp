@@ -303,14 +303,10 @@ void ZenginExport::Refresh() {
     }
 
     // Each figure by its name: the transfer amounts alone, and the fees beside them.
-    Yen amounts = 0;
-    Yen fees = 0;
-    for (const ZenginLine& line : request_.lines) {
-        amounts += line.amount;
-        fees += state_.Transfers.Fee(line.listRow);
-    }
-    totalsLabel_->setText(qt::U(std::to_string(request_.lines.size()) + "件  振込金額合計 " +
-                                Cp932ToUtf8(CurrencyText(amounts)) + "  手数料 " + Cp932ToUtf8(CurrencyText(fees))));
+    const ZenginTotals totals = TotalsOf(request_);
+    totalsLabel_->setText(qt::U(std::to_string(totals.count) + "件  振込金額合計 " +
+                                Cp932ToUtf8(CurrencyText(totals.amount)) + "  手数料 " +
+                                Cp932ToUtf8(CurrencyText(totals.fee))));
 }
 
 void ZenginExport::FillBanks() {

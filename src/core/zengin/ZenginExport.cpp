@@ -136,6 +136,7 @@ ZenginRequest PrepareZengin(const AppState& state, const ZenginCodes& codes, con
         ResolveCodes(line.payee, codes, settings);
         CheckAccount(line.payee, master.Cell(AccountType, payee), master.Cell(AccountNumber, payee));
         line.payeeKana = KanaField(master.Cell(Furigana, payee), 30, "フリガナ", line.payee.problems, line.kanaCut);
+        line.fee = list.Fee(row);
         const Yen amount = list.Amount(row);
         if (amount >= 1 && amount <= kMaxAmount)
             line.amount = amount;
@@ -145,6 +146,16 @@ ZenginRequest PrepareZengin(const AppState& state, const ZenginCodes& codes, con
         request.lines.push_back(std::move(line));
     }
     return request;
+}
+
+ZenginTotals TotalsOf(const ZenginRequest& request) {
+    ZenginTotals totals;
+    totals.count = request.lines.size();
+    for (const ZenginLine& line : request.lines) {
+        totals.amount += line.amount;
+        totals.fee += line.fee;
+    }
+    return totals;
 }
 
 std::string ZenginCheckMessage(const ZenginRequest& request) {

@@ -33,7 +33,8 @@ struct ZenginLine {
     ZenginAccountLine payee;
     std::string payeeKana;  // as written: converted and cut to 30
     bool kanaCut = false;
-    std::int64_t amount = 0;
+    std::int64_t amount = 0;  // the amount transferred; 0 when it cannot be written
+    std::int64_t fee = 0;     // the transfer's fee in the list (not in the file)
     bool Writable() const { return payee.problems.empty(); }
 };
 
@@ -59,6 +60,14 @@ char AccountTypeDigit(std::string_view cp932Type);
 // written: the empty list alone; else the 依頼人コード, the sender's kana and account, and every
 // entry that cannot be written with its row, name and reasons.
 std::string ZenginCheckMessage(const ZenginRequest& request);
+
+// What the request adds up to: its lines, the amounts they transfer and the fees beside them.
+struct ZenginTotals {
+    std::size_t count = 0;
+    std::int64_t amount = 0;
+    std::int64_t fee = 0;
+};
+ZenginTotals TotalsOf(const ZenginRequest& request);
 
 // The file's bytes. Only for a request without a check message.
 std::string ZenginFileBytes(const ZenginRequest& request, bool lineEnds);
