@@ -2,7 +2,7 @@
 // program. The same window size, menus, labels, two date edits, button, group box, a table of 100
 // empty rows under its three titles, the total box and a three-panel status bar, at the same places and in the
 // same IPA faces and pixel sizes, all plain Qt classes; no settings, no data, no code page work. With
-// ORVIK_FIRST_FRAME set it reports its first frame exactly as the program does (qt/FirstFrameReport.h).
+// ORVIK_FIRST_FRAME set it reports its first frame exactly as the program does (qt/startup/FirstFrameReport.h).
 #include <QAbstractTableModel>
 #include <QApplication>
 #include <QDate>
@@ -17,7 +17,7 @@
 #include <QTableView>
 #include <cstdlib>
 
-#include "qt/FirstFrameReport.h"
+#include "qt/startup/FirstFrameReport.h"
 
 namespace {
 

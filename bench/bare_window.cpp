@@ -1,5 +1,5 @@
 // A bare Qt 6 window program: the yardstick for the program's start-up time and memory. With
-// ORVIK_FIRST_FRAME set it reports its first frame exactly as the program does (qt/FirstFrameReport.h)
+// ORVIK_FIRST_FRAME set it reports its first frame exactly as the program does (qt/startup/FirstFrameReport.h)
 // and ends. Built twice: bare_window shows an empty window; bare_text_window (ORVIK_BARE_TEXT) shows
 // one line of Japanese in the program's window face, the least that any window with Japanese text
 // pays: fontconfig's set-up, the font file, FreeType and HarfBuzz.
@@ -8,7 +8,7 @@
 #include <QMainWindow>
 #include <cstdlib>
 
-#include "qt/FirstFrameReport.h"
+#include "qt/startup/FirstFrameReport.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);

@@ -13,9 +13,9 @@
 
 #include "BenchRequest.h"
 #include "core/print/PrintRun.h"
-#include "qt/Fonts.h"
-#include "qt/QtDialogs.h"
-#include "qt/QtPrinter.h"
+#include "qt/adapters/Fonts.h"
+#include "qt/adapters/QtDialogs.h"
+#include "qt/adapters/QtPrinter.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include "BenchRequest.h"
 #include "core/print/PrintRun.h"
 #include "platform/Encoding.h"
-#include "qt/Fonts.h"
-#include "qt/QtPrinter.h"
+#include "qt/adapters/Fonts.h"
+#include "qt/adapters/QtPrinter.h"
 #include "support/RecordingPrinter.h"
 
 using orvik::bench::Median;

@@ -6,7 +6,7 @@
 #include "core/transfer/BankCalendar.h"
 #include "platform/Dialogs.h"
 #include "qt/ErrorReport.h"
-#include "qt/ShippedFiles.h"
+#include "qt/adapters/ShippedFiles.h"
 
 namespace orvik::qt {
 

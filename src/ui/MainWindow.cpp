@@ -24,11 +24,11 @@
 #include "platform/Encoding.h"
 #include "qt/ErrorReport.h"
 #include "qt/ExecutionDateQuestion.h"
-#include "qt/Fonts.h"
-#include "qt/GroupBox.h"
-#include "qt/Placement.h"
-#include "qt/QtText.h"
-#include "qt/Widgets.h"
+#include "qt/adapters/Fonts.h"
+#include "qt/adapters/Placement.h"
+#include "qt/adapters/QtText.h"
+#include "qt/widgets/GroupBox.h"
+#include "qt/widgets/LabeledEdit.h"
 
 namespace orvik {
 

@@ -10,9 +10,9 @@
 #include "core/recipients/PayeeCommands.h"
 #include "platform/Dialogs.h"
 #include "qt/ErrorReport.h"
-#include "qt/Fonts.h"
-#include "qt/Placement.h"
-#include "qt/QtText.h"
+#include "qt/adapters/Fonts.h"
+#include "qt/adapters/Placement.h"
+#include "qt/adapters/QtText.h"
 
 namespace orvik {
 

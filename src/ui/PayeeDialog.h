@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "core/recipients/PayeeCommands.h"
-#include "qt/Widgets.h"
+#include "qt/widgets/LabeledEdit.h"
 
 namespace orvik {
 

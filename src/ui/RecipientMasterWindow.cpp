@@ -13,9 +13,9 @@
 #include "platform/Dialogs.h"
 #include "platform/Encoding.h"
 #include "qt/ErrorReport.h"
-#include "qt/Fonts.h"
-#include "qt/Placement.h"
-#include "qt/QtText.h"
+#include "qt/adapters/Fonts.h"
+#include "qt/adapters/Placement.h"
+#include "qt/adapters/QtText.h"
 
 namespace orvik {
 

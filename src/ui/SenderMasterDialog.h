@@ -7,7 +7,7 @@
 #include <array>
 
 #include "core/sender/SenderChecks.h"
-#include "qt/Widgets.h"
+#include "qt/widgets/LabeledEdit.h"
 
 namespace orvik {
 

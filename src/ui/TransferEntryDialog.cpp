@@ -10,10 +10,10 @@
 #include "core/transfer/EntryCommands.h"
 #include "platform/Dialogs.h"
 #include "qt/ErrorReport.h"
-#include "qt/Fonts.h"
-#include "qt/GroupBox.h"
-#include "qt/Placement.h"
-#include "qt/QtText.h"
+#include "qt/adapters/Fonts.h"
+#include "qt/adapters/Placement.h"
+#include "qt/adapters/QtText.h"
+#include "qt/widgets/GroupBox.h"
 
 namespace orvik {
 

@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <functional>
 
-#include "qt/Widgets.h"
+#include "qt/widgets/LabeledEdit.h"
 
 namespace orvik {
 

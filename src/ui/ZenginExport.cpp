@@ -18,10 +18,10 @@
 #include "platform/FileIO.h"
 #include "qt/ErrorReport.h"
 #include "qt/ExecutionDateQuestion.h"
-#include "qt/Fonts.h"
-#include "qt/QtText.h"
-#include "qt/ShippedFiles.h"
-#include "qt/Widgets.h"
+#include "qt/adapters/Fonts.h"
+#include "qt/adapters/QtText.h"
+#include "qt/adapters/ShippedFiles.h"
+#include "qt/widgets/LabeledEdit.h"
 
 namespace orvik {
 

@@ -16,7 +16,7 @@
 #include <future>
 #include <string>
 
-#include "qt/FrontRequest.h"
+#include "qt/startup/FrontRequest.h"
 #include "support/TempFolder.h"
 
 namespace orvik::qt {

@@ -11,8 +11,8 @@
 
 #include <string>
 
-#include "qt/QtText.h"
-#include "qt/Widgets.h"
+#include "qt/adapters/QtText.h"
+#include "qt/widgets/LabeledEdit.h"
 
 namespace orvik::qt {
 namespace {

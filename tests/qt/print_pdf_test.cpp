@@ -23,7 +23,7 @@
 #include "core/print/PrintGeometry.h"
 #include "core/print/PrintRun.h"
 #include "platform/Errors.h"
-#include "qt/QtPrinter.h"
+#include "qt/adapters/QtPrinter.h"
 #include "support/qt/PdfText.h"
 
 namespace orvik {

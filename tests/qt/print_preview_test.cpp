@@ -23,8 +23,8 @@
 #include "core/AppState.h"
 #include "core/print/PrintFixture.h"
 #include "core/print/PrintRun.h"
-#include "qt/QtDialogs.h"
-#include "qt/QtPrinter.h"
+#include "qt/adapters/QtDialogs.h"
+#include "qt/adapters/QtPrinter.h"
 #include "support/qt/PdfText.h"
 
 namespace orvik {

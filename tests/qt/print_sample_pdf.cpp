@@ -17,7 +17,7 @@
 #include "core/print/PrintFixture.h"
 #include "core/print/PrintRun.h"
 #include "platform/Errors.h"
-#include "qt/QtPrinter.h"
+#include "qt/adapters/QtPrinter.h"
 
 namespace {
 const char kUsage[] =

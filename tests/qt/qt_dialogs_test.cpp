@@ -1,6 +1,6 @@
 // The Qt dialogs: real message boxes with the program's button captions and answers, the file
 // filter in Qt's form, and the help viewer with and without its file.
-#include "qt/QtDialogs.h"
+#include "qt/adapters/QtDialogs.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -23,7 +23,7 @@
 #include <functional>
 #include <thread>
 
-#include "qt/HelpViewer.h"
+#include "qt/adapters/HelpViewer.h"
 #include "support/TempFolder.h"
 
 namespace orvik::qt {

@@ -27,8 +27,8 @@
 
 #include "core/model/Table.h"
 #include "platform/Encoding.h"
-#include "qt/GroupBox.h"
-#include "qt/Widgets.h"
+#include "qt/widgets/GroupBox.h"
+#include "qt/widgets/LabeledEdit.h"
 #include "support/Payees.h"
 #include "support/qt/AppFixture.h"
 #include "support/qt/Named.h"

@@ -13,7 +13,7 @@
 #include "core/list/TransferListFile.h"
 #include "core/model/Money.h"
 #include "platform/Encoding.h"
-#include "qt/Widgets.h"
+#include "qt/widgets/LabeledEdit.h"
 #include "support/Entries.h"
 #include "support/TempFolder.h"
 #include "support/qt/AppFixture.h"

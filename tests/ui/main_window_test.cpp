@@ -10,7 +10,7 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "qt/Widgets.h"
+#include "qt/widgets/LabeledEdit.h"
 #include "support/qt/AppFixture.h"
 #include "support/qt/Named.h"
 #include "ui/MainWindow.h"

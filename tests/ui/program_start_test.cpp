@@ -10,7 +10,7 @@
 #include <QThread>
 
 #include "platform/SingleInstance.h"
-#include "qt/FrontRequest.h"
+#include "qt/startup/FrontRequest.h"
 #include "support/TempFolder.h"
 
 namespace orvik {

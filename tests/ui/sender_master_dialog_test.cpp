@@ -16,7 +16,7 @@
 #include "core/sender/SenderChecks.h"
 #include "platform/Encoding.h"
 #include "platform/FileIO.h"
-#include "qt/QtText.h"
+#include "qt/adapters/QtText.h"
 #include "support/FakeDialogs.h"
 #include "support/TempFolder.h"
 #include "support/qt/AppFixture.h"

@@ -5,7 +5,7 @@
 
 #include "core/model/Table.h"
 #include "platform/Encoding.h"
-#include "qt/QtText.h"
+#include "qt/adapters/QtText.h"
 #include "support/Payees.h"
 #include "support/qt/AppFixture.h"
 #include "support/qt/Named.h"

@@ -24,7 +24,7 @@
 #include "core/zengin/ZenginKana.h"
 #include "platform/Encoding.h"
 #include "platform/FileIO.h"
-#include "qt/Widgets.h"
+#include "qt/widgets/LabeledEdit.h"
 #include "support/Entries.h"
 #include "support/RecordingPrinter.h"
 #include "support/qt/AppFixture.h"

@@ -1,4 +1,4 @@
-#include "qt/QtPrinter.h"
+#include "qt/adapters/QtPrinter.h"
 
 #include <sys/stat.h>
 
@@ -20,9 +20,9 @@
 
 #include "platform/Encoding.h"
 #include "platform/Errors.h"
-#include "qt/CupsJobs.h"
-#include "qt/Fonts.h"
-#include "qt/QtText.h"
+#include "qt/adapters/CupsJobs.h"
+#include "qt/adapters/Fonts.h"
+#include "qt/adapters/QtText.h"
 
 namespace orvik::qt {
 

@@ -1,4 +1,4 @@
-#include "qt/GroupBox.h"
+#include "qt/widgets/GroupBox.h"
 
 #include <QFontMetrics>
 #include <QPainter>

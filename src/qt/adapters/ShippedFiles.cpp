@@ -1,4 +1,4 @@
-#include "qt/ShippedFiles.h"
+#include "qt/adapters/ShippedFiles.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "qt/Widgets.h"
+#include "qt/widgets/LabeledEdit.h"
 
 #include <qdrawutil.h>
 #include <QApplication>
@@ -17,8 +17,8 @@
 #include <limits>
 
 #include "core/model/Table.h"
-#include "qt/Fonts.h"
-#include "qt/QtText.h"
+#include "qt/adapters/Fonts.h"
+#include "qt/adapters/QtText.h"
 
 namespace orvik::qt {
 

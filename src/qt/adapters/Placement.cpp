@@ -1,4 +1,4 @@
-#include "qt/Placement.h"
+#include "qt/adapters/Placement.h"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -1,4 +1,4 @@
-#include "qt/FrontRequest.h"
+#include "qt/startup/FrontRequest.h"
 
 #include <QApplication>
 #include <QByteArray>

@@ -1,4 +1,4 @@
-#include "qt/Translations.h"
+#include "qt/startup/Translations.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>

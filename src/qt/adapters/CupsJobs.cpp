@@ -1,4 +1,4 @@
-#include "qt/CupsJobs.h"
+#include "qt/adapters/CupsJobs.h"
 
 #include <cups/cups.h>
 

@@ -1,4 +1,4 @@
-#include "qt/HelpViewer.h"
+#include "qt/adapters/HelpViewer.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,7 +9,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "qt/Fonts.h"
+#include "qt/adapters/Fonts.h"
 
 namespace orvik::qt {
 

@@ -1,4 +1,4 @@
-#include "qt/Fonts.h"
+#include "qt/adapters/Fonts.h"
 
 #include <qpa/qplatformfontdatabase.h>
 #include <QFontDatabase>

@@ -1,4 +1,4 @@
-#include "qt/QtText.h"
+#include "qt/adapters/QtText.h"
 
 #include "core/model/CodeTables.h"
 #include "platform/Encoding.h"

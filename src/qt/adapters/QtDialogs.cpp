@@ -1,4 +1,4 @@
-#include "qt/QtDialogs.h"
+#include "qt/adapters/QtDialogs.h"
 
 #include <sys/stat.h>
 
@@ -22,9 +22,9 @@
 #include <exception>
 
 #include "platform/Errors.h"
-#include "qt/HelpViewer.h"
-#include "qt/QtPrinter.h"
-#include "qt/QtText.h"
+#include "qt/adapters/HelpViewer.h"
+#include "qt/adapters/QtPrinter.h"
+#include "qt/adapters/QtText.h"
 
 namespace orvik::qt {
 
