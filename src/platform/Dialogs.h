@@ -1,6 +1,6 @@
 #pragma once
 // Every message box, file dialog, print dialog, beep and help request of the program goes through
-// this interface: the Qt implementation (qt/QtDialogs) shows real boxes, the scripted
+// this interface: the Qt implementation (qt/adapters/QtDialogs) shows real boxes, the scripted
 // fake of the tests (tests/support/FakeDialogs) records each request and answers from a script.
 // Texts are UTF-8.
 #include <functional>

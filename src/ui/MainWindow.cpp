@@ -27,8 +27,11 @@
 #include "qt/adapters/Fonts.h"
 #include "qt/adapters/Placement.h"
 #include "qt/adapters/QtText.h"
+#include "qt/widgets/DatePicker.h"
 #include "qt/widgets/GroupBox.h"
 #include "qt/widgets/LabeledEdit.h"
+#include "qt/widgets/StatusBar.h"
+#include "qt/widgets/StringGrid.h"
 
 namespace orvik {
 

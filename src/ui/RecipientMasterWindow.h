@@ -7,7 +7,8 @@
 #include <functional>
 
 #include "core/recipients/PayeeCommands.h"
-#include "qt/widgets/LabeledEdit.h"
+#include "qt/widgets/StatusBar.h"
+#include "qt/widgets/StringGrid.h"
 
 namespace orvik {
 

@@ -10,7 +10,9 @@
 #include "qt/adapters/Fonts.h"
 #include "qt/adapters/Placement.h"
 #include "qt/adapters/QtText.h"
+#include "qt/widgets/Cp932Validator.h"
 #include "qt/widgets/GroupBox.h"
+#include "qt/widgets/StatusBar.h"
 
 namespace orvik {
 

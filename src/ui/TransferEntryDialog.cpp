@@ -13,6 +13,7 @@
 #include "qt/adapters/Fonts.h"
 #include "qt/adapters/Placement.h"
 #include "qt/adapters/QtText.h"
+#include "qt/widgets/Cp932Validator.h"
 #include "qt/widgets/GroupBox.h"
 
 namespace orvik {

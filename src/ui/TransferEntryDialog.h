@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "qt/widgets/LabeledEdit.h"
+#include "qt/widgets/StatusBar.h"
 
 namespace orvik {
 

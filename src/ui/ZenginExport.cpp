@@ -22,6 +22,7 @@
 #include "qt/adapters/QtText.h"
 #include "qt/adapters/ShippedFiles.h"
 #include "qt/widgets/LabeledEdit.h"
+#include "qt/widgets/StringGrid.h"
 
 namespace orvik {
 

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "qt/adapters/QtText.h"
+#include "qt/widgets/Cp932Validator.h"
 #include "qt/widgets/LabeledEdit.h"
 
 namespace orvik::qt {

@@ -42,7 +42,7 @@
 #include "qt/adapters/QtDialogs.h"
 #include "qt/adapters/QtPrinter.h"
 #include "qt/startup/Translations.h"
-#include "qt/widgets/LabeledEdit.h"
+#include "qt/widgets/StringGrid.h"
 #include "support/qt/EachNewModal.h"
 #include "support/qt/Named.h"
 #include "support/qt/PdfText.h"

@@ -24,6 +24,7 @@
 
 #include "core/model/Table.h"
 #include "platform/Encoding.h"
+#include "qt/widgets/LabeledEdit.h"
 #include "support/FakeDialogs.h"
 #include "support/TempFolder.h"
 #include "support/qt/AppFixture.h"

@@ -29,6 +29,8 @@
 #include "platform/Encoding.h"
 #include "qt/widgets/GroupBox.h"
 #include "qt/widgets/LabeledEdit.h"
+#include "qt/widgets/StatusBar.h"
+#include "qt/widgets/StringGrid.h"
 #include "support/Payees.h"
 #include "support/qt/AppFixture.h"
 #include "support/qt/Named.h"

@@ -14,6 +14,8 @@
 #include "core/model/Money.h"
 #include "platform/Encoding.h"
 #include "qt/widgets/LabeledEdit.h"
+#include "qt/widgets/StatusBar.h"
+#include "qt/widgets/StringGrid.h"
 #include "support/Entries.h"
 #include "support/TempFolder.h"
 #include "support/qt/AppFixture.h"

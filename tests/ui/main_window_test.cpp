@@ -10,7 +10,10 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "qt/widgets/DatePicker.h"
 #include "qt/widgets/LabeledEdit.h"
+#include "qt/widgets/StatusBar.h"
+#include "qt/widgets/StringGrid.h"
 #include "support/qt/AppFixture.h"
 #include "support/qt/Named.h"
 #include "ui/MainWindow.h"

@@ -17,6 +17,8 @@
 #include "platform/Encoding.h"
 #include "platform/FileIO.h"
 #include "qt/adapters/QtText.h"
+#include "qt/widgets/LabeledEdit.h"
+#include "qt/widgets/StatusBar.h"
 #include "support/FakeDialogs.h"
 #include "support/TempFolder.h"
 #include "support/qt/AppFixture.h"

@@ -6,6 +6,8 @@
 #include "core/model/Table.h"
 #include "platform/Encoding.h"
 #include "qt/adapters/QtText.h"
+#include "qt/widgets/LabeledEdit.h"
+#include "qt/widgets/StatusBar.h"
 #include "support/Payees.h"
 #include "support/qt/AppFixture.h"
 #include "support/qt/Named.h"
