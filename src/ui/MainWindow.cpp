@@ -127,14 +127,18 @@ void MainWindow::BuildControls() {
     transferGrid_->setFont(qt::WindowFont(16));
     transferGrid_->setToolTip(gridHint);
 
-    totalEdit_ = new qt::LabeledEdit(qt::U("合計"), client);
-    totalEdit_->setObjectName(QStringLiteral("LabeledEdit1"));
-    totalEdit_->EditLabel()->setFont(qt::WindowFont(16));
-    totalEdit_->setFont(qt::WindowFont(16));
+    // Wide enough for the largest list total, right-aligned as money is.
+    totalEdit_ = qt::MakeEdit(client, {.name = "LabeledEdit1",
+                                       .label = qt::U("合計"),
+                                       .hint = {},
+                                       .x = 284,
+                                       .y = 448,
+                                       .width = 165,
+                                       .height = 24,
+                                       .textHeight = 16,
+                                       .labelHeight = 16});
     totalEdit_->setReadOnly(true);
     totalEdit_->setFocusPolicy(Qt::ClickFocus);  // skipped by Tab
-    // Wide enough for the largest list total, right-aligned as money is.
-    totalEdit_->Place(284, 448, 165, 24);
     totalEdit_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
     statusBar_ = new qt::StatusBar({190, 190, 50}, client);
