@@ -54,23 +54,23 @@ public:
     // At start: offers the list kept from the last run back.
     void OfferRestore();
 
-    // Handlers.
-    void Open1Click();
-    void Save1Click();
-    void OpenList1Click();
-    void SaveList1Click();
-    void Zengin1Click();  // the Zengin export window
-    void Print1Click();
-    void Preview1Click();
-    void Align1Click();
-    void Exit1Click();
-    void N4Click();
-    void N3Click();
-    void Help2Click();
-    void N2Click();
-    void Button1Click();
-    void StringGrid1Click();
-    void StringGrid1DblClick();
+    // Handlers, each with the menu item or control that runs it.
+    void Open1Click();           // ファイル > 開く (Ctrl+O)
+    void Save1Click();           // ファイル > 保存 (Ctrl+S)
+    void OpenList1Click();       // ファイル > 振込一覧を開く...
+    void SaveList1Click();       // ファイル > 振込一覧を保存...
+    void Zengin1Click();         // ファイル > 全銀データ作成: the Zengin export window
+    void Print1Click();          // ファイル > 印刷 (Ctrl+P)
+    void Preview1Click();        // ファイル > 印刷プレビュー
+    void Align1Click();          // ファイル > 位置合わせ印刷
+    void Exit1Click();           // ファイル > 終了 (Ctrl+X)
+    void N4Click();              // マスター > 振込元マスター (F2)
+    void N3Click();              // マスター > 振込先マスター (F3)
+    void Help2Click();           // ヘルプ > ヘルプ (Ctrl+H)
+    void N2Click();              // ヘルプ > バージョン (Ctrl+V)
+    void Button1Click();         // the 振込先追加 button (also Enter anywhere on the window)
+    void StringGrid1Click();     // a cell of the 振込先一覧 grid becomes current, or is clicked again
+    void StringGrid1DblClick();  // a double-click on the 振込先一覧 grid
 
     // The maker's notice shown in the caption and the version box.
     static const char* const kMakerNotice;

@@ -27,9 +27,9 @@ public:
     // Fills the boxes and lists with a payee's fields (exact bytes) and shows the dialog.
     void EditPayee(const PayeeFields& fields);
 
-    void Button1Click();  // register
-    void Button2Click();  // modify
-    void Button3Click();  // delete
+    void Button1Click();  // the 新規登録 button (the default button): register
+    void Button2Click();  // the 修正登録 button: modify
+    void Button3Click();  // the 削除 button: delete
 
     void setVisible(bool visible) override;
 

@@ -37,9 +37,9 @@ public:
     // Empties panels 1, 2 and 3 (before each opening).
     void ClearHints();
 
-    // A cell became current.
+    // A cell of the payee grid became current, or was clicked again.
     void StringGrid1Click();
-    // A double-click on the grid.
+    // A double-click on the payee grid, or Enter on a payee row.
     void StringGrid1DblClick();
     // Loads the selected row into the registration dialog and shows it.
     void OpenRegistration();

@@ -29,11 +29,14 @@ public:
                        AtCreation atCreation = AtCreation::LoadSettings);
 
     // Handlers.
+    // The dialog's creation: reads the settings (unless already read) and fills the boxes.
     void FormCreate();
-    // The change handler of every edit box: stores the box's whole text into its line.
+    // The change handler of every edit box (LabeledEdit1 to LabeledEdit22, any change of the text):
+    // stores the box's whole text into its line.
     void LabeledEditChange(qt::LabeledEdit* box, int line);
+    // A pick from the kind list (ComboBox1, the own institution's kind), by mouse or keys.
     void ComboBox1Change();
-    // The close procedure; true when the dialog may close.
+    // The close procedure (the close box or Escape); true when the dialog may close.
     bool FormCloseQuery();
 
     // The box texts by line, as the close tests read them (CP932).

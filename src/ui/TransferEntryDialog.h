@@ -30,9 +30,12 @@ public:
     // does not show the dialog) when a fee text of the payee's class is not a whole number.
     void OpenTransferEntry();
 
-    void LabeledEdit2KeyDown();  // Enter in the amount box: confirm the amount
-    void Button1Click();         // add the transfer
-    void Button2Click();         // close
+    // Enter in the 金額 box with Shift or Ctrl, or while 追加 is disabled: confirm the amount.
+    void LabeledEdit2KeyDown();
+    // The 追加 button, or Enter alone in the 金額 box while it is enabled: add the transfer.
+    void Button1Click();
+    // The 閉じる button: close.
+    void Button2Click();
 
     void setVisible(bool visible) override;
 
