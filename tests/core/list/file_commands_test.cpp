@@ -7,7 +7,6 @@
 
 #include <cerrno>
 #include <filesystem>
-#include <map>
 #include <optional>
 #include <vector>
 
@@ -18,6 +17,7 @@
 #include "platform/FileIO.h"
 #include "support/Entries.h"
 #include "support/FakeDialogs.h"
+#include "support/RecordedView.h"
 #include "support/TempFolder.h"
 
 namespace orvik {
@@ -25,25 +25,13 @@ namespace {
 
 using test::FakeDialogs;
 using test::ReadBytes;
+using test::RecordedView;
 using test::TempFolder;
 using test::WriteBytes;
 
 const char* const kDiscardQuestion = "振込先マスターと振込先を破棄されます宜しいですか？";
 
 std::string Line(const char* name) { return Sjis(std::string(name) + ",ﾌﾘ,中央,銀行,本店,普通,1234\r\n"); }
-
-// Records what the commands show.
-struct RecordedView {
-    std::map<int, std::string> main;
-    std::map<int, std::string> master;
-    std::string total = "(unset)";
-
-    MainView View() {
-        return {[this](int panel, const std::string& text) { main[panel] = text; },
-                [this](int panel, const std::string& text) { master[panel] = text; },
-                [this](const std::string& text) { total = text; }};
-    }
-};
 
 class FileCommands : public ::testing::Test {
 protected:

@@ -16,6 +16,7 @@
 #include "support/Entries.h"
 #include "support/FakeDialogs.h"
 #include "support/Payees.h"
+#include "support/RecordedView.h"
 #include "support/TempFolder.h"
 
 namespace orvik {
@@ -23,6 +24,7 @@ namespace {
 
 using test::FakeDialogs;
 using test::ReadBytes;
+using test::RecordedView;
 using test::TempFolder;
 using test::WriteBytes;
 
@@ -54,11 +56,6 @@ protected:
         std::filesystem::current_path(previous_);
     }
 
-    MainView View() {
-        return {[this](int panel, const std::string& text) { mainPanels[panel] = text; },
-                [](int, const std::string&) {}, [this](const std::string& text) { total = text; }};
-    }
-
     // Last month's list: A 30,000 yen with the payee bearing 630, B 50,000 with the requester
     // bearing 840, C 10,000 with no fee, all against the master of the three lines above.
     std::string LastMonthsList() {
@@ -72,10 +69,9 @@ protected:
     std::filesystem::path previous_;
     AppState state;
     FakeDialogs dialogs;
-    std::map<int, std::string> mainPanels;
-    std::string total;
-    RecipientFileCommands masterCommands{state, dialogs, View()};
-    ListFileCommands commands{state, dialogs, View(), masterCommands};
+    RecordedView view;
+    RecipientFileCommands masterCommands{state, dialogs, view.View()};
+    ListFileCommands commands{state, dialogs, view.View(), masterCommands};
 };
 
 TEST_F(ListFileCommandsTest, OpeningLastMonthsListAgainstAnEditedMasterAndANewFeeTable) {
@@ -116,8 +112,8 @@ TEST_F(ListFileCommandsTest, OpeningLastMonthsListAgainstAnEditedMasterAndANewFe
         EXPECT_EQ(state.Transfers.Bearer(row), want.bearer) << row;
         EXPECT_EQ(state.Transfers.MasterRow(row), want.masterRow) << row;
     }
-    EXPECT_EQ(total, CurrencyText(29340 + 660 + 50000 + 880 + 10000));
-    EXPECT_EQ(mainPanels[2], "振込数=3");
+    EXPECT_EQ(view.total, CurrencyText(29340 + 660 + 50000 + 880 + 10000));
+    EXPECT_EQ(view.main[2], "振込数=3");
     // The window's dates stay.
     EXPECT_EQ(state.RequestDate,
               (std::chrono::year_month_day{std::chrono::year{2026}, std::chrono::month{12}, std::chrono::day{14}}));
@@ -200,8 +196,8 @@ TEST_F(ListFileCommandsTest, RestoreAtStartAfterAWriteCutBetweenTheTemporaryFile
     AppState next;
     SetFees(next.Sender, "630", "840");
     FakeDialogs nextDialogs;
-    RecipientFileCommands nextMaster{next, nextDialogs, View()};
-    ListFileCommands nextCommands{next, nextDialogs, View(), nextMaster};
+    RecipientFileCommands nextMaster{next, nextDialogs, view.View()};
+    ListFileCommands nextCommands{next, nextDialogs, view.View(), nextMaster};
     nextCommands.OfferRestore();
     ASSERT_EQ(nextDialogs.messages.size(), 1u);  // the question only: nothing differs
     EXPECT_EQ(nextDialogs.messages[0].text, "前回終了時の振込一覧（2件）を復元しますか？");
@@ -216,8 +212,8 @@ TEST_F(ListFileCommandsTest, RestoreAtStartAfterAWriteCutBetweenTheTemporaryFile
     AppState declined;
     FakeDialogs declinedDialogs;
     declinedDialogs.AnswerNext(MsgAnswer::No);
-    RecipientFileCommands declinedMaster{declined, declinedDialogs, View()};
-    ListFileCommands declinedCommands{declined, declinedDialogs, View(), declinedMaster};
+    RecipientFileCommands declinedMaster{declined, declinedDialogs, view.View()};
+    ListFileCommands declinedCommands{declined, declinedDialogs, view.View(), declinedMaster};
     declinedCommands.OfferRestore();
     EXPECT_EQ(declinedDialogs.messages.size(), 1u);
     EXPECT_EQ(declined.TransferCount, 0);

@@ -3,13 +3,12 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
-
 #include "core/AppState.h"
 #include "core/model/Money.h"
 #include "platform/Encoding.h"
 #include "support/Entries.h"
 #include "support/FakeDialogs.h"
+#include "support/RecordedView.h"
 
 namespace orvik {
 namespace {
@@ -47,24 +46,16 @@ protected:
         EXPECT_EQ(state.Transfers.MasterRow(row), 0);
     }
 
-    MainView View() {
-        return {[this](int panel, const std::string& text) { panels[panel] = text; },
-                [this](int panel, const std::string& text) { masterPanels[panel] = text; },
-                [this](const std::string& text) { total = text; }};
-    }
-
     AppState state;
     FakeDialogs dialogs;
-    std::map<int, std::string> panels;
-    std::map<int, std::string> masterPanels;
-    std::string total = "(unset)";
+    test::RecordedView view;
 };
 
 TEST_F(TransferListCommands, DeletingTheFirstOfThreeMovesTheOthersUp) {
     Fill({{"甲商事", 1000, 105, 4}, {"乙商事", 2000, 210, 2}, {"丙商事", 3000, 315, 7}});
     dialogs.AnswerNext(MsgAnswer::Yes);
 
-    EXPECT_TRUE(DeleteEntry(state, dialogs, 1, View()));
+    EXPECT_TRUE(DeleteEntry(state, dialogs, 1, view.View()));
 
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.LastMessage().text, "甲商事 を削除しますか？");
@@ -76,42 +67,42 @@ TEST_F(TransferListCommands, DeletingTheFirstOfThreeMovesTheOthersUp) {
     ExpectRow(2, "丙商事", 3000, 315, 7);
     ExpectEmptyRow(3);
     EXPECT_EQ(state.TransferCount, 2);
-    EXPECT_EQ(panels[0], "甲商事");
-    EXPECT_EQ(panels[1], "甲商事 を削除しました");
-    EXPECT_EQ(panels[2], "振込数=2");
-    EXPECT_EQ(total, "\\5,525");
-    EXPECT_TRUE(masterPanels.empty());
+    EXPECT_EQ(view.main[0], "甲商事");
+    EXPECT_EQ(view.main[1], "甲商事 を削除しました");
+    EXPECT_EQ(view.main[2], "振込数=2");
+    EXPECT_EQ(view.total, "\\5,525");
+    EXPECT_TRUE(view.master.empty());
 }
 
 TEST_F(TransferListCommands, DeletingTheOnlyOrTheLastEntryMovesNothing) {
     Fill({{"甲商事", 1000, 105, 1}});
-    EXPECT_TRUE(DeleteEntry(state, dialogs, 1, View()));  // the default answer is Yes
+    EXPECT_TRUE(DeleteEntry(state, dialogs, 1, view.View()));  // the default answer is Yes
     ExpectEmptyRow(1);
     EXPECT_EQ(state.TransferCount, 0);
-    EXPECT_EQ(panels[2], "振込数=0");
-    EXPECT_EQ(total, "\\0");
+    EXPECT_EQ(view.main[2], "振込数=0");
+    EXPECT_EQ(view.total, "\\0");
 
     Fill({{"甲商事", 1000, 105, 1}, {"乙商事", 2000, 210, 2}});
-    EXPECT_TRUE(DeleteEntry(state, dialogs, 2, View()));
+    EXPECT_TRUE(DeleteEntry(state, dialogs, 2, view.View()));
     ExpectRow(1, "甲商事", 1000, 105, 1);
     ExpectEmptyRow(2);
-    EXPECT_EQ(total, "\\1,105");
+    EXPECT_EQ(view.total, "\\1,105");
 }
 
 TEST_F(TransferListCommands, AnsweringNoChangesNothingButTheNames) {
     Fill({{"甲商事", 1000, 105, 1}, {"乙商事", 2000, 210, 2}});
-    panels[2] = "振込数=2";
+    view.main[2] = "振込数=2";
     dialogs.AnswerNext(MsgAnswer::No);
 
-    EXPECT_FALSE(DeleteEntry(state, dialogs, 2, View()));
+    EXPECT_FALSE(DeleteEntry(state, dialogs, 2, view.View()));
 
     ExpectRow(1, "甲商事", 1000, 105, 1);
     ExpectRow(2, "乙商事", 2000, 210, 2);
     EXPECT_EQ(state.TransferCount, 2);
-    EXPECT_EQ(panels[0], "乙商事");
-    EXPECT_EQ(panels[1], "");
-    EXPECT_EQ(panels[2], "振込数=2");
-    EXPECT_EQ(total, "(unset)");
+    EXPECT_EQ(view.main[0], "乙商事");
+    EXPECT_EQ(view.main[1], "");
+    EXPECT_EQ(view.main[2], "振込数=2");
+    EXPECT_EQ(view.total, "(unset)");
     EXPECT_EQ(dialogs.beeps, 0);
 }
 
@@ -120,36 +111,36 @@ TEST_F(TransferListCommands, NothingToDeleteBelowTheListOrWithNoCurrentRow) {
     for (int row : {2, 100, -1}) {
         SCOPED_TRACE(row);
         dialogs.messages.clear();
-        EXPECT_FALSE(DeleteEntry(state, dialogs, row, View()));
+        EXPECT_FALSE(DeleteEntry(state, dialogs, row, view.View()));
         ASSERT_EQ(dialogs.messages.size(), 1u);
         EXPECT_EQ(dialogs.LastMessage().text, "削除するデータがありません。");
         EXPECT_EQ(dialogs.LastMessage().icon, MsgIcon::Warning);
         EXPECT_EQ(dialogs.LastMessage().buttons, MsgButtons::Ok);
     }
-    EXPECT_TRUE(panels.empty());
+    EXPECT_TRUE(view.main.empty());
     EXPECT_EQ(state.TransferCount, 1);
 }
 
 TEST_F(TransferListCommands, TheCurrentRowIsNamed) {
     Fill({{"甲商事", 1000, 105, 1}});
-    NameCurrentEntry(state, 1, View());
-    EXPECT_EQ(panels[0], "振込み先");
-    EXPECT_EQ(panels[1], "甲商事");
-    NameCurrentEntry(state, 5, View());
-    EXPECT_EQ(panels[1], "");
+    NameCurrentEntry(state, 1, view.View());
+    EXPECT_EQ(view.main[0], "振込み先");
+    EXPECT_EQ(view.main[1], "甲商事");
+    NameCurrentEntry(state, 5, view.View());
+    EXPECT_EQ(view.main[1], "");
 }
 
 TEST_F(TransferListCommands, AddNeedsAPayee) {
-    EXPECT_FALSE(BeginAddTransfers(state, dialogs, View()));
+    EXPECT_FALSE(BeginAddTransfers(state, dialogs, view.View()));
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.LastMessage().text, "追加するデータが有りません");
     EXPECT_EQ(dialogs.LastMessage().icon, MsgIcon::Warning);
-    EXPECT_TRUE(panels.empty());
+    EXPECT_TRUE(view.main.empty());
 
     state.RecipientMaster.SetRowCommaText(1, Sjis("甲商事,,,,,,"));
-    EXPECT_TRUE(BeginAddTransfers(state, dialogs, View()));
-    EXPECT_EQ(panels[0], "振込先を追加");
-    EXPECT_EQ(panels[1], "会社名をダブルクリックして下さい");
+    EXPECT_TRUE(BeginAddTransfers(state, dialogs, view.View()));
+    EXPECT_EQ(view.main[0], "振込先を追加");
+    EXPECT_EQ(view.main[1], "会社名をダブルクリックして下さい");
     EXPECT_EQ(dialogs.messages.size(), 1u);
 }
 

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +15,7 @@
 #include "platform/FileIO.h"
 #include "support/FakeDialogs.h"
 #include "support/RecordingPrinter.h"
+#include "support/TempFolder.h"
 
 namespace orvik {
 namespace {
@@ -301,10 +301,6 @@ class RunTest : public testing::Test {
 protected:
     void SetUp() override {
         oldDir = std::filesystem::current_path();
-        dir = std::filesystem::temp_directory_path() / ("orvik_print_run_" + std::to_string(::getpid()) + "_" +
-                                                        testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
         std::filesystem::current_path(dir);
         test::BuildRequest(state, 2);
         test::SetListTitles(state);
@@ -313,12 +309,13 @@ protected:
     void TearDown() override {
         SetFileFaultHook(nullptr);
         std::filesystem::current_path(oldDir);
-        std::filesystem::remove_all(dir);
     }
     void Run() {
         RunPrintJob(state, dialogs, [this](const std::string& text) { panel0.push_back(text); });
     }
-    std::filesystem::path oldDir, dir;
+    test::TempFolder folder;
+    const std::filesystem::path& dir = folder.Path();
+    std::filesystem::path oldDir;
     AppState state;
     FakeDialogs dialogs;
     RecordingPrinter printer;

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -11,6 +10,7 @@
 #include "core/print/PrintFixture.h"
 #include "platform/Errors.h"
 #include "platform/FileIO.h"
+#include "support/TempFolder.h"
 
 namespace orvik {
 namespace {
@@ -27,10 +27,6 @@ class RecordTest : public testing::Test {
 protected:
     void SetUp() override {
         oldDir = std::filesystem::current_path();
-        dir = std::filesystem::temp_directory_path() / ("orvik_record_" + std::to_string(::getpid()) + "_" +
-                                                        testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
         std::filesystem::current_path(dir);
         test::SetSender(state);
         test::SetListTitles(state);
@@ -44,13 +40,14 @@ protected:
     void TearDown() override {
         SetFileFaultHook(nullptr);
         std::filesystem::current_path(oldDir);
-        std::filesystem::remove_all(dir);
     }
     std::string Read(const std::string& name) const {
         std::ifstream in(dir / name, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), {}};
     }
-    std::filesystem::path oldDir, dir;
+    test::TempFolder folder;
+    const std::filesystem::path& dir = folder.Path();
+    std::filesystem::path oldDir;
     AppState state;
 };
 
