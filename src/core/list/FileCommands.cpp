@@ -13,6 +13,7 @@
 #include "platform/Errors.h"
 #include "platform/FileIO.h"
 #include "platform/FileQuestions.h"
+#include "platform/ReadLimit.h"
 
 namespace orvik {
 
@@ -103,7 +104,7 @@ void RecipientFileCommands::OpenPath(const std::string& path) {
 
     RequirePlainFile(path);
     OfferLeftoverCopy(dialogs_, path);
-    if (!ConfirmTextFile(dialogs_, path, ReadWholeFile(path))) return;
+    if (!ConfirmTextFile(dialogs_, path, ReadFileWithin(path, kRecipientFileLimit))) return;
     FileStamp stamp;
     LoadRecipientFile(path, state_.RecipientMaster, state_.MasterCount, &stamp);
     state_.MasterFile = SameFileKey(path);

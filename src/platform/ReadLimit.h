@@ -1,0 +1,74 @@
+#pragma once
+// What each reader takes at most. A file of this program holds a few dozen lines of short fields;
+// one far larger than that, one with lines no box can hold, a binary file or anything but a plain
+// file is refused before anything of it is loaded, with one message naming the file and the
+// bound. The size is checked before the file is read, so refusing a huge file costs no time; a file
+// that grows while it is read is refused after the read.
+//
+// The bounds are generous: many times what the program itself ever writes, far below what would
+// make the program slow.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Errors.h"
+#include "platform/FileIO.h"
+
+namespace orvik {
+
+struct ReadLimit {
+    std::size_t maxBytes;       // the whole file
+    std::size_t maxLineBytes;   // one line, without its line end
+    bool crEndsLine;            // a lone CR ends a line too (the settings file)
+    bool byteOrderMarkAllowed;  // the file may start with a UTF-8 byte-order mark
+    bool nulAllowed;            // the reader asks the user about a file of another kind itself
+};
+
+// The recipient master (*.orv): 100 payees of seven short fields make under 12 KB; a line typed
+// through the boxes is under 120 bytes. A line of 1 KB already holds more than any box shows.
+// NUL bytes and a byte-order mark are asked about before the load, not refused.
+inline constexpr ReadLimit kRecipientFileLimit{256 * 1024, 1024, false, true, true};
+// The settings file orvik.ini: 23 lines of short values, about 400 bytes. Asked about as above.
+inline constexpr ReadLimit kSettingsFileLimit{64 * 1024, 1024, true, true, true};
+// zengin.ini: three settings and one line per bank code set by hand (about 120 bytes each); 256 KB
+// holds two thousand of them. A file written by a UTF-8 editor may carry a byte-order mark.
+inline constexpr ReadLimit kZenginSettingsLimit{256 * 1024, 1024, false, true, false};
+// A transfer list (*.orl) and the kept copy orvik-last.orl: 100 transfers of a payee's fields and
+// four numbers. A payee field may be as long as an .orv line (kListFieldBytes), so a transfer line
+// may reach 8 KB, and line 2 holds the master's file name (up to 4,096 bytes).
+inline constexpr ReadLimit kTransferListLimit{1024 * 1024, 16 * 1024, false, false, false};
+inline constexpr std::size_t kListFieldBytes = 1024;
+inline constexpr std::size_t kListPathBytes = 4096;
+// The shipped bank codes (about 500 KB, 30,000 lines) and holidays (about 32 KB): room for many
+// years of growth.
+inline constexpr ReadLimit kBankCodesLimit{8 * 1024 * 1024, 1024, false, false, false};
+inline constexpr ReadLimit kHolidaysLimit{1024 * 1024, 1024, false, false, false};
+
+// A file refused by its reader's limit. It is a file that cannot be opened as far as the commands
+// are concerned: nothing of it is loaded. The message names the file and the bound.
+class FileRefusedError : public FileOpenError {
+public:
+    FileRefusedError(const std::string& path, const std::string& reason);
+    // Why, without the file's name ("256 KB を超えています").
+    const std::string& Reason() const { return reason_; }
+
+private:
+    std::string reason_;
+};
+
+// Reads the file at path within the limit (see above). Throws InOutError(errno) when it cannot be
+// opened or read, FileRefusedError when it is not within the limit.
+std::string ReadFileWithin(const std::string& path, const ReadLimit& limit, FileStamp* stamp = nullptr);
+
+// Checks bytes already read against the limit; throws FileRefusedError naming path.
+void CheckWithinLimit(const std::string& path, std::string_view bytes, const ReadLimit& limit);
+
+// A text from a file as a message shows it: at most maxCharacters characters of the UTF-8 text,
+// "…" in place of the rest.
+std::string ShortForMessage(std::string_view utf8, std::size_t maxCharacters = 40);
+// The first `most` items joined by separator, then "ほか N 件" for the ones left out.
+std::string ListForMessage(const std::vector<std::string>& items, std::string_view separator, std::size_t most = 10);
+
+}  // namespace orvik
