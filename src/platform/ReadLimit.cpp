@@ -26,10 +26,14 @@ std::string Over(std::size_t bytes) {
 std::string TooLarge(const ReadLimit& limit) { return Over(limit.maxBytes); }
 
 // The type and size of the file, seen through a descriptor opened without waiting: a FIFO or a
-// device is refused here and never read.
-void CheckBeforeReading(const std::string& path, const ReadLimit& limit) {
+// device is refused here and never read. A file that cannot be opened throws InOutError, or, when
+// openErrors is false, is left to the reader.
+void CheckBeforeReading(const std::string& path, const ReadLimit& limit, bool openErrors) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) throw InOutError(errno);
+    if (fd < 0) {
+        if (openErrors) throw InOutError(errno);
+        return;
+    }
     struct stat info {};
     const int result = ::fstat(fd, &info);
     const int error = errno;
@@ -47,6 +51,8 @@ void CheckBeforeReading(const std::string& path, const ReadLimit& limit) {
 FileRefusedError::FileRefusedError(const std::string& path, const std::string& reason)
     : FileOpenError("ファイル " + path + " は " + reason + "。このファイルは読み込みません"), reason_(reason) {}
 
+void RefuseUnlessWithin(const std::string& path, const ReadLimit& limit) { CheckBeforeReading(path, limit, false); }
+
 void CheckWithinLimit(const std::string& path, std::string_view bytes, const ReadLimit& limit) {
     if (bytes.size() > limit.maxBytes) throw FileRefusedError(path, TooLarge(limit));
     if (!limit.byteOrderMarkAllowed && bytes.starts_with("\xEF\xBB\xBF"))
@@ -63,11 +69,14 @@ void CheckWithinLimit(const std::string& path, std::string_view bytes, const Rea
             throw FileRefusedError(
                 path, std::to_string(line) + " 行目が " + Over(limit.maxLineBytes) + "（一行が長すぎます）");
         start = end + 1;
+        if (limit.crEndsLine && end < bytes.size() && bytes[end] == '\r' && start < bytes.size() &&
+            bytes[start] == '\n')
+            ++start;  // CR LF is one line break
     }
 }
 
 std::string ReadFileWithin(const std::string& path, const ReadLimit& limit, FileStamp* stamp) {
-    CheckBeforeReading(path, limit);
+    CheckBeforeReading(path, limit, true);
     std::string bytes = ReadWholeFile(path, stamp);
     CheckWithinLimit(path, bytes, limit);
     return bytes;

@@ -62,6 +62,10 @@ private:
 // opened or read, FileRefusedError when it is not within the limit.
 std::string ReadFileWithin(const std::string& path, const ReadLimit& limit, FileStamp* stamp = nullptr);
 
+// Refuses the file at path when it is not a plain file or larger than the limit, without reading
+// it; a file that cannot be opened is left to the reader that follows.
+void RefuseUnlessWithin(const std::string& path, const ReadLimit& limit);
+
 // Checks bytes already read against the limit; throws FileRefusedError naming path.
 void CheckWithinLimit(const std::string& path, std::string_view bytes, const ReadLimit& limit);
 

@@ -38,14 +38,6 @@ std::string SameFileKey(const std::string& path) {
     return error ? FullFileName(path) : full.string();
 }
 
-// Only a plain file is read: a pipe or a device would block the program or never end.
-void RequirePlainFile(const std::string& path) {
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0) return;  // the reader reports the missing file
-    if (S_ISDIR(info.st_mode)) throw InOutError(EISDIR);
-    if (!S_ISREG(info.st_mode)) throw InOutError(EINVAL);
-}
-
 }  // namespace
 
 RecipientFileCommands::RecipientFileCommands(AppState& state, Dialogs& dialogs, MainView view)
@@ -102,7 +94,9 @@ void RecipientFileCommands::OpenPath(const std::string& path) {
     openName_ = path;
     saveName_ = path;
 
-    RequirePlainFile(path);
+    // Only a plain file within its limit is read: a pipe or a device would block the program or
+    // never end, a huge file would take minutes. A missing file is reported by the reader.
+    RefuseUnlessWithin(path, kRecipientFileLimit);
     OfferLeftoverCopy(dialogs_, path);
     if (!ConfirmTextFile(dialogs_, path, ReadFileWithin(path, kRecipientFileLimit))) return;
     FileStamp stamp;

@@ -196,7 +196,8 @@ void ListFileCommands::Save() {
 
 void ListFileCommands::OfferRestore() {
     std::error_code error;
-    if (!std::filesystem::is_regular_file(KeptListFileName, error)) return;
+    // No copy, no question; anything else at its name is read within its limit or refused with a word.
+    if (!std::filesystem::exists(KeptListFileName, error)) return;
     TransferListData data;
     try {
         data = ParseTransferList(ReadFileWithin(KeptListFileName, kTransferListLimit));
