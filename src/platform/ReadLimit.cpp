@@ -68,6 +68,8 @@ void CheckWithinLimit(const std::string& path, std::string_view bytes, const Rea
         if (length > limit.maxLineBytes)
             throw FileRefusedError(
                 path, std::to_string(line) + " 行目が " + Over(limit.maxLineBytes) + "（一行が長すぎます）");
+        if (line > limit.maxLines)
+            throw FileRefusedError(path, std::to_string(limit.maxLines) + " 行を超えています（行が多すぎます）");
         start = end + 1;
         if (limit.crEndsLine && end < bytes.size() && bytes[end] == '\r' && start < bytes.size() &&
             bytes[start] == '\n')

@@ -19,32 +19,41 @@
 namespace orvik {
 
 struct ReadLimit {
-    std::size_t maxBytes;       // the whole file
-    std::size_t maxLineBytes;   // one line, without its line end
-    bool crEndsLine;            // a lone CR ends a line too (the settings file)
-    bool byteOrderMarkAllowed;  // the file may start with a UTF-8 byte-order mark
-    bool nulAllowed;            // the reader asks the user about a file of another kind itself
+    std::size_t maxBytes = 0;           // the whole file
+    std::size_t maxLineBytes = 0;       // one line, without its line end
+    std::size_t maxLines = 0;           // lines, the blank ones too
+    bool crEndsLine = false;            // a lone CR ends a line too (the settings file)
+    bool byteOrderMarkAllowed = false;  // the file may start with a UTF-8 byte-order mark
+    bool nulAllowed = false;            // the reader asks the user about a file of another kind itself
 };
 
-// The recipient master (*.orv): 100 payees of seven short fields make under 12 KB; a line typed
-// through the boxes is under 120 bytes. A line of 1 KB already holds more than any box shows.
-// NUL bytes and a byte-order mark are asked about before the load, not refused.
-inline constexpr ReadLimit kRecipientFileLimit{256 * 1024, 1024, false, true, true};
+// The recipient master (*.orv): the master holds 100 payees of seven short fields, under 12 KB; a
+// line typed through the boxes is under 120 bytes. A file of ten times as many lines is no master,
+// and a line of 1 KB already holds more than any box shows. NUL bytes and a byte-order mark are
+// asked about before the load, not refused.
+inline constexpr ReadLimit kRecipientFileLimit{
+    .maxBytes = 256 * 1024, .maxLineBytes = 1024, .maxLines = 1000, .byteOrderMarkAllowed = true, .nulAllowed = true};
 // The settings file orvik.ini: 23 lines of short values, about 400 bytes. Asked about as above.
-inline constexpr ReadLimit kSettingsFileLimit{64 * 1024, 1024, true, true, true};
+inline constexpr ReadLimit kSettingsFileLimit{.maxBytes = 64 * 1024,
+                                              .maxLineBytes = 1024,
+                                              .maxLines = 1000,
+                                              .crEndsLine = true,
+                                              .byteOrderMarkAllowed = true,
+                                              .nulAllowed = true};
 // zengin.ini: three settings and one line per bank code set by hand (about 120 bytes each); 256 KB
 // holds two thousand of them. A file written by a UTF-8 editor may carry a byte-order mark.
-inline constexpr ReadLimit kZenginSettingsLimit{256 * 1024, 1024, false, true, false};
+inline constexpr ReadLimit kZenginSettingsLimit{
+    .maxBytes = 256 * 1024, .maxLineBytes = 1024, .maxLines = 10000, .byteOrderMarkAllowed = true};
 // A transfer list (*.orl) and the kept copy orvik-last.orl: 100 transfers of a payee's fields and
 // four numbers. A payee field may be as long as an .orv line (kListFieldBytes), so a transfer line
 // may reach 8 KB, and line 2 holds the master's file name (up to 4,096 bytes).
-inline constexpr ReadLimit kTransferListLimit{1024 * 1024, 16 * 1024, false, false, false};
+inline constexpr ReadLimit kTransferListLimit{.maxBytes = 1024 * 1024, .maxLineBytes = 16 * 1024, .maxLines = 1000};
 inline constexpr std::size_t kListFieldBytes = 1024;
 inline constexpr std::size_t kListPathBytes = 4096;
-// The shipped bank codes (about 500 KB, 30,000 lines) and holidays (about 32 KB): room for many
-// years of growth.
-inline constexpr ReadLimit kBankCodesLimit{8 * 1024 * 1024, 1024, false, false, false};
-inline constexpr ReadLimit kHolidaysLimit{1024 * 1024, 1024, false, false, false};
+// The shipped bank codes (about 500 KB, 30,000 lines) and holidays (about 32 KB, 1,330 lines):
+// room for many years of growth.
+inline constexpr ReadLimit kBankCodesLimit{.maxBytes = 8 * 1024 * 1024, .maxLineBytes = 1024, .maxLines = 500000};
+inline constexpr ReadLimit kHolidaysLimit{.maxBytes = 1024 * 1024, .maxLineBytes = 1024, .maxLines = 50000};
 
 // A file refused by its reader's limit. It is a file that cannot be opened as far as the commands
 // are concerned: nothing of it is loaded. The message names the file and the bound.

@@ -131,7 +131,11 @@ TEST_F(ReaderLimits, TheSettingsFile) {
 
 TEST_F(ReaderLimits, TheRecipientMasterFile) {
     const std::string line = Sjis("山田商事,ﾔﾏﾀﾞ,中央,銀行,本店,普通,1234567") + "\r\n";
-    for (const Hostile& c : CommonCases(line, kRecipientFileLimit)) {
+    std::vector<Hostile> cases = CommonCases(line, kRecipientFileLimit);
+    // Ten times the payees the master holds, in a small file.
+    cases.push_back({"1,001 payees", [](const std::string& path) { WriteBytes(path, Repeated("a\r\n", 1001 * 3)); },
+                     "1000 行を超えています"});
+    for (const Hostile& c : cases) {
         AppState state;
         RecipientFileCommands commands(
             state, dialogs,

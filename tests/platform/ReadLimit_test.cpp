@@ -19,8 +19,19 @@ namespace {
 using test::TempFolder;
 using test::WriteBytes;
 
-constexpr ReadLimit kSmall{100, 10, false, false, false};
-constexpr ReadLimit kSmallCrLines{100, 10, true, true, true};
+constexpr ReadLimit kSmall{.maxBytes = 100, .maxLineBytes = 10, .maxLines = 20};
+constexpr ReadLimit kSmallCrLines{.maxBytes = 100,
+                                  .maxLineBytes = 10,
+                                  .maxLines = 20,
+                                  .crEndsLine = true,
+                                  .byteOrderMarkAllowed = true,
+                                  .nulAllowed = true};
+
+std::string Repeated(const std::string& text, int times) {
+    std::string all;
+    for (int i = 0; i < times; ++i) all += text;
+    return all;
+}
 
 // The file made by arrange at path, read within limit: the message, or nullopt when it was read.
 std::optional<std::string> Refusal(const std::string& path, const ReadLimit& limit) {
@@ -44,9 +55,14 @@ TEST(ReadLimit, RefusesWhatIsPastTheBoundAndReadsWhatIsWithin) {
     } cases[] = {
         {"100 bytes, a line of 89", [&] { WriteBytes(path, std::string(9, 'a') + "\r\n" + std::string(89, 'b')); },
          kSmall, "2 行目が 10 バイトを超えています"},
-        {"100 bytes in lines of 10", [&] { WriteBytes(path, std::string(10, 'a') + "\r\n" + std::string(88, '\n')); },
+        {"lines of 10, 20 lines", [&] { WriteBytes(path, std::string(10, 'a') + "\r\n" + std::string(18, '\n')); },
          kSmall, nullptr},
-        {"101 bytes", [&] { WriteBytes(path, std::string(101, '\n')); }, kSmall,
+        {"21 lines", [&] { WriteBytes(path, std::string(20, '\n')); }, kSmall, "20 行を超えています"},
+        {"CR LF is one line break where a CR ends a line", [&] { WriteBytes(path, Repeated("a\r\n", 19) + "a"); },
+         kSmallCrLines, nullptr},
+        {"a lone CR ends a line there", [&] { WriteBytes(path, Repeated("a\r", 20) + "a"); }, kSmallCrLines,
+         "20 行を超えています"},
+        {"101 bytes", [&] { WriteBytes(path, std::string(101, 'a')); }, kSmall,
          "100 バイトを超えています（101 バイト）"},
         {"100 MB, never read", [&] { WriteBytes(path, ""), std::filesystem::resize_file(path, 100 << 20); }, kSmall,
          "100 バイトを超えています（104857600 バイト）"},
