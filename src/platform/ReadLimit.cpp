@@ -61,6 +61,7 @@ void CheckWithinLimit(const std::string& path, std::string_view bytes, const Rea
         throw FileRefusedError(path, "NUL バイトを含んでいます（テキストファイルではありません）");
     std::size_t start = 0;
     for (std::size_t line = 1; start <= bytes.size(); ++line) {
+        if (start == bytes.size() && start > 0) break;  // nothing after the last line end
         std::size_t end = limit.crEndsLine ? bytes.find_first_of("\r\n", start) : bytes.find('\n', start);
         if (end == std::string_view::npos) end = bytes.size();
         std::size_t length = end - start;

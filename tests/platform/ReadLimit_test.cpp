@@ -55,9 +55,9 @@ TEST(ReadLimit, RefusesWhatIsPastTheBoundAndReadsWhatIsWithin) {
     } cases[] = {
         {"100 bytes, a line of 89", [&] { WriteBytes(path, std::string(9, 'a') + "\r\n" + std::string(89, 'b')); },
          kSmall, "2 行目が 10 バイトを超えています"},
-        {"lines of 10, 20 lines", [&] { WriteBytes(path, std::string(10, 'a') + "\r\n" + std::string(18, '\n')); },
+        {"lines of 10, 20 lines", [&] { WriteBytes(path, std::string(10, 'a') + "\r\n" + std::string(19, '\n')); },
          kSmall, nullptr},
-        {"21 lines", [&] { WriteBytes(path, std::string(20, '\n')); }, kSmall, "20 行を超えています"},
+        {"21 lines", [&] { WriteBytes(path, std::string(21, '\n')); }, kSmall, "20 行を超えています"},
         {"CR LF is one line break where a CR ends a line", [&] { WriteBytes(path, Repeated("a\r\n", 19) + "a"); },
          kSmallCrLines, nullptr},
         {"a lone CR ends a line there", [&] { WriteBytes(path, Repeated("a\r", 20) + "a"); }, kSmallCrLines,
@@ -113,6 +113,27 @@ TEST(ReadLimit, RefusesWhatIsPastTheBoundAndReadsWhatIsWithin) {
         EXPECT_NE(refusal->find(c.reason), std::string::npos) << c.name << ": " << *refusal;
         EXPECT_TRUE(refusal->ends_with("。このファイルは読み込みません")) << c.name << ": " << *refusal;
     }
+}
+
+// The size and the kind of file are checked before the file is read: a huge file or a device is
+// never read at all.
+TEST(ReadLimit, AFileRefusedForItsSizeOrKindIsNeverRead) {
+    TempFolder folder;
+    const std::string huge = folder.File("huge.orv");
+    WriteBytes(huge, "");
+    std::filesystem::resize_file(huge, 100 << 20);
+    const std::string fifo = folder.File("fifo.orv");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::vector<std::string> steps;
+    SetFileFaultHook([&steps](std::string_view step, const std::string& path) {
+        steps.push_back(std::string(step) + " " + path);
+        return 0;
+    });
+    for (const std::string& path : {huge, fifo, std::string("/dev/zero")}) {
+        EXPECT_THROW(ReadFileWithin(path, kSmall), FileRefusedError) << path;
+        EXPECT_EQ(steps, std::vector<std::string>{}) << path;
+    }
+    SetFileFaultHook(nullptr);
 }
 
 TEST(ReadLimit, AMissingFileIsTheReadersUsualError) {
