@@ -1,6 +1,7 @@
 // Opening a large recipient master file: writes FILE with LINES lines made from the sample payees
-// (unless it exists), then reads it RUNS times through the program's loader and prints the
-// median time in milliseconds.
+// (unless it exists), then reads it RUNS times through the program's line reader and prints the
+// median time in milliseconds. (The open command itself refuses a file past its limit, far below
+// 100,000 lines; this measures the reader's speed.)
 //   bench_open FILE [LINES] [RUNS]
 #include <algorithm>
 #include <chrono>
@@ -26,7 +27,7 @@ int main(int argc, char** argv) {
     orvik::Table table(7);
     std::int32_t count = 0;
     try {
-        orvik::LoadRecipientFile(path, table, count);
+        count = orvik::LoadRecipientBytes(orvik::ReadWholeFile(path), table);
     } catch (...) {
         count = 0;
     }
@@ -52,7 +53,7 @@ int main(int argc, char** argv) {
         orvik::Table t(7);
         std::int32_t n = 0;
         const auto start = std::chrono::steady_clock::now();
-        orvik::LoadRecipientFile(path, t, n);
+        n = orvik::LoadRecipientBytes(orvik::ReadWholeFile(path), t);
         const auto stop = std::chrono::steady_clock::now();
         if (n != lines) {
             std::fprintf(stderr, "read %d lines, expected %d\n", n, lines);

@@ -101,3 +101,8 @@ printf '%-46s %12s %12s %8s\n' "open 100,000-line .orv (ms) vs iconv" "$open_ms"
 printf '%-46s %12s %12s %8s\n' "100-transfer print run to PDF (ms) vs QPainter" "$print_ms" "$plain_ms" "$(ratio "$print_ms" "$plain_ms")"
 printf '%-46s %12s %12s %8s\n' "print preview, first page (ms) vs print run" "$preview_ms" "$print_ms" "$(ratio "$preview_ms" "$print_ms")"
 printf '%-46s %12s %12s %8s\n' "Zengin export, 100 transfers (ms) vs print run" "$zengin_ms" "$print_ms" "$(ratio "$zengin_ms" "$print_ms")"
+
+# 6. Each reader at its worst, in a child process each: a 100 MB file refused, a file just within
+#    every bound read; the child doing nothing is the yardstick for time and memory.
+echo
+limited 300 "$build/bench_readers" "$work" "$runs"

@@ -65,7 +65,9 @@ int main(int argc, char** argv) {
     std::unique_ptr<orvik::Windows> windows;
     // From here a second start brings this copy to the front (a box of the start-up, if one is up).
     orvik::qt::FrontRequests front([&windows] { orvik::qt::BringToFront(windows ? &windows->Main() : nullptr); });
-    if (guard.Acquired()) front.Listen(orvik::qt::FrontSocketPath(guard.LockPath()));
+    // Said once: without the socket a second start cannot bring this copy to the front.
+    if (guard.Acquired() && !front.Listen(orvik::qt::FrontSocketPath(guard.LockPath())))
+        dialogs.Warning(front.ListenFailedMessage());
     bool created = orvik::qt::RunCommand(dialogs, [&] { windows = std::make_unique<orvik::Windows>(state, dialogs); });
     if (!created) return 1;
 

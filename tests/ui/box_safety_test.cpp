@@ -302,7 +302,10 @@ TEST(ProgramStartup, AFifoNamedOrvikIniIsRefusedWithoutWaiting) {
     std::filesystem::current_path(previous);
     EXPECT_FALSE(blocked.load()) << "the start-up waited on the FIFO";
     ASSERT_EQ(dialogs.messages.size(), 1u);
-    EXPECT_EQ(dialogs.messages[0].text, "ファイル orvik.ini は開けません.");
+    // Refused with its reason, before it is opened for reading.
+    EXPECT_EQ(
+        dialogs.messages[0].text,
+        "ファイル orvik.ini は 通常のファイルではありません（デバイスやパイプなど）。このファイルは読み込みません.");
 }
 
 }  // namespace

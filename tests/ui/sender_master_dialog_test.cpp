@@ -355,6 +355,8 @@ TEST_F(SenderDialog, FileErrorsKeepTheDialogOpenWithTheEdits) {
 // messages and a Yes to the question it closes, the boxes show the values of the last load, and
 // the FIFO is left alone; an untouched dialog closes after the message alone.
 TEST_F(SenderDialog, AFifoSettingsFileLetsTheDialogClose) {
+    const std::string refused =
+        "ファイル orvik.ini は 通常のファイルではありません（デバイスやパイプなど）。このファイルは読み込みません.";
     Open(FileBytes(SampleLines()));
     ASSERT_TRUE(QFile::remove(QStringLiteral("orvik.ini")));
     ASSERT_EQ(::mkfifo("orvik.ini", 0600), 0);
@@ -364,7 +366,7 @@ TEST_F(SenderDialog, AFifoSettingsFileLetsTheDialogClose) {
     form_->close();
     EXPECT_EQ(form_->isVisible(), false);
     EXPECT_EQ(Texts(), (std::vector<std::string>{"登録しますか？", "ファイル orvik.ini を作成できません.",
-                                                 kLoseEditsQuestion, "ファイル orvik.ini は開けません."}));
+                                                 kLoseEditsQuestion, refused}));
     EXPECT_EQ(Box("LabeledEdit1")->text(), QStringLiteral("みなと商事株式会社"));
     EXPECT_EQ(state_.Sender.Field(SenderCompanyName), Sjis("みなと商事株式会社"));
     EXPECT_EQ(state_.Sender.SettingsModified(), false);
@@ -377,7 +379,7 @@ TEST_F(SenderDialog, AFifoSettingsFileLetsTheDialogClose) {
     form_->show();
     form_->close();
     EXPECT_EQ(form_->isVisible(), false);
-    EXPECT_EQ(Texts(), std::vector<std::string>{"ファイル orvik.ini は開けません."});
+    EXPECT_EQ(Texts(), std::vector<std::string>{refused});
 }
 
 TEST_F(SenderDialog, MissingFileAtCreationShowsTheErrorAndLeavesTheBoxesEmpty) {

@@ -13,6 +13,7 @@
 #include "platform/Errors.h"
 #include "platform/FileIO.h"
 #include "platform/FileQuestions.h"
+#include "platform/ReadLimit.h"
 
 namespace orvik {
 
@@ -35,14 +36,6 @@ std::string SameFileKey(const std::string& path) {
     std::error_code error;
     const std::filesystem::path full = std::filesystem::weakly_canonical(path, error);
     return error ? FullFileName(path) : full.string();
-}
-
-// Only a plain file is read: a pipe or a device would block the program or never end.
-void RequirePlainFile(const std::string& path) {
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0) return;  // the reader reports the missing file
-    if (S_ISDIR(info.st_mode)) throw InOutError(EISDIR);
-    if (!S_ISREG(info.st_mode)) throw InOutError(EINVAL);
 }
 
 }  // namespace
@@ -101,9 +94,11 @@ void RecipientFileCommands::OpenPath(const std::string& path) {
     openName_ = path;
     saveName_ = path;
 
-    RequirePlainFile(path);
+    // Only a plain file within its limit is read: a pipe or a device would block the program or
+    // never end, a huge file would take minutes. A missing file is reported by the reader.
+    RefuseUnlessWithin(path, kRecipientFileLimit);
     OfferLeftoverCopy(dialogs_, path);
-    if (!ConfirmTextFile(dialogs_, path, ReadWholeFile(path))) return;
+    if (!ConfirmTextFile(dialogs_, path, ReadFileWithin(path, kRecipientFileLimit))) return;
     FileStamp stamp;
     LoadRecipientFile(path, state_.RecipientMaster, state_.MasterCount, &stamp);
     state_.MasterFile = SameFileKey(path);

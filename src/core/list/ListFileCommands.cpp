@@ -12,6 +12,7 @@
 #include "platform/Encoding.h"
 #include "platform/Errors.h"
 #include "platform/FileIO.h"
+#include "platform/ReadLimit.h"
 
 namespace orvik {
 
@@ -69,7 +70,8 @@ ListOpenReport PutTransfers(AppState& state, const TransferListData& data) {
             choice = ChooseDestinationClass(master, planned.masterRow, state.Sender);
         } else if (nextRow > kMaxPayees) {
             notes.push_back("振込先マスターになく、振込先マスターが一杯で登録できないため、外しました");
-            report.notes.push_back("「" + Cp932ToUtf8(transfer.payee[CompanyName]) + "」: " + Joined(notes, "。"));
+            report.notes.push_back("「" + ShortForMessage(Cp932ToUtf8(transfer.payee[CompanyName])) +
+                                   "」: " + Joined(notes, "。"));
             continue;
         } else {
             for (int column = 0; column < 7; ++column)
@@ -91,7 +93,8 @@ ListOpenReport PutTransfers(AppState& state, const TransferListData& data) {
             plan.push_back(planned);
         }
         if (!notes.empty())
-            report.notes.push_back("「" + Cp932ToUtf8(transfer.payee[CompanyName]) + "」: " + Joined(notes, "、"));
+            report.notes.push_back("「" + ShortForMessage(Cp932ToUtf8(transfer.payee[CompanyName])) +
+                                   "」: " + Joined(notes, "、"));
     }
 
     for (const Planned& planned : plan) {
@@ -136,7 +139,8 @@ bool ListFileCommands::Apply(const std::string& path, const TransferListData& da
         try {
             masterCommands_.OpenPath(masterPath.string());
         } catch (const OrvikError& error) {
-            notes.push_back("振込先マスター「" + masterPath.string() + "」を開けませんでした（" + error.what() + "）");
+            notes.push_back("振込先マスター「" + ShortForMessage(masterPath.string(), 200) + "」を開けませんでした（" +
+                            error.what() + "）");
         }
     }
     const ListOpenReport report = PutTransfers(state_, data);
@@ -144,7 +148,7 @@ bool ListFileCommands::Apply(const std::string& path, const TransferListData& da
     ShowList();
     KeepTransferList(state_);
     std::string text = openedText;
-    if (!notes.empty()) text += "\r\r次の振込は一覧のファイルと違います。\r" + Joined(notes, "\r");
+    if (!notes.empty()) text += "\r\r次の振込は一覧のファイルと違います。\r" + ListForMessage(notes, "\r");
     if (!notes.empty()) dialogs_.Information(text);
     return !notes.empty();
 }
@@ -160,7 +164,7 @@ void ListFileCommands::Open() {
     view_.SetMainPanel(1, "振込一覧を選択して下さい。");
     const auto chosen = dialogs_.OpenFileDialog({ListFileFilter, ListFileExt, name_});
     if (!chosen) return;
-    const std::string bytes = ReadWholeFile(*chosen);
+    const std::string bytes = ReadFileWithin(*chosen, kTransferListLimit);
     TransferListData data;
     try {
         data = ParseTransferList(bytes);
@@ -192,13 +196,17 @@ void ListFileCommands::Save() {
 
 void ListFileCommands::OfferRestore() {
     std::error_code error;
-    if (!std::filesystem::is_regular_file(KeptListFileName, error)) return;
+    // No copy, no question; anything else at its name is read within its limit or refused with a word.
+    if (!std::filesystem::exists(KeptListFileName, error)) return;
     TransferListData data;
     try {
-        data = ParseTransferList(ReadWholeFile(KeptListFileName));
+        data = ParseTransferList(ReadFileWithin(KeptListFileName, kTransferListLimit));
     } catch (const ListFileError& problem) {
         dialogs_.Warning(std::string("前回終了時の振込一覧（") + KeptListFileName +
                          "）が読めないため、復元しません。\r" + problem.what());
+        return;
+    } catch (const FileRefusedError& refused) {
+        dialogs_.Warning(std::string("前回終了時の振込一覧を復元しません。\r") + refused.what());
         return;
     }
     if (data.transfers.empty()) return;

@@ -9,6 +9,7 @@
 #include "core/model/Table.h"
 #include "core/transfer/Fees.h"
 #include "platform/Encoding.h"
+#include "platform/ReadLimit.h"
 
 namespace orvik {
 
@@ -27,7 +28,8 @@ std::string DateText(std::chrono::year_month_day date) {
     return text;
 }
 
-std::string Shown(const std::string& cp932) { return Cp932ToUtf8(cp932); }
+// A field as a message quotes it: never more than a box would show.
+std::string Shown(const std::string& cp932) { return ShortForMessage(Cp932ToUtf8(cp932.substr(0, 200))); }
 
 [[noreturn]] void Fail(int line, const std::string& what) { throw ListFileError(line, what); }
 
@@ -122,6 +124,8 @@ TransferListData ParseTransferList(std::string_view bytes) {
     data.requestDate = ReadDate(2, "依頼日", head[0]);
     data.executionDate = ReadDate(2, "実行日", head[1]);
     data.masterFile = head[2];
+    if (data.masterFile.size() > kListPathBytes)
+        Fail(2, "振込先マスターのファイル名が " + std::to_string(kListPathBytes) + " バイトを超えています");
 
     for (std::size_t index = 2; index < lines.size(); ++index) {
         const int line = static_cast<int>(index) + 1;
@@ -131,7 +135,12 @@ TransferListData ParseTransferList(std::string_view bytes) {
         const std::vector<std::string> fields = SplitCommaText(lines[index]);
         RequireFields(line, fields, kTransferFields);
         ListedTransfer transfer;
-        for (std::size_t column = 0; column < 7; ++column) transfer.payee[column] = fields[column];
+        for (std::size_t column = 0; column < 7; ++column) {
+            if (fields[column].size() > kListFieldBytes)
+                Fail(line, std::to_string(column + 1) + " 番目の項目が " + std::to_string(kListFieldBytes) +
+                               " バイトを超えています");
+            transfer.payee[column] = fields[column];
+        }
         if (transfer.payee[CompanyName].empty()) Fail(line, "会社名がありません");
         for (const ListedTransfer& earlier : data.transfers)
             if (earlier.payee[CompanyName] == transfer.payee[CompanyName])

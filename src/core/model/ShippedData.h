@@ -7,6 +7,7 @@
 
 #include "platform/Errors.h"
 #include "platform/FileIO.h"
+#include "platform/ReadLimit.h"
 
 namespace orvik {
 
@@ -22,16 +23,20 @@ inline std::vector<std::string_view> SplitTabs(std::string_view line) {
     }
 }
 
-// The bytes of a shipped data file. A file that cannot be read throws Error naming it (`what`:
-// which data, e.g. "祝日") and telling the user to put the shipped file back.
+// The bytes of a shipped data file, within its limit. A file that cannot be read throws Error
+// naming it (`what`: which data, e.g. "祝日"), saying why when it is past its limit, and telling the
+// user to put the shipped file back.
 template <class Error>
-std::string ReadShippedData(const std::string& path, const std::string& what) {
+std::string ReadShippedData(const std::string& path, const std::string& what, const ReadLimit& limit) {
+    std::string why;
     try {
-        return ReadWholeFile(path);
+        return ReadFileWithin(path, limit);
+    } catch (const FileRefusedError& refused) {
+        why = "（" + refused.Reason() + "）";
     } catch (const OrvikError&) {
-        throw Error(what + "のファイル " + path +
-                    " を読めません。orvik を入れ直して、このファイルを配布物のものに戻してください");
     }
+    throw Error(what + "のファイル " + path + " を読めません" + why +
+                "。orvik を入れ直して、このファイルを配布物のものに戻してください");
 }
 
 }  // namespace orvik

@@ -4,6 +4,7 @@
 
 #include "core/model/Table.h"
 #include "platform/FileIO.h"
+#include "platform/ReadLimit.h"
 
 namespace orvik {
 
@@ -63,7 +64,7 @@ std::int32_t LoadRecipientBytes(std::string_view bytes, Table& recipientMaster) 
 }
 
 void LoadRecipientFile(const std::string& path, Table& recipientMaster, std::int32_t& masterCount, FileStamp* stamp) {
-    const std::string bytes = ReadWholeFile(path, stamp);
+    const std::string bytes = ReadFileWithin(path, kRecipientFileLimit, stamp);
     masterCount = 0;
     masterCount = LoadRecipientBytes(bytes, recipientMaster);
 }

@@ -8,6 +8,7 @@
 #include "platform/Errors.h"
 #include "platform/FileIO.h"
 #include "platform/FileQuestions.h"
+#include "platform/ReadLimit.h"
 
 namespace orvik {
 
@@ -84,7 +85,7 @@ bool ConfirmLosingEdits(Dialogs& dialogs) {
 bool LoadSettingsChecked(Settings& settings, Dialogs& dialogs) {
     std::string bytes;
     try {
-        bytes = ReadWholeFile(settings.Path());
+        bytes = ReadFileWithin(settings.Path(), kSettingsFileLimit);
     } catch (const InOutError&) {
         throw FileOpenError(CannotOpenMessage(settings.Path()));
     }

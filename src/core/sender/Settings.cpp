@@ -2,6 +2,7 @@
 
 #include "platform/Errors.h"
 #include "platform/FileIO.h"
+#include "platform/ReadLimit.h"
 
 namespace orvik {
 
@@ -71,7 +72,7 @@ void Settings::LoadSettings() {
     std::string bytes;
     FileStamp stamp;
     try {
-        bytes = ReadWholeFile(path_, &stamp);
+        bytes = ReadFileWithin(path_, kSettingsFileLimit, &stamp);
     } catch (const InOutError&) {
         throw FileOpenError(CannotOpenMessage(path_));
     }

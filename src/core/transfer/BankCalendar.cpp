@@ -49,7 +49,7 @@ year_month_day LocalToday() {
 void PinToday(std::optional<year_month_day> date) { pinnedToday = date; }
 
 BankCalendar BankCalendar::Load(const std::string& path) {
-    return Parse(ReadShippedData<HolidayDataError>(path, "祝日"), path);
+    return Parse(ReadShippedData<HolidayDataError>(path, "祝日", kHolidaysLimit), path);
 }
 
 BankCalendar BankCalendar::Parse(std::string_view bytes, const std::string& nameForMessages) {

@@ -105,7 +105,7 @@ std::string ZenginDataDamagedMessage(const std::string& path) {
 }
 
 ZenginCodes ZenginCodes::Load(const std::string& path) {
-    return Parse(ReadShippedData<ZenginDataError>(path, "金融機関コード"), path);
+    return Parse(ReadShippedData<ZenginDataError>(path, "金融機関コード", kBankCodesLimit), path);
 }
 
 ZenginCodes ZenginCodes::Parse(std::string_view bytes, const std::string& nameForMessages) {

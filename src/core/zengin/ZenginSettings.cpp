@@ -7,6 +7,7 @@
 #include "platform/Encoding.h"
 #include "platform/Errors.h"
 #include "platform/FileIO.h"
+#include "platform/ReadLimit.h"
 
 namespace orvik {
 
@@ -37,7 +38,7 @@ bool EndsInLoneLeadByte(const std::string& field) {
 void ZenginSettings::Load() {
     std::string bytes;
     try {
-        bytes = ReadWholeFile(path_);
+        bytes = ReadFileWithin(path_, kZenginSettingsLimit);
     } catch (const InOutError& error) {
         if (error.ErrorCode() == ENOENT) return;
         throw FileOpenError(CannotOpenMessage(path_));
@@ -76,7 +77,7 @@ void ZenginSettings::Read(std::string bytes) {
         if (line.empty()) continue;
         const std::string shown = readAsUtf8_ ? line : Cp932ToUtf8(line);
         auto ignore = [&](const std::string& why) {
-            ignored_.push_back(std::to_string(lineNumber) + " 行目「" + shown + "」: " + why);
+            ignored_.push_back(std::to_string(lineNumber) + " 行目「" + ShortForMessage(shown) + "」: " + why);
         };
         if (readAsUtf8_) {
             auto converted = Utf8ToCp932(line);
@@ -124,8 +125,8 @@ std::string ZenginSettings::LoadNotice() const {
                " は UTF-8 で書かれていたので、UTF-8 として読みました。次に保存するときは Shift_JIS で書きます。";
     if (!ignored_.empty()) {
         if (!text.empty()) text += "\r";
-        text += "ファイル " + path_ + " の次の行は使いません（行はそのまま残します）。";
-        for (const std::string& line : ignored_) text += "\r・" + line;
+        text += "ファイル " + path_ + " の次の行は使いません（行はそのまま残します）。\r・";
+        text += ListForMessage(ignored_, "\r・");
     }
     return text;
 }

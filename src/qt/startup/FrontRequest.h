@@ -3,7 +3,9 @@
 // a local socket beside its single-instance lock (the user's private runtime folder; the socket is
 // open to this user only). A second copy that finds the lock held connects, sends the one request
 // the socket knows, waits briefly for the answer and ends. Anything else sent on the socket is
-// dropped unanswered: the most any message can do is raise the window.
+// dropped unanswered: the most any message can do is raise the window. A flood of connections is
+// served a few at a time, each for a short while; the rest wait in the system's queue, so the
+// socket never runs the program out of file descriptors and is never closed while the program runs.
 #include <QLocalServer>
 #include <QObject>
 #include <QString>
@@ -22,16 +24,26 @@ QString FrontSocketPath(const std::string& lockPath);
 class FrontRequests : public QObject {
 public:
     explicit FrontRequests(std::function<void()> onRequest, QObject* parent = nullptr);
+    ~FrontRequests() override;
 
     // Listens at path. Only the holder of the lock listens, so a socket file left there by a copy
     // that ended is replaced. False when it cannot listen: a second start then ends without
-    // bringing anything to the front, and this copy runs on.
+    // bringing anything to the front, and this copy runs on; ListenFailedMessage says so.
     bool Listen(const QString& path);
+    // Why the last Listen failed, for the user (UTF-8).
+    std::string ListenFailedMessage() const;
+
+    // Connections served at once, and accepted connections waiting to be served.
+    static constexpr int kMaxServed = 16;
+    static constexpr int kMaxPending = 4;
 
 private:
+    void TakeConnections();
     void Serve(QLocalSocket* socket);
 
     QLocalServer server_;
+    QString path_;
+    int served_ = 0;
     std::function<void()> onRequest_;
 };
 

@@ -262,15 +262,20 @@ TEST_F(FileCommands, SaveWithNoDataRefuses) {
 TEST_F(FileCommands, OpenFailuresEndTheCommandWithTheFileMessage) {
     ASSERT_EQ(::mkfifo(folder.File("pipe.orv").c_str(), 0600), 0);
     ::mkdir(folder.File("folder.orv").c_str(), 0700);
+    const std::string folderRefused =
+        "ファイル " + folder.File("folder.orv") + " は フォルダーです。このファイルは読み込みません";
+    const std::string pipeRefused =
+        "ファイル " + folder.File("pipe.orv") +
+        " は 通常のファイルではありません（デバイスやパイプなど）。このファイルは読み込みません";
     const struct {
         const char* name;
         std::string path;
-        const char* message;
+        std::string message;
     } cases[] = {
         {"missing file", folder.File("missing.orv"), "ファイルが見つかりません"},
         {"missing folder", folder.File("nowhere/x.orv"), "ファイルが見つかりません"},
-        {"a folder", folder.File("folder.orv"), "不正なファイル名です"},
-        {"a pipe (would wait for a writer)", folder.File("pipe.orv"), "不正なファイル名です"},
+        {"a folder", folder.File("folder.orv"), folderRefused},
+        {"a pipe (would wait for a writer)", folder.File("pipe.orv"), pipeRefused},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -285,7 +290,7 @@ TEST_F(FileCommands, OpenFailuresEndTheCommandWithTheFileMessage) {
         try {
             commands.Open();
             ADD_FAILURE() << "no error";
-        } catch (const InOutError& error) {
+        } catch (const OrvikError& error) {
             EXPECT_EQ(std::string(error.what()), c.message);
         }
         // Discarded by the question, counted 0, and the window's file name untouched.

@@ -153,6 +153,28 @@ TEST_F(ListFileCommandsTest, AnUnchangedListOpensWithoutAWordAndSavesBackTheSame
     EXPECT_EQ(ReadBytes(folder.File("again.orl")), LastMonthsList());
 }
 
+// A list whose every transfer differs from the master: the message names the first ten, each
+// name cut short, and counts the rest; every transfer is still in.
+TEST_F(ListFileCommandsTest, TheNotesOfAHundredTransfersShowTheFirstTen) {
+    SetFees(state.Sender, "660", "880");
+    std::string list = "ORVIK-TRANSFER-LIST,1\r\n2026/11/25,2026/11/30,\r\n";
+    for (int n = 1; n <= 100; ++n)
+        list += std::string(100, 'N') + std::to_string(n) +
+                Sjis(",ﾔｽﾀﾞ,なにわ,銀行,本店,普通,1111111,30000,受取人負担,880,29120\r\n");
+    WriteBytes(folder.File("long.orl"), list);
+    dialogs.ChooseFileNext(folder.File("long.orl"));
+
+    commands.Open();
+
+    EXPECT_EQ(state.TransferCount, 100);
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    const std::string& text = dialogs.LastMessage().text;
+    EXPECT_LT(text.size(), 3000u);
+    EXPECT_NE(text.find("「" + std::string(40, 'N') + "…」"), std::string::npos) << text;
+    EXPECT_EQ(text.find(std::string(41, 'N')), std::string::npos) << text;
+    EXPECT_TRUE(text.ends_with("ほか 90 件")) << text;
+}
+
 TEST_F(ListFileCommandsTest, AFileThatIsNotAListChangesNothing) {
     test::AppendPayee(state, {"既存", "ｷ", "み", "銀行", "本店", "普通", "1"});
     test::AppendTransfer(state, Sjis("既存"), 1000, 0, 1);

@@ -399,6 +399,10 @@ TEST_F(SenderClose, AnUnusableSettingsFileNeverKeepsTheDialogOpenForGood) {
     };
     const std::string cannotCreate = "ファイル orvik.ini を作成できません.";
     const std::string cannotOpen = "ファイル orvik.ini は開けません.";
+    // A FIFO or a folder is refused with its reason before it is opened for reading.
+    const std::string notPlain =
+        "ファイル orvik.ini は 通常のファイルではありません（デバイスやパイプなど）。このファイルは読み込みません.";
+    const std::string isFolder = "ファイル orvik.ini は フォルダーです。このファイルは読み込みません.";
     const Case cases[] = {
         {"FIFO",
          [] {
@@ -406,16 +410,16 @@ TEST_F(SenderClose, AnUnusableSettingsFileNeverKeepsTheDialogOpenForGood) {
              ASSERT_EQ(::mkfifo("orvik.ini", 0600), 0);
          },
          false,
-         {"登録しますか？", cannotCreate, kLoseEditsQuestion, cannotOpen},
-         {cannotOpen}},
+         {"登録しますか？", cannotCreate, kLoseEditsQuestion, notPlain},
+         {notPlain}},
         {"folder",
          [] {
              std::filesystem::remove("orvik.ini");
              std::filesystem::create_directory("orvik.ini");
          },
          false,
-         {"登録しますか？", cannotCreate, kLoseEditsQuestion, cannotOpen},
-         {cannotOpen}},
+         {"登録しますか？", cannotCreate, kLoseEditsQuestion, isFolder},
+         {isFolder}},
         {"missing in a read-only folder",
          [] {
              std::filesystem::remove("orvik.ini");
