@@ -117,7 +117,7 @@ TransferEntryDialog::TransferEntryDialog(AppState& state, Dialogs& dialogs, QWid
 }
 
 void TransferEntryDialog::OpenTransferEntry() {
-    statusBar_->SetPanelText(1, QStringLiteral("次の追加先 = ") + QString::number(state_.TransferCount + 1));
+    statusBar_->SetPanelText(1, QStringLiteral("次の追加先 = ") + QString::number(state_.Transfers.Count() + 1));
     companyNameEdit_->SetCp932Text(state_.RecipientMaster.Cell(CompanyName, state_.SelectedRow));
     amountEdit_->clear();
     netAmountEdit_->clear();
@@ -148,8 +148,9 @@ void TransferEntryDialog::LabeledEdit2KeyDown() {
             addButton_->setEnabled(false);
             return;
         }
-        netAmountEdit_->SetCp932Text(CurrencyText(result.EntryAmount));
-        feeEdit_->SetCp932Text(CurrencyText(result.EntryFee));
+        shown_ = {.typedAmount = *amount, .bearer = state_.EntryBearer, .fee = result.EntryFee, .net = result.EntryAmount};
+        netAmountEdit_->SetCp932Text(CurrencyText(shown_.net));
+        feeEdit_->SetCp932Text(CurrencyText(shown_.fee));
         addButton_->setEnabled(true);
         addButton_->setFocus();
     });
@@ -157,9 +158,7 @@ void TransferEntryDialog::LabeledEdit2KeyDown() {
 
 void TransferEntryDialog::Button1Click() {
     qt::RunCommand(dialogs_, [this] {
-        const AddOutcome outcome = AddTransfer(state_, dialogs_, netAmountEdit_->Cp932Text(), feeEdit_->Cp932Text());
-        if (outcome == AddOutcome::Added) links_.transferAdded();
-        if (outcome != AddOutcome::Duplicate) accept();
+        if (AddTransfer(state_, dialogs_, shown_) != AddOutcome::Duplicate) accept();
     });
 }
 
