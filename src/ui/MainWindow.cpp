@@ -18,8 +18,8 @@
 #include "core/list/FileCommands.h"
 #include "core/list/ListFileCommands.h"
 #include "core/list/TransferListCommands.h"
-#include "core/model/TransferList.h"
 #include "core/model/Money.h"
+#include "core/model/TransferList.h"
 #include "core/print/PrintRun.h"
 #include "platform/Dialogs.h"
 #include "platform/Encoding.h"
@@ -331,9 +331,7 @@ void MainWindow::StringGrid1Click() {
 }
 
 void MainWindow::StringGrid1DblClick() {
-    qt::RunCommand(dialogs_, [this] {
-        DeleteEntry(state_, dialogs_, transferGrid_->Row(), View());
-    });
+    qt::RunCommand(dialogs_, [this] { DeleteEntry(state_, dialogs_, transferGrid_->Row(), View()); });
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

@@ -123,6 +123,7 @@ void TransferEntryDialog::OpenTransferEntry() {
     netAmountEdit_->clear();
     feeEdit_->clear();
     addButton_->setEnabled(false);
+    shown_ = {};
     // A fee text of the class that is not a whole number ends the opening here.
     const DestinationClass destinationClass = PrepareTransferEntry(state_);
     statusBar_->SetPanelText(2, U(DestinationClassText(destinationClass)));
@@ -148,7 +149,8 @@ void TransferEntryDialog::LabeledEdit2KeyDown() {
             addButton_->setEnabled(false);
             return;
         }
-        shown_ = {.typedAmount = *amount, .bearer = state_.EntryBearer, .fee = result.EntryFee, .net = result.EntryAmount};
+        shown_ = {
+            .typedAmount = *amount, .bearer = state_.EntryBearer, .fee = result.EntryFee, .net = result.EntryAmount};
         netAmountEdit_->SetCp932Text(CurrencyText(shown_.net));
         feeEdit_->SetCp932Text(CurrencyText(shown_.fee));
         addButton_->setEnabled(true);
@@ -157,9 +159,12 @@ void TransferEntryDialog::LabeledEdit2KeyDown() {
 }
 
 void TransferEntryDialog::Button1Click() {
+    const int before = state_.Transfers.Count();
     qt::RunCommand(dialogs_, [this] {
         if (AddTransfer(state_, dialogs_, shown_) != AddOutcome::Duplicate) accept();
     });
+    // A transfer added is added, even when a listener of the list failed (the error box said so).
+    if (state_.Transfers.Count() != before && isVisible()) accept();
 }
 
 void TransferEntryDialog::Button2Click() { reject(); }

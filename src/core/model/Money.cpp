@@ -1,6 +1,5 @@
 #include "core/model/Money.h"
 
-
 namespace orvik {
 
 std::string CurrencyText(Yen value) {

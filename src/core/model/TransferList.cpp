@@ -8,9 +8,12 @@ namespace orvik {
 
 std::string ShownText(const Transfer& transfer, TransferColumn column) {
     switch (column) {
-        case EntryCompanyName: return transfer.CompanyName();
-        case AmountText: return CurrencyText(transfer.net);
-        case FeeText: return CurrencyText(transfer.fee);
+        case EntryCompanyName:
+            return transfer.CompanyName();
+        case AmountText:
+            return CurrencyText(transfer.net);
+        case FeeText:
+            return CurrencyText(transfer.fee);
     }
     return {};
 }

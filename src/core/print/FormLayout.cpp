@@ -93,7 +93,7 @@ void DrawTransferRow(Printer& printer, const PrintGeometry& geometry, const AppS
 
     SetPrintFont(printer, kRowItems[5]);
     put(kRowItems[5], PadLeft(record.net, kAmountColumnDigits));  // R6
-    put(kRowItems[6], PadLeft(record.fee, kFeeColumnDigits));        // R7
+    put(kRowItems[6], PadLeft(record.fee, kFeeColumnDigits));     // R7
 
     SetPrintFont(printer, kRowItems[7]);
     put(kRowItems[7], field(CompanyName));  // R8

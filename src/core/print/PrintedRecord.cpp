@@ -23,8 +23,8 @@ std::string PrintedRecordName(std::chrono::year_month_day requestDate) {
 std::string PrintedRecordText(const TransferList& list) {
     std::string text = Sjis(kTransferTitles) + "\r\n";
     for (const Transfer& transfer : list.Records()) {
-        text += JoinCommaText({ShownText(transfer, EntryCompanyName), ShownText(transfer, AmountText),
-                               ShownText(transfer, FeeText)});
+        text += JoinCommaText(
+            {ShownText(transfer, EntryCompanyName), ShownText(transfer, AmountText), ShownText(transfer, FeeText)});
         text += "\r\n";
     }
     return text;

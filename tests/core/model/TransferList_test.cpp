@@ -58,8 +58,16 @@ TEST(TransferList, EachOperationChangesTheRecordsAndTellsTheListenersOnce) {
         {"move the first down", [](TransferList& l) { l.MoveDown(0); }, Records({"B", "A", "C"}), 1},
         {"move the last down", [](TransferList& l) { l.MoveDown(2); }, Records({"A", "B", "C"}), 0},
         {"clear", [](TransferList& l) { l.Clear(); }, {}, 1},
-        {"assign", [](TransferList& l) { l.Assign(Records({"C", "A"})); }, Records({"C", "A"}), 1},
-        {"assign the same", [](TransferList& l) { l.Assign(Records({"A", "B", "C"})); }, Records({"A", "B", "C"}), 0},
+        {"assign",
+         [](TransferList& l) {
+             l.Assign(Records({"C", "A"}));
+         },
+         Records({"C", "A"}), 1},
+        {"assign the same",
+         [](TransferList& l) {
+             l.Assign(Records({"A", "B", "C"}));
+         },
+         Records({"A", "B", "C"}), 0},
         {"remove past the end", [](TransferList& l) { l.Remove(3); }, Records({"A", "B", "C"}), 0, true},
         {"replace before the start", [&](TransferList& l) { l.Replace(-1, changedB); }, Records({"A", "B", "C"}), 0,
          true},
@@ -102,8 +110,8 @@ TEST(TransferList, TotalsAreExactAndARunIsClippedToTheList) {
     EXPECT_EQ(CurrencyText(list.Totals().Sum()), "\\0");
     const struct {
         Yen net, fee;
-    } figures[] = {{16777216, 1}, {1, 1}, {123456474, 315}, {9'999'999'999, 630}, {9'999'999'999, 99999},
-                   {2000, 210},   {7, 0}, {1000, 105}};
+    } figures[] = {{16777216, 1},          {1, 1},      {123456474, 315}, {9'999'999'999, 630},
+                   {9'999'999'999, 99999}, {2000, 210}, {7, 0},           {1000, 105}};
     for (const auto& f : figures) {
         Transfer transfer;
         transfer.net = f.net;
@@ -115,7 +123,8 @@ TEST(TransferList, TotalsAreExactAndARunIsClippedToTheList) {
         Yen amount, fee;
         int transfers;
     } runs[] = {
-        {0, 8, 16777216 + 1 + 123456474 + 2 * 9'999'999'999 + 2000 + 7 + 1000, 1 + 1 + 315 + 630 + 99999 + 210 + 105, 8},
+        {0, 8, 16777216 + 1 + 123456474 + 2 * 9'999'999'999 + 2000 + 7 + 1000, 1 + 1 + 315 + 630 + 99999 + 210 + 105,
+         8},
         {0, 6, 16777216 + 1 + 123456474 + 2 * 9'999'999'999 + 2000, 1 + 1 + 315 + 630 + 99999 + 210, 6},
         {6, 6, 1007, 105, 2},  // the second page holds the last two
         {7, 1, 1000, 105, 1},  // the last transfer counts
@@ -150,9 +159,7 @@ TEST(TransferList, EveryListenerIsToldWhenOneThrowsAndAnEndedSubscriptionHearsNo
     list.Add(kMade.at("B"));
     EXPECT_EQ(first, 1);
     EXPECT_EQ(last, 2);
-    {
-        auto moved = std::move(counting);
-    }
+    { auto moved = std::move(counting); }
     list.Clear();
     EXPECT_EQ(last, 2);
     EXPECT_EQ(list.Find("B"), -1);

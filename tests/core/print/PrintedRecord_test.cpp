@@ -64,8 +64,8 @@ TEST_F(RecordTest, BytesAreTheListTextsInCommaTextForm) {
 TEST_F(RecordTest, ATransferRemovedFromTheMiddleLeavesTheOthersInOrder) {
     state.Transfers.Remove(1);
     WritePrintedRecord(state.Transfers, state.RequestDate);
-    EXPECT_EQ(Read("240315.csv"), Sjis("会社名,振込金額,手数料") + "\r\n" + Sjis("\"鈴木 建設\",\"\\85,000\",\\420") + "\r\n" +
-                                      Sjis("\"\"\"山\"\"商事\",\"\\1,000,000\",\\0") + "\r\n");
+    EXPECT_EQ(Read("240315.csv"), Sjis("会社名,振込金額,手数料") + "\r\n" + Sjis("\"鈴木 建設\",\"\\85,000\",\\420") +
+                                      "\r\n" + Sjis("\"\"\"山\"\"商事\",\"\\1,000,000\",\\0") + "\r\n");
 }
 
 TEST_F(RecordTest, ANewRecordTakesTheNameAndTheEarlierOnesAreKeptAsDashOneThenDashTwo) {

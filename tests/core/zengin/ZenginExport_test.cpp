@@ -98,10 +98,7 @@ struct CheckCase {
 const char* const kHead = "全銀データを作成できません。次の点を直してください。";
 
 const CheckCase kChecks[] = {
-    {"EmptyList",
-     [](Request& r) {
-         r.state.Transfers.Clear();
-     },
+    {"EmptyList", [](Request& r) { r.state.Transfers.Clear(); },
      "振込先一覧に振込がありません。全銀データは作成できません。"},
     {"NoRequesterCode", [](Request& r) { r.settings.requesterCode.clear(); },
      "\r・依頼人コードが入力されていません（銀行から通知された10桁の数字です）"},
