@@ -144,13 +144,13 @@ void TransferEntryDialog::LabeledEdit2KeyDown() {
         const std::optional<Yen> amount = ReadEntryAmount(dialogs_, amountEdit_->Cp932Text());
         if (!amount) return;
         amountEdit_->SetCp932Text(CurrencyText(*amount));
-        const EntryResult result = ConfirmEntryAmount(state_, dialogs_, *amount, Bearer());
+        const int bearer = Bearer();
+        const EntryResult result = ConfirmEntryAmount(state_, dialogs_, *amount, bearer);
         if (result.negative) {
             addButton_->setEnabled(false);
             return;
         }
-        shown_ = {
-            .typedAmount = *amount, .bearer = state_.EntryBearer, .fee = result.EntryFee, .net = result.EntryAmount};
+        shown_ = {.typedAmount = *amount, .bearer = bearer, .fee = result.EntryFee, .net = result.EntryAmount};
         netAmountEdit_->SetCp932Text(CurrencyText(shown_.net));
         feeEdit_->SetCp932Text(CurrencyText(shown_.fee));
         addButton_->setEnabled(true);
