@@ -56,14 +56,15 @@ inline void BuildRequest(const std::string& dataDir, AppState& state) {
         const int row = (i - 1) % state.MasterCount + 1;
         const Yen amount = 10000 + 137 * i;
         const Yen fee = i % 2 ? 420 : 630;
-        state.Transfers.SetCell(0, i, state.RecipientMaster.Cell(0, row) + std::to_string(i));
-        state.Transfers.SetCell(1, i, CurrencyText(amount));
-        state.Transfers.SetCell(2, i, CurrencyText(fee));
-        state.Transfers.SetAmount(i, amount);
-        state.Transfers.SetFee(i, fee);
-        state.Transfers.SetMasterRow(i, row);
+        Transfer transfer;
+        for (int column = 0; column < 7; ++column)
+            transfer.payee[static_cast<std::size_t>(column)] = state.RecipientMaster.Cell(column, row);
+        transfer.payee[CompanyName] += std::to_string(i);
+        transfer.typedAmount = amount + fee;
+        transfer.net = amount;
+        transfer.fee = fee;
+        state.Transfers.Add(std::move(transfer));
     }
-    state.TransferCount = 100;
     state.RequestDate = state.ExecutionDate =
         std::chrono::year_month_day{std::chrono::year{2026}, std::chrono::month{12}, std::chrono::day{14}};
 }

@@ -1,12 +1,13 @@
 #pragma once
 // The application state: one instance for the whole run, owned by main and handed to every window
-// by reference. The grids are views of its two tables.
+// by reference. The recipient master grid is a view of its table; the transfer list is records.
 #include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
 
 #include "core/model/Table.h"
+#include "core/model/TransferList.h"
 #include "core/sender/Settings.h"
 #include "core/transfer/Fees.h"
 
@@ -18,7 +19,6 @@ struct AppState {
     Table RecipientMaster;
     std::int32_t MasterCount = 0;
     TransferList Transfers;
-    std::int32_t TransferCount = 0;
 
     // Selection and work values of the transfer being entered.
     std::int32_t SelectedRow = 0;

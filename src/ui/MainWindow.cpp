@@ -19,6 +19,7 @@
 #include "core/list/ListFileCommands.h"
 #include "core/list/TransferListCommands.h"
 #include "core/model/Money.h"
+#include "core/model/TransferList.h"
 #include "core/print/PrintRun.h"
 #include "platform/Dialogs.h"
 #include "platform/Encoding.h"
@@ -62,7 +63,6 @@ MainWindow::MainWindow(AppState& state, Dialogs& dialogs, QWidget* parent)
     : QMainWindow(parent), state_(state), dialogs_(dialogs) {
     fileCommands_ = std::make_unique<RecipientFileCommands>(state_, dialogs_, View());
     listCommands_ = std::make_unique<ListFileCommands>(state_, dialogs_, View(), *fileCommands_);
-    fileCommands_->SetListChanged([this] { ListChanged(); });
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
     setWindowTitle(qt::U(std::string("ヌベラ Ver1.01    ") + kMakerNotice));
@@ -70,9 +70,15 @@ MainWindow::MainWindow(AppState& state, Dialogs& dialogs, QWidget* parent)
     BuildControls();
     BuildMenus();
     FormCreate();
+    showCells_ = state_.Transfers.Listen([this] { FillTransferTable(state_.Transfers, listCells_); });
+    showFigures_ = ShowListFigures(state_.Transfers, View());
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow() {
+    // The grid shows listCells_, a member: it goes before the members do.
+    showCells_.Reset();
+    delete transferGrid_;
+}
 
 void MainWindow::BuildControls() {
     auto* client = new QWidget(this);
@@ -119,7 +125,7 @@ void MainWindow::BuildControls() {
 
     // The money columns are as wide as "\9,999,999,999" and "\99,999" need, taken from the name column;
     // money is right-aligned.
-    transferGrid_ = new qt::StringGrid(state_.Transfers, {203, 131, 72}, listGroup);
+    transferGrid_ = new qt::StringGrid(listCells_, {203, 131, 72}, listGroup);
     transferGrid_->setObjectName(QStringLiteral("StringGrid1"));
     transferGrid_->SetRightAligned(AmountText);
     transferGrid_->SetRightAligned(FeeText);
@@ -216,28 +222,19 @@ void MainWindow::BuildMenus() {
 
 void MainWindow::FormCreate() {
     transferGrid_->ClearCurrentCell();
-    state_.Transfers.SetRowCommaText(0, Sjis("会社名,振込金額,手数料"));
+    FillTransferTable(state_.Transfers, listCells_);
     const QDate today = QDate::currentDate();
     requestDatePicker_->setDate(today);
     executionDatePicker_->setDate(today);
     state_.RequestDate = ToYmd(today);
     state_.ExecutionDate = ToYmd(today);
-    state_.TransferCount = 0;
-    totalEdit_->SetCp932Text(CurrencyText(0));
+    totalEdit_->SetCp932Text(CurrencyText(state_.Transfers.Totals().Sum()));
     statusBar_->SetPanelText(0, qt::U("ようこそヌベラへ!!"));
-    ShowTransferCount();
+    statusBar_->SetPanelText(2, qt::U(TransferCountText(state_.Transfers.Count())));
 
     // Centred on the desktop.
     adjustSize();
     qt::CentreOnDesktop(this);
-}
-
-void MainWindow::ShowTotal() { totalEdit_->SetCp932Text(CurrencyText(TransferTotal(state_.Transfers))); }
-
-void MainWindow::ShowTransferCount() { statusBar_->SetPanelText(2, qt::U(TransferCountText(state_.TransferCount))); }
-
-void MainWindow::ListChanged() {
-    qt::RunCommand(dialogs_, [this] { listCommands_->Keep(); });
 }
 
 void MainWindow::OfferRestore() {
@@ -275,7 +272,7 @@ void MainWindow::Zengin1Click() { links_.openZenginExport(); }
 void MainWindow::Print1Click() {
     qt::RunCommand(dialogs_, [this] {
         // A 実行日 no bank works is asked about before the print dialog.
-        if (state_.TransferCount > 0 && !qt::ConfirmExecutionDate(state_, dialogs_, false)) return;
+        if (!state_.Transfers.Empty() && !qt::ConfirmExecutionDate(state_, dialogs_, false)) return;
         RunPrintJob(state_, dialogs_, [this](const std::string& text) { SetStatus(0, qt::U(text)); });
     });
 }
@@ -341,9 +338,7 @@ void MainWindow::StringGrid1Click() {
 }
 
 void MainWindow::StringGrid1DblClick() {
-    qt::RunCommand(dialogs_, [this] {
-        if (DeleteEntry(state_, dialogs_, transferGrid_->Row(), View())) listCommands_->Keep();
-    });
+    qt::RunCommand(dialogs_, [this] { DeleteEntry(state_, dialogs_, transferGrid_->Row(), View()); });
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

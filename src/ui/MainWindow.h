@@ -5,6 +5,8 @@
 #include <memory>
 
 #include "core/list/MainView.h"
+#include "core/model/Table.h"
+#include "core/model/TransferList.h"
 
 class QCloseEvent;
 class QKeyEvent;
@@ -44,13 +46,6 @@ public:
     };
     void SetLinks(Links links) { links_ = std::move(links); }
 
-    // Shown values, for the other windows.
-    // The total box := CurrencyText(TransferTotal).
-    void ShowTotal();
-    // Panel 2 := "振込数=" + TransferCount.
-    void ShowTransferCount();
-    // The list changed: its copy in the working folder is written again.
-    void ListChanged();
     // At start: offers the list kept from the last run back.
     void OfferRestore();
 
@@ -102,6 +97,11 @@ private:
     Links links_;
     std::unique_ptr<RecipientFileCommands> fileCommands_;  // keeps the dialogs' proposed names
     std::unique_ptr<ListFileCommands> listCommands_;
+    // The grid's texts, made from the list's records whenever it changes; the total box and panel 2
+    // follow the list too.
+    Table listCells_{3};
+    TransferList::Subscription showCells_;
+    TransferList::Subscription showFigures_;
 };
 
 }  // namespace orvik

@@ -118,12 +118,13 @@ TransferEntryDialog::TransferEntryDialog(AppState& state, Dialogs& dialogs, QWid
 }
 
 void TransferEntryDialog::OpenTransferEntry() {
-    statusBar_->SetPanelText(1, QStringLiteral("次の追加先 = ") + QString::number(state_.TransferCount + 1));
+    statusBar_->SetPanelText(1, QStringLiteral("次の追加先 = ") + QString::number(state_.Transfers.Count() + 1));
     companyNameEdit_->SetCp932Text(state_.RecipientMaster.Cell(CompanyName, state_.SelectedRow));
     amountEdit_->clear();
     netAmountEdit_->clear();
     feeEdit_->clear();
     addButton_->setEnabled(false);
+    shown_ = {};
     // A fee text of the class that is not a whole number ends the opening here.
     const DestinationClass destinationClass = PrepareTransferEntry(state_);
     statusBar_->SetPanelText(2, U(DestinationClassText(destinationClass)));
@@ -144,24 +145,27 @@ void TransferEntryDialog::LabeledEdit2KeyDown() {
         const std::optional<Yen> amount = ReadEntryAmount(dialogs_, amountEdit_->Cp932Text());
         if (!amount) return;
         amountEdit_->SetCp932Text(CurrencyText(*amount));
-        const EntryResult result = ConfirmEntryAmount(state_, dialogs_, *amount, Bearer());
+        const int bearer = Bearer();
+        const EntryResult result = ConfirmEntryAmount(state_, dialogs_, *amount, bearer);
         if (result.negative) {
             addButton_->setEnabled(false);
             return;
         }
-        netAmountEdit_->SetCp932Text(CurrencyText(result.EntryAmount));
-        feeEdit_->SetCp932Text(CurrencyText(result.EntryFee));
+        shown_ = {.typedAmount = *amount, .bearer = bearer, .fee = result.EntryFee, .net = result.EntryAmount};
+        netAmountEdit_->SetCp932Text(CurrencyText(shown_.net));
+        feeEdit_->SetCp932Text(CurrencyText(shown_.fee));
         addButton_->setEnabled(true);
         addButton_->setFocus();
     });
 }
 
 void TransferEntryDialog::Button1Click() {
+    const int before = state_.Transfers.Count();
     qt::RunCommand(dialogs_, [this] {
-        const AddOutcome outcome = AddTransfer(state_, dialogs_, netAmountEdit_->Cp932Text(), feeEdit_->Cp932Text());
-        if (outcome == AddOutcome::Added) links_.transferAdded();
-        if (outcome != AddOutcome::Duplicate) accept();
+        if (AddTransfer(state_, dialogs_, shown_) != AddOutcome::Duplicate) accept();
     });
+    // A transfer added is added, even when a listener of the list failed (the error box said so).
+    if (state_.Transfers.Count() != before && isVisible()) accept();
 }
 
 void TransferEntryDialog::Button2Click() { reject(); }

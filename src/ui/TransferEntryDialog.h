@@ -4,8 +4,8 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QPushButton>
-#include <functional>
 
+#include "core/transfer/EntryCommands.h"
 #include "qt/widgets/LabeledEdit.h"
 #include "qt/widgets/StatusBar.h"
 
@@ -18,13 +18,6 @@ class TransferEntryDialog : public QDialog {
     Q_OBJECT
 public:
     TransferEntryDialog(AppState& state, Dialogs& dialogs, QWidget* parent = nullptr);
-
-    // What this dialog tells the other windows, at event time.
-    struct Links {
-        // A transfer was added to the list.
-        std::function<void()> transferAdded;
-    };
-    void SetLinks(Links links) { links_ = std::move(links); }
 
     // Prepares the dialog for the selected row and shows it modally. Throws ConvertError (and
     // does not show the dialog) when a fee text of the payee's class is not a whole number.
@@ -48,7 +41,8 @@ private:
 
     AppState& state_;
     Dialogs& dialogs_;
-    Links links_;
+    // The figures the boxes show after the last confirmed amount: what 追加 hands the list.
+    EntryFigures shown_;
     // The controls the dialog reads or writes, each with its layout name as its object name.
     qt::LabeledEdit* companyNameEdit_;  // LabeledEdit1, read-only
     qt::LabeledEdit* amountEdit_;       // LabeledEdit2

@@ -51,11 +51,6 @@ PayeeDialog& Windows::RegistrationDialog() {
 TransferEntryDialog& Windows::EntryDialog() {
     if (!entryDialog_) {
         entryDialog_ = std::make_unique<TransferEntryDialog>(state_, dialogs_, &RecipientWindow());
-        entryDialog_->SetLinks({.transferAdded = [this] {
-            Main().ShowTotal();
-            Main().ShowTransferCount();
-            Main().ListChanged();
-        }});
     }
     return *entryDialog_;
 }

@@ -273,17 +273,15 @@ void ZenginExport::Refresh() {
     senderLine_->setText(qt::U(sender));
 
     rows_.EmptyAllRows();
-    const Table& master = state_.RecipientMaster;
     for (const ZenginLine& line : request_.lines) {
         const int row = line.listRow;
-        const int payee = state_.Transfers.MasterRow(row);
         const ZenginAccount& account = line.payee.account;
         rows_.SetCell(RowCompany, row, line.companyName);
         rows_.SetCell(RowBankCode, row, account.bankCode);
         rows_.SetCell(RowBankName, row, line.payee.bankName);
         rows_.SetCell(RowBranchCode, row, account.branchCode);
         rows_.SetCell(RowBranchName, row, line.payee.branchName);
-        rows_.SetCell(RowType, row, master.Cell(AccountType, payee));
+        rows_.SetCell(RowType, row, state_.Transfers.At(row - 1).payee[AccountType]);
         rows_.SetCell(RowNumber, row,
                       account.accountNumber.empty()
                           ? std::string()

@@ -13,6 +13,7 @@
 #include "core/transfer/EntryCommands.h"
 #include "core/zengin/ZenginExport.h"
 #include "platform/Encoding.h"
+#include "support/Entries.h"
 #include "support/FakeDialogs.h"
 #include "support/Payees.h"
 #include "support/RecordingPrinter.h"
@@ -56,7 +57,6 @@ protected:
         sender.StoreSetting(PrintAdjustY, "0");
         test::AppendPayee(
             state, {"株式会社ミナト物産", "ｶ)ﾐﾅﾄﾌﾞﾂｻﾝ", "三菱ＵＦＪ銀行", "銀行", "千代田支店", "普通", "12345"});
-        state.Transfers.SetRowCommaText(0, Sjis("会社名,振込金額,手数料"));
         state.RequestDate = year{2026} / December / 14;
         state.ExecutionDate = year{2026} / December / 18;
     }
@@ -86,15 +86,15 @@ TEST_F(ExactYen, FromTheAmountBoxToThePaperTheRecordAndTheBankFile) {
             continue;
         }
         ASSERT_TRUE(amount);
-        ConfirmEntryAmount(request, dialogs, *amount, c.bearer);
-        ASSERT_EQ(AddTransfer(request, dialogs, CurrencyText(request.EntryAmount), CurrencyText(request.EntryFee)),
+        const EntryResult shown = ConfirmEntryAmount(request, dialogs, *amount, c.bearer);
+        ASSERT_EQ(AddTransfer(request, dialogs, {*amount, c.bearer, shown.EntryFee, shown.EntryAmount}),
                   AddOutcome::Added);
 
-        // The list and the total box.
-        EXPECT_EQ(request.Transfers.Amount(1), *c.net);
-        EXPECT_EQ(request.Transfers.Fee(1), c.fee);
-        EXPECT_EQ(request.Transfers.Cell(AmountText, 1), c.netText);
-        EXPECT_EQ(CurrencyText(TransferTotal(request.Transfers)), c.totalText);
+        // The list, the grid's text and the total box.
+        EXPECT_EQ(request.Transfers.At(0).net, *c.net);
+        EXPECT_EQ(request.Transfers.At(0).fee, c.fee);
+        EXPECT_EQ(ShownText(request.Transfers.At(0), AmountText), c.netText);
+        EXPECT_EQ(CurrencyText(request.Transfers.Totals().Sum()), c.totalText);
 
         // The printed form: the transfer's amount, the page's and the list's totals; the fee column.
         test::RecordingPrinter printer;
@@ -130,14 +130,8 @@ TEST_F(ExactYen, FromTheAmountBoxToThePaperTheRecordAndTheBankFile) {
 // The largest list: 100 transfers of the largest amount. The total box shows the exact sum; the
 // form's ten-digit total column cannot hold it, so printing stops before anything is drawn.
 TEST_F(ExactYen, AHundredTransfersOfTheLargestAmount) {
-    for (int row = 1; row <= 100; ++row) {
-        state.Transfers.SetCell(EntryCompanyName, row, "P" + std::to_string(row));
-        state.Transfers.SetAmount(row, kMaxAmount);
-        state.Transfers.SetFee(row, 315);
-        state.Transfers.SetMasterRow(row, 1);
-    }
-    state.TransferCount = 100;
-    EXPECT_EQ(CurrencyText(TransferTotal(state.Transfers)), "\\1,000,000,031,400");
+    for (int row = 1; row <= 100; ++row) test::AppendTransfer(state, "P" + std::to_string(row), kMaxAmount, 315, 1);
+    EXPECT_EQ(CurrencyText(state.Transfers.Totals().Sum()), "\\1,000,000,031,400");
     test::RecordingPrinter printer;
     EXPECT_THROW(PrintTransferForms(state, printer), PrinterError);
     EXPECT_FALSE(printer.docBegun);

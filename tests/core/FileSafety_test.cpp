@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "core/model/Table.h"
+#include "core/model/TransferList.h"
 #include "core/print/PrintedRecord.h"
 #include "core/recipients/RecipientFile.h"
 #include "core/sender/Settings.h"
@@ -65,8 +66,9 @@ std::string SaveRecipients() {
 
 std::string SaveRecord() {
     TransferList list;
-    list.SetCell(EntryCompanyName, 0, Sjis("会社名"));
-    list.SetCell(EntryCompanyName, 1, Sjis("田中商店"));
+    Transfer transfer;
+    transfer.payee[CompanyName] = Sjis("田中商店");
+    list.Add(transfer);
     WritePrintedRecord(list, 2024y / March / 15);
     return PrintedRecordText(list);
 }

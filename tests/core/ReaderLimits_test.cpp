@@ -181,7 +181,7 @@ TEST_F(ReaderLimits, TheTransferListAndItsKeptCopy) {
                 }
                 return LastBox();
             });
-            EXPECT_EQ(state.TransferCount, 0) << name << ", " << c.name;
+            EXPECT_EQ(state.Transfers.Count(), 0) << name << ", " << c.name;
             EXPECT_FALSE(state.RecipientMaster.HoldsData()) << name << ", " << c.name;
             EXPECT_EQ(LastBox().find(longName.substr(0, 100)), std::string::npos) << name << ", " << c.name;
         }

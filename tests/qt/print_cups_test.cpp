@@ -327,7 +327,8 @@ TEST_F(CupsQueues, WhatBecameOfTheJobDecidesTheRecordQuestion) {
         });
         EXPECT_EQ(asked, c.asked);
         EXPECT_EQ(seen.size(), c.asked ? 2u : 1u);
-        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"orvik.ini"});
+        // No record; the list's kept copy, written as the transfers were added.
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), (QStringList{"orvik-last.orl", "orvik.ini"}));
     }
     QDir::setCurrent(previous);
 }

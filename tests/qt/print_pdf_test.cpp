@@ -178,7 +178,7 @@ TEST(QtPrinterTest, PrintingAgainDrawsWhatAFreshPrinterDraws) {
     AppState first, second;
     test::BuildRequest(first, 7);
     test::BuildRequest(second, 13);
-    for (int row = 1; row <= second.TransferCount; ++row) second.Transfers.SetAmount(row, 98765 + 1111 * row);
+    for (int row = 1; row <= second.Transfers.Count(); ++row) test::SetNet(second, row, 98765 + 1111 * row);
 
     QtPrinter reused;
     reused.SetPdfOutput(dir.filePath("first.pdf"));

@@ -94,7 +94,6 @@ class Preview : public testing::Test {
 protected:
     Preview() {
         test::BuildRequest(state, 7);
-        test::SetListTitles(state);
         previous = QDir::currentPath();
         QDir::setCurrent(dir.path());  // the record, if any, would be written here
         pdf = dir.filePath("chosen.pdf");

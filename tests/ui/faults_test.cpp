@@ -157,7 +157,8 @@ TEST_P(WriteFaults, PrintedRecordKeepsTheOldRecord) {
     EXPECT_EQ(dialogs.LastMessage().icon, MsgIcon::Stop);
     EXPECT_TRUE(printer.docEnded);
     EXPECT_EQ(ReadBytes("261214.csv"), "old\r\n");
-    EXPECT_EQ(Folder().Names(), (std::vector<std::string>{"261214.csv", "orvik.ini"}));
+    // No copy of the record left behind; the list's kept copy was written as the transfer was added.
+    EXPECT_EQ(Folder().Names(), (std::vector<std::string>{"261214.csv", "orvik-last.orl", "orvik.ini"}));
 
     // The next run saves the record and keeps the earlier one beside it, with a word.
     SetFileFaultHook(nullptr);

@@ -278,7 +278,7 @@ TEST_F(Journey, OpenAddDeletePrintKeepTheRecordAndSave) {
     boxes.Expect(QStringLiteral("青空印刷株式会社 を削除しますか？"), QStringLiteral("はい(&Y)"));
     QTest::mouseDClick(Named<qt::StringGrid>(main, "StringGrid1")->viewport(), Qt::LeftButton, {},
                        Named<qt::StringGrid>(main, "StringGrid1")->CellCentre(0, 3));
-    EXPECT_EQ(state.TransferCount, 7);
+    EXPECT_EQ(state.Transfers.Count(), 7);
     EXPECT_EQ(Named<qt::LabeledEdit>(main, "LabeledEdit1")->text(), QStringLiteral("\\1,466,342"));
     EXPECT_EQ(Named<qt::StatusBar>(main, "StatusBar1")->PanelText(2), QStringLiteral("振込数=7"));
 

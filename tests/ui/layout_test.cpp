@@ -676,7 +676,7 @@ TEST_F(Layout, TransferEntryDialog) {
     f.OpenTransferEntry();
     EXPECT_EQ(steps, (std::vector<std::string>{"empty: 1 message, add off", "amount: \\9,580 \\420, focus Button1"}));
     EXPECT_FALSE(stillOpen);
-    EXPECT_EQ(state.TransferCount, 1);
+    EXPECT_EQ(state.Transfers.Count(), 1);
     ASSERT_FALSE(dialogs.messages.empty());
     EXPECT_EQ(dialogs.messages.front().text, "EConvertError\n'' は整数ではありません");
 }

@@ -9,6 +9,8 @@
 #include <QTest>
 
 #include <filesystem>
+#include <functional>
+#include <vector>
 
 #include "core/list/TransferListFile.h"
 #include "core/model/Money.h"
@@ -47,8 +49,6 @@ protected:
             ++row;
             test::AppendTransfer(state, Sjis(name), amount, Yen{amount} * 105 / 1000, row);
         }
-        Main().ShowTotal();
-        Main().ShowTransferCount();
         QApplication::processEvents();
     }
 
@@ -77,7 +77,7 @@ TEST_F(MainWindowCommands, OpenReadsTheFileIntoTheRecipientMaster) {
     Named<QAction>(Main(), "Open1")->trigger();
     EXPECT_EQ(dialogs.LastMessage().text, "振込先マスターと振込先を破棄されます宜しいですか？");
     EXPECT_EQ(state.MasterCount, 0);
-    EXPECT_EQ(state.TransferCount, 0);
+    EXPECT_EQ(state.Transfers.Count(), 0);
     EXPECT_EQ(Named<qt::LabeledEdit>(Main(), "LabeledEdit1")->text(), QStringLiteral("\\0"));
     EXPECT_EQ(Panel(2), QStringLiteral("振込数=0"));
     EXPECT_EQ(MasterPanel(4), QStringLiteral("登録数=0"));
@@ -160,10 +160,9 @@ TEST_F(MainWindowCommands, DoubleClickDeletesTheFirstOfThree) {
 
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.LastMessage().text, "甲商事 を削除しますか？");
-    EXPECT_EQ(state.TransferCount, 2);
-    EXPECT_EQ(state.Transfers.Cell(EntryCompanyName, 1), Sjis("乙商事"));
-    EXPECT_EQ(state.Transfers.Cell(EntryCompanyName, 2), Sjis("丙商事"));
-    EXPECT_TRUE(state.Transfers.RowEmpty(3));
+    EXPECT_EQ(state.Transfers.Count(), 2);
+    EXPECT_EQ(state.Transfers.At(0).CompanyName(), Sjis("乙商事"));
+    EXPECT_EQ(state.Transfers.At(1).CompanyName(), Sjis("丙商事"));
     EXPECT_EQ(Named<qt::LabeledEdit>(Main(), "LabeledEdit1")->text(), QStringLiteral("\\5,525"));
     EXPECT_EQ(Panel(1), QStringLiteral("甲商事 を削除しました"));
     EXPECT_EQ(Panel(2), QStringLiteral("振込数=2"));
@@ -179,13 +178,65 @@ TEST_F(MainWindowCommands, DoubleClickDeletesTheFirstOfThree) {
     EXPECT_EQ(kept.transfers[1].net, 3000);
 }
 
+// However the list changes (a correction, a move, a removal, emptying it), the grid, the total box,
+// the count and the kept copy show it, with no command telling them.
+TEST_F(MainWindowCommands, TheGridTheTotalTheCountAndTheKeptCopyFollowEveryChangeOfTheList) {
+    AddEntries({{"甲商事", 1000}, {"乙商事", 2000}, {"丙商事", 3000}});  // fees 105, 210, 315
+    Transfer corrected = state.Transfers.At(0);
+    corrected.net = 4000;
+    corrected.fee = 420;
+    const struct Step {
+        const char* what;
+        std::function<void()> change;
+        std::vector<std::pair<const char*, Yen>> shown;  // name and net, in order
+        const char* total;
+    } steps[] = {
+        {"move the last up",
+         [&] { state.Transfers.MoveUp(2); },
+         {{"甲商事", 1000}, {"丙商事", 3000}, {"乙商事", 2000}},
+         "\\6,630"},
+        {"correct the first",
+         [&] { state.Transfers.Replace(0, corrected); },
+         {{"甲商事", 4000}, {"丙商事", 3000}, {"乙商事", 2000}},
+         "\\9,945"},
+        {"move the first down",
+         [&] { state.Transfers.MoveDown(0); },
+         {{"丙商事", 3000}, {"甲商事", 4000}, {"乙商事", 2000}},
+         "\\9,945"},
+        {"remove the middle", [&] { state.Transfers.Remove(1); }, {{"丙商事", 3000}, {"乙商事", 2000}}, "\\5,525"},
+        {"empty the list", [&] { state.Transfers.Clear(); }, {}, "\\0"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        QApplication::processEvents();
+        const QAbstractItemModel* grid = TransferGrid()->Model();
+        const TransferListData kept = ParseTransferList(test::ReadBytes(KeptListFileName));
+        ASSERT_EQ(kept.transfers.size(), step.shown.size());
+        for (std::size_t i = 0; i < step.shown.size(); ++i) {
+            const auto& [name, net] = step.shown[i];
+            const int row = static_cast<int>(i);
+            EXPECT_EQ(grid->index(row, 0).data().toString(), QString::fromUtf8(name)) << i;
+            EXPECT_EQ(grid->index(row, 1).data().toString(), QString::fromUtf8(Cp932ToUtf8(CurrencyText(net)))) << i;
+            EXPECT_EQ(kept.transfers[i].payee[CompanyName], Sjis(name)) << i;
+            EXPECT_EQ(kept.transfers[i].net, net) << i;
+        }
+        const int below = static_cast<int>(step.shown.size());
+        EXPECT_EQ(grid->index(below, 0).data().toString(), QString());
+        EXPECT_EQ(grid->index(below, 2).data().toString(), QString());
+        EXPECT_EQ(Named<qt::LabeledEdit>(Main(), "LabeledEdit1")->text(), QString::fromUtf8(step.total));
+        EXPECT_EQ(Panel(2), QStringLiteral("振込数=") + QString::number(below));
+    }
+}
+
 TEST_F(MainWindowCommands, DoubleClickAnsweredNoAndBelowTheList) {
     AddEntries({{"甲商事", 1000}});
+    const std::string kept = test::ReadBytes(KeptListFileName);  // written as the entry was added
     dialogs.AnswerNext(MsgAnswer::No);
     DoubleClickRow(1);
-    EXPECT_EQ(state.TransferCount, 1);
-    // Nothing deleted, nothing written.
-    EXPECT_FALSE(std::filesystem::exists(KeptListFileName));
+    EXPECT_EQ(state.Transfers.Count(), 1);
+    // Nothing deleted, the kept copy as it was.
+    EXPECT_EQ(test::ReadBytes(KeptListFileName), kept);
     EXPECT_EQ(Panel(0), QStringLiteral("甲商事"));
     EXPECT_EQ(Panel(1), QString());
     EXPECT_EQ(Panel(2), QStringLiteral("振込数=1"));
@@ -195,7 +246,7 @@ TEST_F(MainWindowCommands, DoubleClickAnsweredNoAndBelowTheList) {
     EXPECT_EQ(dialogs.LastMessage().text, "削除するデータがありません。");
     EXPECT_EQ(Panel(0), QStringLiteral("振込み先"));
     EXPECT_EQ(Panel(1), QString());
-    EXPECT_EQ(state.TransferCount, 1);
+    EXPECT_EQ(state.Transfers.Count(), 1);
 }
 
 TEST_F(MainWindowCommands, ClickNamesTheCurrentEntry) {
@@ -214,7 +265,7 @@ TEST_F(MainWindowCommands, ADoubleClickWithNoCurrentRowFindsNothingToDelete) {
     Main().StringGrid1DblClick();
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.LastMessage().text, "削除するデータがありません。");
-    EXPECT_EQ(state.TransferCount, 1);
+    EXPECT_EQ(state.Transfers.Count(), 1);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "qt/widgets/LabeledEdit.h"
 #include "qt/widgets/StatusBar.h"
 #include "qt/widgets/StringGrid.h"
+#include "support/Entries.h"
 #include "support/qt/AppFixture.h"
 #include "support/qt/Named.h"
 #include "ui/MainWindow.h"
@@ -67,7 +68,7 @@ TEST_F(MainWindowTest, StateRightAfterStart) {
     EXPECT_EQ(Panel(0), QStringLiteral("ようこそヌベラへ!!"));
     EXPECT_EQ(Panel(1), QString());
     EXPECT_EQ(Panel(2), QStringLiteral("振込数=0"));
-    EXPECT_EQ(state.TransferCount, 0);
+    EXPECT_EQ(state.Transfers.Count(), 0);
     EXPECT_EQ(form.centralWidget()->size(), QSize(457, 496));
     EXPECT_EQ(form.minimumSize(), form.maximumSize());
     EXPECT_TRUE(form.windowTitle().startsWith(QStringLiteral("ヌベラ Ver1.01 ")));
@@ -116,7 +117,7 @@ TEST_F(MainWindowTest, CloseAsksAndNoChangesNothing) {
 
 TEST_F(MainWindowTest, QuitWithUnsavedWorkNamesItAndDefaultsToNo) {
     state.MasterChanged = true;
-    state.TransferCount = 7;
+    for (int i = 1; i <= 7; ++i) test::AppendTransfer(state, "P" + std::to_string(i), 1000, 0, 1);
     state.ListUnsaved = true;
     const std::string question =
         "振込先マスターの変更が保存されていません\r振込一覧（7件）が保存されていません\r\r保存せずに終了しますか？";

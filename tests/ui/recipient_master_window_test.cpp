@@ -315,7 +315,8 @@ TEST_F(RecipientMasterTest, DeletingThroughTheDialogClosesTheGapOrRefusesAPayeeI
     EXPECT_EQ(2, state.MasterCount);
     EXPECT_EQ(QStringLiteral("登録数=2"), Panel(4));
     EXPECT_EQ(Sjis("株式会社丸三工務店"), state.RecipientMaster.Cell(CompanyName, 1));
-    EXPECT_EQ(1, state.Transfers.MasterRow(1));
+    for (int column = 0; column < 7; ++column)  // the transfer holds its payee, now in row 1
+        EXPECT_EQ(state.Transfers.At(0).payee[static_cast<std::size_t>(column)], state.RecipientMaster.Cell(column, 1));
     EXPECT_TRUE(state.RecipientMaster.RowEmpty(3));
 }
 

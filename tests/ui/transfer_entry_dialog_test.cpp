@@ -1,10 +1,13 @@
 // The transfer entry dialog, driven by real key events from inside its own modal loop.
 #include <QTest>
 
+#include <cerrno>
 #include <functional>
 
 #include "core/model/Table.h"
+#include "core/model/TransferList.h"
 #include "platform/Encoding.h"
+#include "platform/FileIO.h"
 #include "qt/adapters/QtText.h"
 #include "qt/widgets/LabeledEdit.h"
 #include "qt/widgets/StatusBar.h"
@@ -34,12 +37,12 @@ protected:
     void AddPayee(const char* name) {
         test::AppendPayee(state, {.name = name, .institution = "ひばり銀行", .kind = "銀行", .branch = "駅前支店"});
     }
+    qt::StringGrid* MainGrid() { return Named<qt::StringGrid>(Main(), "StringGrid1"); }
     void AddEntry(const std::string& cp932Name) {
-        const int row = ++state.TransferCount;
-        state.Transfers.SetCell(EntryCompanyName, row, cp932Name);
-        state.Transfers.SetCell(AmountText, row, "\\1,000");
-        state.Transfers.SetCell(FeeText, row, "\\0");
-        state.Transfers.SetAmount(row, 1000);
+        Transfer transfer;
+        transfer.payee[CompanyName] = cp932Name;
+        transfer.net = 1000;
+        state.Transfers.Add(transfer);
     }
     // Opens the dialog for a payee and runs `drive` inside it; reports whether the dialog was still
     // open when `drive` had finished (it is closed then so that the test goes on).
@@ -100,16 +103,39 @@ TEST_F(TransferEntryTest, FirstEnterShowsTheResultAndTheSecondAddsAndCloses) {
     EXPECT_EQ(AddButton(), focusAfter);
     EXPECT_FALSE(stillOpen);
 
-    ASSERT_EQ(1, state.TransferCount);
-    EXPECT_EQ(Sjis("青空印刷株式会社"), state.Transfers.Cell(EntryCompanyName, 1));
-    EXPECT_EQ("\\9,580", state.Transfers.Cell(AmountText, 1));
-    EXPECT_EQ("\\420", state.Transfers.Cell(FeeText, 1));
-    EXPECT_EQ(9580, state.Transfers.Amount(1));
-    EXPECT_EQ(420, state.Transfers.Fee(1));
-    EXPECT_EQ(1, state.Transfers.MasterRow(1));
+    ASSERT_EQ(1, state.Transfers.Count());
+    const Transfer& added = state.Transfers.At(0);
+    EXPECT_EQ(Sjis("青空印刷株式会社"), added.CompanyName());
+    EXPECT_EQ(Sjis("ひばり銀行"), added.payee[InstitutionName]);
+    EXPECT_EQ(9580, added.net);
+    EXPECT_EQ(420, added.fee);
+    EXPECT_EQ(10000, added.typedAmount);
+    EXPECT_EQ(PayeeBears, added.bearer);
+    // The grid shows the record's figures.
+    EXPECT_EQ(QStringLiteral("\\9,580"), MainGrid()->Model()->index(0, AmountText).data().toString());
+    EXPECT_EQ(QStringLiteral("\\420"), MainGrid()->Model()->index(0, FeeText).data().toString());
     EXPECT_EQ(QStringLiteral("\\10,000"), Named<qt::LabeledEdit>(Main(), "LabeledEdit1")->text());
     EXPECT_EQ(QStringLiteral("振込数=1"), Named<qt::StatusBar>(Main(), "StatusBar1")->PanelText(2));
     EXPECT_EQ(std::vector<std::string>({"beep"}), dialogs.events);
+}
+
+// The list's kept copy cannot be written (disk full): the transfer is added all the same, the main
+// window shows it, the error box says why, and the dialog closes as after any addition.
+TEST_F(TransferEntryTest, AKeptCopyThatCannotBeWrittenStillAddsAndCloses) {
+    SetFileFaultHook([](std::string_view step, const std::string&) { return step == "write" ? ENOSPC : 0; });
+    const bool stillOpen = Open(1, [&] {
+        Confirm("10000");
+        QTest::keyClick(EntryDialog().focusWidget(), Qt::Key_Return);
+    });
+    SetFileFaultHook(nullptr);
+    EXPECT_FALSE(stillOpen);
+    EXPECT_EQ(1, state.Transfers.Count());
+    ASSERT_FALSE(dialogs.messages.empty());
+    EXPECT_EQ(MsgIcon::Stop, dialogs.LastMessage().icon);
+    EXPECT_EQ(0u, dialogs.LastMessage().text.find("ディスクがいっぱいです")) << dialogs.LastMessage().text;
+    EXPECT_EQ(QStringLiteral("\\10,000"), Named<qt::LabeledEdit>(Main(), "LabeledEdit1")->text());
+    EXPECT_EQ(QStringLiteral("振込数=1"), Named<qt::StatusBar>(Main(), "StatusBar1")->PanelText(2));
+    EXPECT_EQ(QStringLiteral("青空印刷株式会社"), MainGrid()->Model()->index(0, EntryCompanyName).data().toString());
 }
 
 TEST_F(TransferEntryTest, EnterInTheAmountBoxAddsOnceAddingIsPossible) {
@@ -119,7 +145,7 @@ TEST_F(TransferEntryTest, EnterInTheAmountBoxAddsOnceAddingIsPossible) {
         QTest::keyClick(LabeledEdit2(), Qt::Key_Enter, Qt::KeypadModifier);
     });
     EXPECT_FALSE(stillOpen);
-    EXPECT_EQ(1, state.TransferCount);
+    EXPECT_EQ(1, state.Transfers.Count());
     EXPECT_EQ(0u, dialogs.messages.size());
 }
 
@@ -144,7 +170,7 @@ TEST_F(TransferEntryTest, ShiftOrCtrlEnterReachesTheAmountBoxAndReadsItsCurrency
         EXPECT_EQ(QStringLiteral("\\9,580"), net);
         EXPECT_EQ(QStringLiteral("\\420"), fee);
         EXPECT_TRUE(enabled);
-        EXPECT_EQ(0, state.TransferCount);
+        EXPECT_EQ(0, state.Transfers.Count());
     }
 }
 
@@ -184,7 +210,7 @@ TEST_F(TransferEntryTest, NegativeOutcomeThenAValidAmount) {
     EXPECT_EQ(QStringLiteral("\\9,580"), net);
     EXPECT_EQ(QStringLiteral("\\420"), fee);
     EXPECT_TRUE(enabled);
-    EXPECT_EQ(0, state.TransferCount);
+    EXPECT_EQ(0, state.Transfers.Count());
 }
 
 TEST_F(TransferEntryTest, TheHundredthIsAddedAndTheHundredAndFirstRefusedAndCloses) {
@@ -194,8 +220,8 @@ TEST_F(TransferEntryTest, TheHundredthIsAddedAndTheHundredAndFirstRefusedAndClos
         QTest::keyClick(EntryDialog().focusWidget(), Qt::Key_Return);
     };
     EXPECT_FALSE(Open(1, addTenThousand));
-    EXPECT_EQ(100, state.TransferCount);
-    EXPECT_EQ(Sjis("青空印刷株式会社"), state.Transfers.Cell(EntryCompanyName, 100));
+    EXPECT_EQ(100, state.Transfers.Count());
+    EXPECT_EQ(Sjis("青空印刷株式会社"), state.Transfers.At(99).CompanyName());
 
     QString nextEntry;
     EXPECT_FALSE(Open(2, [&] {
@@ -205,8 +231,7 @@ TEST_F(TransferEntryTest, TheHundredthIsAddedAndTheHundredAndFirstRefusedAndClos
     EXPECT_EQ(QStringLiteral("次の追加先 = 101"), nextEntry);
     EXPECT_EQ("データが１００個を超えました。", dialogs.LastMessage().text);
     EXPECT_EQ(MsgIcon::Warning, dialogs.LastMessage().icon);
-    EXPECT_EQ(100, state.TransferCount);
-    EXPECT_TRUE(state.Transfers.RowEmpty(101));
+    EXPECT_EQ(100, state.Transfers.Count());
 }
 
 TEST_F(TransferEntryTest, PayeeAlreadyInTheListIsRefusedAndTheDialogStaysOpen) {
@@ -220,8 +245,8 @@ TEST_F(TransferEntryTest, PayeeAlreadyInTheListIsRefusedAndTheDialogStaysOpen) {
     EXPECT_TRUE(stillOpen);
     EXPECT_EQ(QStringLiteral("\\9,580"), net);
     EXPECT_EQ("名前が重複していますので登録出来ませんでした", dialogs.LastMessage().text);
-    EXPECT_EQ(1, state.TransferCount);
-    EXPECT_EQ(1000, state.Transfers.Amount(1));
+    EXPECT_EQ(1, state.Transfers.Count());
+    EXPECT_EQ(1000, state.Transfers.At(0).net);
 }
 
 TEST_F(TransferEntryTest, TotalOfTwoEntriesOnTheMainWindow) {
@@ -233,9 +258,11 @@ TEST_F(TransferEntryTest, TotalOfTwoEntriesOnTheMainWindow) {
     };
     Open(1, add("10000"));  // 9,580 and 420
     Open(2, add("30630"));  // 30,000 and 630
-    EXPECT_EQ(2, state.TransferCount);
-    EXPECT_EQ(Sjis("\\30,000"), state.Transfers.Cell(AmountText, 2));
-    EXPECT_EQ(Sjis("\\630"), state.Transfers.Cell(FeeText, 2));
+    EXPECT_EQ(2, state.Transfers.Count());
+    EXPECT_EQ(30000, state.Transfers.At(1).net);
+    EXPECT_EQ(630, state.Transfers.At(1).fee);
+    EXPECT_EQ(QStringLiteral("\\30,000"), MainGrid()->Model()->index(1, AmountText).data().toString());
+    EXPECT_EQ(QStringLiteral("\\630"), MainGrid()->Model()->index(1, FeeText).data().toString());
     EXPECT_EQ(QStringLiteral("\\40,630"), Named<qt::LabeledEdit>(Main(), "LabeledEdit1")->text());
     EXPECT_EQ(QStringLiteral("振込数=2"), Named<qt::StatusBar>(Main(), "StatusBar1")->PanelText(2));
 }
@@ -278,7 +305,7 @@ TEST_F(TransferEntryTest, EscapeClosesWithoutAdding) {
         QTest::keyClick(LabeledEdit2(), Qt::Key_Escape);
     });
     EXPECT_FALSE(stillOpen);
-    EXPECT_EQ(0, state.TransferCount);
+    EXPECT_EQ(0, state.Transfers.Count());
     EXPECT_EQ(0u, dialogs.events.size());
 }
 

@@ -76,8 +76,8 @@ TEST_F(ZenginWindow, RealBanksAndTheShippedSenderExportWithoutACodeSetByHand) {
     LoadPayees(std::string(ORVIK_TEST_DATA_DIR) + "/zengin-payees.orv",
                {{1, 50000}, {2, 1234567}, {3, 800}, {4, 29580}});
     // A payee at a head office the data set names 本店営業部.
-    state.RecipientMaster.SetCell(InstitutionName, 1, Sjis("三井住友銀行"));
-    state.RecipientMaster.SetCell(BranchName, 1, Sjis("本店"));
+    test::SetPayeeField(state, 1, InstitutionName, Sjis("三井住友銀行"));
+    test::SetPayeeField(state, 1, BranchName, Sjis("本店"));
     const std::string settingsBefore = ReadBytes("orvik.ini");
     ZenginExport window(state, dialogs, Shipped());
     window.show();
@@ -555,7 +555,7 @@ TEST_F(ZenginWindow, TotalsNameTheAmountsAndTheFees) {
 TEST_F(ZenginWindow, CellsAreSeenWholeOrByTooltip) {
     const std::string sample = CopyDataFile("sample.orv");
     LoadPayees(sample, {{1, 100000}, {3, 29685}, {6, 3000}});
-    state.RecipientMaster.SetCell(AccountType, 1, Sjis("その他"));
+    test::SetPayeeField(state, 1, AccountType, Sjis("その他"));
     ZenginExport window(state, dialogs, Shipped());
     window.show();
     const QFontMetrics metrics(Named<qt::StringGrid>(window, "Grid")->font());

@@ -46,8 +46,8 @@ RecipientFileCommands::RecipientFileCommands(AppState& state, Dialogs& dialogs, 
 std::string UnsavedWorkText(const AppState& state) {
     std::string text;
     if (state.MasterChanged) text += "振込先マスターの変更が保存されていません\r";
-    if (state.ListUnsaved && state.TransferCount > 0)
-        text += "振込一覧（" + std::to_string(state.TransferCount) + "件）が保存されていません\r";
+    if (state.ListUnsaved && state.Transfers.Count() > 0)
+        text += "振込一覧（" + std::to_string(state.Transfers.Count()) + "件）が保存されていません\r";
     return text;
 }
 
@@ -59,19 +59,15 @@ bool AskToQuit(const AppState& state, Dialogs& dialogs) {
 }
 
 void RecipientFileCommands::DiscardAll() {
-    state_.Transfers.EmptyAllRows();
     state_.ListUnsaved = false;
     state_.MasterChanged = false;
     state_.RecipientMaster.EmptyAllRows();
-    state_.TransferCount = 0;
-    view_.SetTotalText(CurrencyText(0));
-    view_.SetMainPanel(2, TransferCountText(0));
     view_.SetMasterPanel(4, MasterCountText(0));
-    if (listChanged_) listChanged_();
+    state_.Transfers.Clear();
 }
 
 void RecipientFileCommands::Open() {
-    if (state_.Transfers.HoldsData() || state_.RecipientMaster.HoldsData()) {
+    if (!state_.Transfers.Empty() || state_.RecipientMaster.HoldsData()) {
         const char* question = "振込先マスターと振込先を破棄されます宜しいですか？";
         const std::string unsaved = UnsavedWorkText(state_);
         if (unsaved.empty()) {

@@ -36,16 +36,13 @@ public:
     // transfer list is not touched). Throws InOutError when the file cannot be read.
     void OpenPath(const std::string& path);
 
-    // Called after the transfer list changed (emptied by Open).
-    void SetListChanged(std::function<void()> listChanged) { listChanged_ = std::move(listChanged); }
-
     // The name the save dialog proposes next.
     const std::string& SaveProposal() const { return saveName_; }
 
 private:
     // The file's stamp now, when path is the file last opened or saved and it changed since.
     std::optional<FileStamp> ChangedSinceRead(const std::string& path) const;
-    // Empties both tables and the list's values, and shows the zero counters and total.
+    // Empties the recipient master and the transfer list, and shows the zero master count.
     void DiscardAll();
 
     AppState& state_;
@@ -53,7 +50,6 @@ private:
     MainView view_;
     std::string openName_;
     std::string saveName_ = UntitledFileName;
-    std::function<void()> listChanged_;
 };
 
 // The quit question: when the recipient master has unsaved changes or the transfer list holds

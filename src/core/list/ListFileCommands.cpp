@@ -104,32 +104,28 @@ ListOpenReport PutTransfers(AppState& state, const TransferListData& data) {
         ++state.MasterCount;
         state.MasterChanged = true;
     }
-    TransferList& list = state.Transfers;
-    list.EmptyAllRows();
-    state.TransferCount = 0;
+    std::vector<Transfer> transfers;
     for (const Planned& planned : plan) {
-        const int row = ++state.TransferCount;
-        list.SetMasterRow(row, planned.masterRow);
-        list.SetAmount(row, planned.result.EntryAmount);
-        list.SetFee(row, planned.result.EntryFee);
-        list.SetTypedAmount(row, planned.transfer->typedAmount);
-        list.SetBearer(row, planned.transfer->bearer);
-        list.SetCell(EntryCompanyName, row, master.Cell(CompanyName, planned.masterRow));
-        list.SetCell(AmountText, row, CurrencyText(planned.result.EntryAmount));
-        list.SetCell(FeeText, row, CurrencyText(planned.result.EntryFee));
+        Transfer transfer = *planned.transfer;
+        for (int column = 0; column < 7; ++column)
+            transfer.payee[static_cast<std::size_t>(column)] = master.Cell(column, planned.masterRow);
+        transfer.net = planned.result.EntryAmount;
+        transfer.fee = planned.result.EntryFee;
+        transfers.push_back(std::move(transfer));
     }
+    state.Transfers.Assign(std::move(transfers));
     return report;
 }
 
 ListFileCommands::ListFileCommands(AppState& state, Dialogs& dialogs, MainView view,
                                    RecipientFileCommands& masterCommands)
-    : state_(state), dialogs_(dialogs), view_(std::move(view)), masterCommands_(masterCommands) {}
+    : state_(state),
+      dialogs_(dialogs),
+      view_(std::move(view)),
+      masterCommands_(masterCommands),
+      keeping_(state.Transfers.Listen([this] { Keep(); })) {}
 
-void ListFileCommands::ShowList() {
-    view_.SetTotalText(CurrencyText(TransferTotal(state_.Transfers)));
-    view_.SetMainPanel(2, TransferCountText(state_.TransferCount));
-    view_.SetMasterPanel(4, MasterCountText(state_.MasterCount));
-}
+void ListFileCommands::ShowMasterCount() { view_.SetMasterPanel(4, MasterCountText(state_.MasterCount)); }
 
 bool ListFileCommands::Apply(const std::string& path, const TransferListData& data, const char* openedText) {
     std::vector<std::string> notes;
@@ -145,8 +141,7 @@ bool ListFileCommands::Apply(const std::string& path, const TransferListData& da
     }
     const ListOpenReport report = PutTransfers(state_, data);
     notes.insert(notes.end(), report.notes.begin(), report.notes.end());
-    ShowList();
-    KeepTransferList(state_);
+    ShowMasterCount();
     std::string text = openedText;
     if (!notes.empty()) text += "\r\r次の振込は一覧のファイルと違います。\r" + ListForMessage(notes, "\r");
     if (!notes.empty()) dialogs_.Information(text);
@@ -154,9 +149,9 @@ bool ListFileCommands::Apply(const std::string& path, const TransferListData& da
 }
 
 void ListFileCommands::Open() {
-    if (state_.ListUnsaved && state_.TransferCount > 0) {
+    if (state_.ListUnsaved && state_.Transfers.Count() > 0) {
         const std::string question =
-            "振込一覧（" + std::to_string(state_.TransferCount) +
+            "振込一覧（" + std::to_string(state_.Transfers.Count()) +
             "件）が保存されていません\r振込一覧を開くと、今の振込一覧は破棄されます。宜しいですか？";
         if (dialogs_.Warning(question, MsgButtons::YesNo, MsgAnswer::No) != MsgAnswer::Yes) return;
     }
@@ -179,7 +174,7 @@ void ListFileCommands::Open() {
 }
 
 void ListFileCommands::Save() {
-    if (state_.TransferCount == 0) {
+    if (state_.Transfers.Count() == 0) {
         dialogs_.Warning("保存する振込が有りません");
         return;
     }

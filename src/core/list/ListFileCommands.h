@@ -7,6 +7,7 @@
 
 #include "core/list/MainView.h"
 #include "core/list/TransferListFile.h"
+#include "core/model/TransferList.h"
 
 namespace orvik {
 
@@ -42,20 +43,21 @@ public:
     void Save();
     // At start: when the kept copy holds transfers, asks whether to put them back.
     void OfferRestore();
-    // After every change of the list.
+    // Writes the kept copy; done after every change of the list, for as long as these commands live.
     void Keep() const { KeepTransferList(state_); }
 
 private:
     // Puts the file's transfers into the state; the master it names is opened when none is
     // loaded. True when the list came out other than the file holds it (one message says how).
     bool Apply(const std::string& path, const TransferListData& data, const char* openedText);
-    void ShowList();
+    void ShowMasterCount();
 
     AppState& state_;
     Dialogs& dialogs_;
     MainView view_;
     RecipientFileCommands& masterCommands_;
     std::string name_ = "振込一覧.orl";
+    TransferList::Subscription keeping_;
 };
 
 }  // namespace orvik

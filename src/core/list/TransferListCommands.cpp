@@ -3,6 +3,7 @@
 #include "core/AppState.h"
 #include "core/Messages.h"
 #include "core/model/Money.h"
+#include "core/model/Table.h"
 #include "platform/Dialogs.h"
 #include "platform/Encoding.h"
 
@@ -11,11 +12,27 @@ namespace orvik {
 namespace {
 
 std::string CompanyNameOf(const AppState& state, int row) {
-    if (row < 1) return {};
-    return Cp932ToUtf8(state.Transfers.Cell(EntryCompanyName, row));
+    if (row < 1 || row > state.Transfers.Count()) return {};
+    return Cp932ToUtf8(state.Transfers.At(row - 1).CompanyName());
 }
 
 }  // namespace
+
+void FillTransferTable(const TransferList& list, Table& table) {
+    table.EmptyAllRows();
+    table.SetRowCommaText(0, Sjis(kTransferTitles));
+    for (int index = 0; index < list.Count(); ++index)
+        for (TransferColumn column : {EntryCompanyName, AmountText, FeeText})
+            table.SetCell(column, index + 1, ShownText(list.At(index), column));
+}
+
+TransferList::Subscription ShowListFigures(TransferList& list, MainView view) {
+    return list.Listen([&list, view = std::move(view)] {
+        const TransferTotals totals = list.Totals();
+        view.SetTotalText(CurrencyText(totals.Sum()));
+        view.SetMainPanel(2, TransferCountText(totals.count));
+    });
+}
 
 void NameCurrentEntry(const AppState& state, int row, const MainView& view) {
     view.SetMainPanel(0, "振込み先");
@@ -23,8 +40,7 @@ void NameCurrentEntry(const AppState& state, int row, const MainView& view) {
 }
 
 bool DeleteEntry(AppState& state, Dialogs& dialogs, int row, const MainView& view) {
-    TransferList& list = state.Transfers;
-    if (row < 1 || list.RowEmpty(row)) {
+    if (row < 1 || row > state.Transfers.Count()) {
         dialogs.Warning(kNothingToDeleteMessage);
         return false;
     }
@@ -36,13 +52,9 @@ bool DeleteEntry(AppState& state, Dialogs& dialogs, int row, const MainView& vie
         return false;
     }
     dialogs.Beep();
-    list.EmptyRow(row);  // also zeroes Amount, Fee and MasterRow
-    --state.TransferCount;
     state.ListUnsaved = true;
     view.SetMainPanel(1, name + " を削除しました");
-    view.SetMainPanel(2, TransferCountText(state.TransferCount));
-    for (int r = row; !list.RowEmpty(r + 1); ++r) list.MoveRowUp(r);
-    view.SetTotalText(CurrencyText(TransferTotal(list)));
+    state.Transfers.Remove(row - 1);
     return true;
 }
 

@@ -1,23 +1,33 @@
 #pragma once
-// The main window's commands on the transfer list, without a window: naming the current entry,
-// deleting an entry with its confirmation and closing the gap, and the first step of the add
-// command.
+// The main window's commands on the transfer list, without a window: the list's texts as the grid
+// shows them, the figures that follow the list, naming the current entry, deleting an entry with
+// its confirmation, and the first step of the add command.
 #include <cstdint>
+#include <string>
 
 #include "core/list/MainView.h"
+#include "core/model/TransferList.h"
 
 namespace orvik {
 
 struct AppState;
 class Dialogs;
+class Table;
+
+// Writes the titles and every transfer's texts into a table of three columns; the rows below the
+// list become empty.
+void FillTransferTable(const TransferList& list, Table& table);
+
+// The total box and panel 2 ("振込数=") follow the list for as long as the subscription lives.
+[[nodiscard]] TransferList::Subscription ShowListFigures(TransferList& list, MainView view);
 
 // The current row changed: panel 0 "振込み先", panel 1 the row's company name (empty below the
 // list).
 void NameCurrentEntry(const AppState& state, int row, const MainView& view);
 
 // A double-click on the grid with `row` current (-1: no row current, treated like an empty row).
-// Asks, then deletes the entry, moves the entries below it up by one and shows the new count and
-// total. Returns true when an entry was deleted.
+// Asks, then removes the entry; the entries below it move up by one. Returns true when an entry
+// was deleted.
 bool DeleteEntry(AppState& state, Dialogs& dialogs, int row, const MainView& view);
 
 // The add command's own part before the recipient master window opens: false (after the warning)

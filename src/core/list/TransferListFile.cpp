@@ -167,23 +167,7 @@ TransferListData TransferListOf(const AppState& state) {
     data.requestDate = state.RequestDate;
     data.executionDate = state.ExecutionDate;
     data.masterFile = state.MasterFileName;
-    const TransferList& list = state.Transfers;
-    for (int row = 1; row <= state.TransferCount && !list.RowEmpty(row); ++row) {
-        ListedTransfer transfer;
-        const int masterRow = list.MasterRow(row);
-        // The entry names its payee; the master row holds the payee's other fields.
-        if (state.RecipientMaster.Cell(CompanyName, masterRow) == list.Cell(EntryCompanyName, row)) {
-            for (int column = 0; column < 7; ++column)
-                transfer.payee[static_cast<std::size_t>(column)] = state.RecipientMaster.Cell(column, masterRow);
-        } else {
-            transfer.payee[CompanyName] = list.Cell(EntryCompanyName, row);
-        }
-        transfer.typedAmount = list.TypedAmount(row);
-        transfer.bearer = list.Bearer(row);
-        transfer.fee = list.Fee(row);
-        transfer.net = list.Amount(row);
-        data.transfers.push_back(std::move(transfer));
-    }
+    data.transfers = state.Transfers.Records();
     return data;
 }
 

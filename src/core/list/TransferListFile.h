@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "core/model/Money.h"
+#include "core/model/TransferList.h"
 
 namespace orvik {
 
@@ -31,14 +32,8 @@ inline constexpr const char* KeptListFileName = "orvik-last.orl";
 inline constexpr const char* ListFileFormat = "ORVIK-TRANSFER-LIST";
 inline constexpr int ListFileVersion = 1;
 
-struct ListedTransfer {
-    std::array<std::string, 7> payee;  // the master's seven fields, CP932
-    Yen typedAmount = 0;               // the amount as typed in the entry dialog
-    int bearer = 0;                    // FeeBearer (-1: none chosen)
-    Yen fee = 0;
-    Yen net = 0;  // the amount transferred
-    bool operator==(const ListedTransfer&) const = default;
-};
+// A transfer as the file holds it: the list's own record.
+using ListedTransfer = Transfer;
 
 struct TransferListData {
     std::chrono::year_month_day requestDate{};
@@ -69,8 +64,7 @@ std::string TransferListText(const TransferListData& data);
 // unknown bearer, an empty or repeated company name, more than 100 transfers.
 TransferListData ParseTransferList(std::string_view bytes);
 
-// The state's list as a file holds it: the window's dates, the master file's name and, for every
-// entry, the payee's fields from the master row it names.
+// The state's list as a file holds it: the window's dates, the master file's name and the transfers.
 TransferListData TransferListOf(const AppState& state);
 
 }  // namespace orvik

@@ -1,7 +1,5 @@
 #include "core/model/Money.h"
 
-#include "core/model/Table.h"
-
 namespace orvik {
 
 std::string CurrencyText(Yen value) {
@@ -116,12 +114,6 @@ std::optional<Yen> ParseAmountText(std::string_view text) {
     }
     if (digits == 0 || (grouped && groupDigits != 3)) return std::nullopt;
     return negative ? -value : value;
-}
-
-Yen TransferTotal(const TransferList& list) {
-    Yen total = 0;
-    for (int row = 1; !list.RowEmpty(row); ++row) total += list.Amount(row) + list.Fee(row);
-    return total;
 }
 
 }  // namespace orvik

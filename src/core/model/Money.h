@@ -6,8 +6,6 @@
 
 namespace orvik {
 
-class TransferList;
-
 // Money: whole yen in a signed 64-bit integer, everywhere an amount, a fee, a fee parameter or a
 // total passes. Never a floating-point type.
 using Yen = std::int64_t;
@@ -27,8 +25,5 @@ std::string CurrencyText(Yen value);
 // money text the box shows after a confirmation reads back. Nothing else is taken: no blanks, no
 // decimal point, no other grouping ("1,2,3"), no more than ten digits. nullopt for anything else.
 std::optional<Yen> ParseAmountText(std::string_view text);
-
-// The sum of every entry's Amount and Fee, walking from row 1 to the first empty row; exact.
-Yen TransferTotal(const TransferList& list);
 
 }  // namespace orvik

@@ -2,13 +2,10 @@
 // A table of text cells (CP932 bytes), the store behind a string grid. Row 0 holds the titles;
 // data rows start at 1. A cell that was never written reads as the empty text; rows grow on demand,
 // so a file may bring more rows than a window shows.
-#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "core/model/Money.h"
 
 namespace orvik {
 
@@ -93,46 +90,6 @@ enum MasterColumn : int {
     BranchName = 4,
     AccountType = 5,
     AccountNumber = 6,
-};
-
-// The transfer list: 3 text columns and five values per row: the net amount, the fee,
-// the payee's master row, the amount as typed in the entry dialog and who bears the fee (the
-// bearer box's index).
-enum TransferColumn : int { EntryCompanyName = 0, AmountText = 1, FeeText = 2 };
-
-class TransferList : public Table {
-public:
-    TransferList();
-
-    Yen Amount(int row) const;
-    Yen Fee(int row) const;
-    std::int32_t MasterRow(int row) const;
-    Yen TypedAmount(int row) const;
-    int Bearer(int row) const;
-    void SetAmount(int row, Yen value);
-    void SetFee(int row, Yen value);
-    void SetMasterRow(int row, std::int32_t value);
-    void SetTypedAmount(int row, Yen value);
-    void SetBearer(int row, int value);
-
-    // Also zero the row's array values / move them with the row.
-    void EmptyRow(int row) override;
-    void EmptyAllRows() override;
-    void MoveRowUp(int row) override;
-
-private:
-    // A row's values beside its texts; a row never set holds zeros.
-    struct RowValues {
-        Yen amount = 0;
-        Yen fee = 0;
-        std::int32_t masterRow = 0;
-        Yen typedAmount = 0;
-        int bearer = 0;
-    };
-    RowValues ValuesAt(int row) const;
-    // The row's values, made when missing; a negative row throws std::out_of_range.
-    RowValues& WritableValues(int row);
-    std::vector<RowValues> values_;
 };
 
 }  // namespace orvik

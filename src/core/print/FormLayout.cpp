@@ -70,34 +70,36 @@ void DrawPageHeader(Printer& printer, const PrintGeometry& geometry, const AppSt
 
 void DrawTransferRow(Printer& printer, const PrintGeometry& geometry, const AppState& state, int slot, int transfer) {
     const long double displacement = static_cast<long double>(slot - 1) * kRowPitch;
-    const Table& master = state.RecipientMaster;
-    const int row = state.Transfers.MasterRow(transfer);
+    const Transfer& record = state.Transfers.At(transfer - 1);
+    const auto field = [&record](MasterColumn column) -> const std::string& {
+        return record.payee[static_cast<std::size_t>(column)];
+    };
     auto put = [&](const FormItem& item, const std::string& text) { Put(printer, geometry, item, text, displacement); };
 
     SetPrintFont(printer, kRowItems[0]);
-    put(kRowItems[0], master.Cell(InstitutionName, row));  // R1
+    put(kRowItems[0], field(InstitutionName));  // R1
 
     SetPrintFont(printer, kRowItems[1]);
-    if (auto kind = KindIndex(master.Cell(InstitutionKind, row))) put(kRowItems[1], MarkerText(*kind));  // R2
+    if (auto kind = KindIndex(field(InstitutionKind))) put(kRowItems[1], MarkerText(*kind));  // R2
 
     SetPrintFont(printer, kRowItems[2]);
-    put(kRowItems[2], master.Cell(BranchName, row));  // R3
+    put(kRowItems[2], field(BranchName));  // R3
 
     SetPrintFont(printer, kRowItems[3]);
-    if (auto type = TypeIndex(master.Cell(AccountType, row))) put(kRowItems[3], MarkerText(*type));  // R4
+    if (auto type = TypeIndex(field(AccountType))) put(kRowItems[3], MarkerText(*type));  // R4
 
     SetPrintFont(printer, kRowItems[4]);
-    put(kRowItems[4], master.Cell(AccountNumber, row));  // R5
+    put(kRowItems[4], field(AccountNumber));  // R5
 
     SetPrintFont(printer, kRowItems[5]);
-    put(kRowItems[5], PadLeft(state.Transfers.Amount(transfer), kAmountColumnDigits));  // R6
-    put(kRowItems[6], PadLeft(state.Transfers.Fee(transfer), kFeeColumnDigits));        // R7
+    put(kRowItems[5], PadLeft(record.net, kAmountColumnDigits));  // R6
+    put(kRowItems[6], PadLeft(record.fee, kFeeColumnDigits));     // R7
 
     SetPrintFont(printer, kRowItems[7]);
-    put(kRowItems[7], master.Cell(CompanyName, row));  // R8
+    put(kRowItems[7], field(CompanyName));  // R8
 
     SetPrintFont(printer, kRowItems[8]);
-    put(kRowItems[8], master.Cell(Furigana, row));  // R9
+    put(kRowItems[8], field(Furigana));  // R9
 }
 
 void DrawPageFooter(Printer& printer, const PrintGeometry& geometry, int pageCount, int pageIndex, int rowsOnPage,

@@ -30,27 +30,11 @@ int PrintPageCount(int transferCount) {
     return pages;
 }
 
-PrintTotals ListTotals(const AppState& state, int transferCount) {
-    PrintTotals totals;
-    for (int k = 1; k <= transferCount; ++k) {
-        totals.amount += state.Transfers.Amount(k);
-        totals.fee += state.Transfers.Fee(k);
-    }
-    return totals;
-}
-
 namespace {
 
 // The sums of the transfers on page pageIndex (0-based): six a page, the last page the rest.
 PrintTotals PageTotals(const AppState& state, int pageIndex) {
-    PrintTotals totals;
-    const int first = kSlotsPerPage * pageIndex + 1;
-    const int last = std::min(first + kSlotsPerPage - 1, static_cast<int>(state.TransferCount));
-    for (int k = first; k <= last; ++k) {
-        totals.amount += state.Transfers.Amount(k);
-        totals.fee += state.Transfers.Fee(k);
-    }
-    return totals;
+    return state.Transfers.Totals(kSlotsPerPage * pageIndex, kSlotsPerPage);
 }
 
 }  // namespace
@@ -71,14 +55,14 @@ void CheckFigure(const std::string& what, std::int64_t value, int columnDigits) 
 }  // namespace
 
 void CheckPrintedFigures(const AppState& state) {
-    const int transferCount = state.TransferCount;
+    const int transferCount = state.Transfers.Count();
     for (int pageIndex = 0; kSlotsPerPage * pageIndex < transferCount; ++pageIndex) {
         const PrintTotals page = PageTotals(state, pageIndex);
         const std::string pageName = std::to_string(pageIndex + 1) + "枚目の";
         CheckFigure(pageName + kFooterItems[3].name, page.amount, kAmountColumnDigits);
         CheckFigure(pageName + kFooterItems[4].name, page.fee, kPageFeeColumnDigits);
     }
-    const PrintTotals grand = ListTotals(state, transferCount);
+    const PrintTotals grand = state.Transfers.Totals();
     CheckFigure(kTotalItems[1].name, grand.amount, kAmountColumnDigits);
     CheckFigure(kTotalItems[2].name, grand.fee, kListFeeColumnDigits);
 }
@@ -87,7 +71,7 @@ namespace {
 
 void PrintPages(const AppState& state, Printer& printer, const PrintGeometry& geometry, int pageCount,
                 const PrintTotals& grand) {
-    const int transferCount = state.TransferCount;
+    const int transferCount = state.Transfers.Count();
     int remaining = transferCount;
     int pageIndex = 0;
     while (remaining > 0) {
@@ -153,8 +137,8 @@ void PrintTransferForms(const AppState& state, Printer& printer) {
     SetUpPrinter(printer);
     const PrintGeometry geometry =
         MakePrintGeometry(printer, state.Sender.Field(PrintAdjustX), state.Sender.Field(PrintAdjustY));
-    const int pageCount = PrintPageCount(state.TransferCount);
-    const PrintTotals grand = ListTotals(state, state.TransferCount);
+    const int pageCount = PrintPageCount(state.Transfers.Count());
+    const PrintTotals grand = state.Transfers.Totals();
 
     printer.SetTitle(PrintJobTitle);
     printer.BeginDoc();
@@ -172,7 +156,7 @@ void PrintTransferForms(const AppState& state, Printer& printer) {
 
 void RunPrintJob(AppState& state, Dialogs& dialogs,
                  const std::function<void(const std::string& utf8Text)>& setMainPanel0) {
-    if (state.TransferCount == 0) {
+    if (state.Transfers.Count() == 0) {
         dialogs.Warning("振込先が有りません");
         return;
     }
@@ -191,7 +175,7 @@ void RunPrintJob(AppState& state, Dialogs& dialogs,
 
 void RunPrintPreview(AppState& state, Dialogs& dialogs,
                      const std::function<void(const std::string& utf8Text)>& setMainPanel0) {
-    if (state.TransferCount == 0) {
+    if (state.Transfers.Count() == 0) {
         dialogs.Warning("振込先が有りません");
         return;
     }

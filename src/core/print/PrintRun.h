@@ -6,6 +6,8 @@
 #include <functional>
 #include <string>
 
+#include "core/model/TransferList.h"
+
 namespace orvik {
 
 class Dialogs;
@@ -18,12 +20,8 @@ inline constexpr const char* PrintJobTitle = "ヌベラ";
 // Pages needed for `transferCount` transfers at six a page (1 for an empty list).
 int PrintPageCount(int transferCount);
 
-struct PrintTotals {
-    std::int64_t amount = 0;
-    std::int64_t fee = 0;
-};
-// The exact sums of Amount and Fee of list rows 1 to transferCount.
-PrintTotals ListTotals(const AppState& state, int transferCount);
+// A page's or the list's figures, as the list sums them.
+using PrintTotals = TransferTotals;
 
 // Every total the run would print (each page's amount and fee totals, the list's) against the
 // digits of its column on the form. The first total that does not fit throws PrinterError naming

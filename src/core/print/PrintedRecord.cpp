@@ -5,7 +5,8 @@
 #include <filesystem>
 
 #include "core/model/CommaText.h"
-#include "core/model/Table.h"
+#include "core/model/TransferList.h"
+#include "platform/Encoding.h"
 #include "platform/Errors.h"
 #include "platform/FileIO.h"
 
@@ -20,9 +21,10 @@ std::string PrintedRecordName(std::chrono::year_month_day requestDate) {
 }
 
 std::string PrintedRecordText(const TransferList& list) {
-    std::string text;
-    for (int row = 0; !list.RowEmpty(row); ++row) {
-        text += JoinCommaText({list.Cell(EntryCompanyName, row), list.Cell(AmountText, row), list.Cell(FeeText, row)});
+    std::string text = Sjis(kTransferTitles) + "\r\n";
+    for (const Transfer& transfer : list.Records()) {
+        text += JoinCommaText(
+            {ShownText(transfer, EntryCompanyName), ShownText(transfer, AmountText), ShownText(transfer, FeeText)});
         text += "\r\n";
     }
     return text;

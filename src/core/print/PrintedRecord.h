@@ -11,8 +11,8 @@ class TransferList;
 // "yymmdd.csv" of the date: 15 March 2024 gives "240315.csv".
 std::string PrintedRecordName(std::chrono::year_month_day requestDate);
 
-// The record's bytes: list rows 0 (the titles), 1, 2, ... up to the first row whose company name
-// is empty, each row's three texts in comma-text form, CP932, every line ending in CR LF.
+// The record's bytes: the titles, then every transfer's three texts as the grid shows them, each
+// line in comma-text form, CP932, ending in CR LF.
 std::string PrintedRecordText(const TransferList& list);
 
 // Writes the record through a temporary file and rename, so a failed write leaves an older record

@@ -22,14 +22,17 @@ void WriteRow(Table& master, int row, const PayeeFields& fields) {
     master.SetCell(AccountNumber, row, fields.accountNumber);
 }
 
-// A transfer refers to the payee of the row by its name or by its MasterRow.
-bool InTransferList(const AppState& state, int masterRow, const std::string& name) {
-    for (int row = 1; row <= kMaxTransfers; ++row) {
-        if (state.Transfers.RowEmpty(row)) continue;
-        if (state.Transfers.Cell(EntryCompanyName, row) == name) return true;
-        if (state.Transfers.MasterRow(row) == masterRow) return true;
-    }
-    return false;
+// The transfers to the payee of that name take the payee's new fields: a payee corrected in the
+// master is paid as corrected.
+void FollowModifiedPayee(AppState& state, const std::string& oldName) {
+    const int index = state.Transfers.Find(oldName);
+    if (index < 0) return;
+    Transfer transfer = state.Transfers.At(index);
+    for (int column = 0; column < 7; ++column)
+        transfer.payee[static_cast<std::size_t>(column)] = state.RecipientMaster.Cell(column, state.SelectedRow);
+    if (transfer == state.Transfers.At(index)) return;
+    state.ListUnsaved = true;
+    state.Transfers.Replace(index, std::move(transfer));
 }
 
 }  // namespace
@@ -100,8 +103,10 @@ DialogAfter ModifyPayee(AppState& state, Dialogs& dialogs, const PayeeFields& fi
         dialogs.Warning(kNoCompanyNameMessage);
         return DialogAfter::StayOpen;
     }
+    const std::string oldName = state.RecipientMaster.Cell(CompanyName, state.SelectedRow);
     WriteRow(state.RecipientMaster, state.SelectedRow, fields);
     state.MasterChanged = true;
+    FollowModifiedPayee(state, oldName);
     return DialogAfter::Close;
 }
 
@@ -116,7 +121,7 @@ DialogAfter DeletePayee(AppState& state, Dialogs& dialogs) {
     const std::string shownName = Cp932ToUtf8(name);
     if (dialogs.Warning(shownName + kAskDeleteSuffix, MsgButtons::OkCancel, MsgAnswer::Ok) != MsgAnswer::Ok)
         return DialogAfter::StayOpen;
-    if (InTransferList(state, selected, name)) {
+    if (state.Transfers.Find(name) >= 0) {
         dialogs.Beep();
         dialogs.Warning(shownName + " は振込先に登録されています、削除できません。");
         return DialogAfter::Close;
@@ -131,12 +136,6 @@ DialogAfter DeletePayee(AppState& state, Dialogs& dialogs) {
     while (!master.RowEmpty(row + 1)) {
         master.MoveRowUp(row);
         ++row;
-    }
-    // Rows selected + 1 .. row moved up by one: the transfers that named them follow.
-    for (int entry = 1; entry <= kMaxTransfers; ++entry) {
-        if (state.Transfers.RowEmpty(entry)) continue;
-        const int masterRow = state.Transfers.MasterRow(entry);
-        if (masterRow > selected && masterRow <= row) state.Transfers.SetMasterRow(entry, masterRow - 1);
     }
     return DialogAfter::Close;
 }

@@ -46,13 +46,13 @@ enum class DialogAfter { StayOpen, Close };
 // row MasterCount + 1 and MasterCount grows by one.
 DialogAfter RegisterPayee(AppState& state, Dialogs& dialogs, const PayeeFields& fields);
 
-// "修正登録": rewrites the payee of the SelectedRow. On a row that holds no payee it registers a
-// new payee exactly as RegisterPayee does, so MasterCount always counts every payee.
+// "修正登録": rewrites the payee of the SelectedRow; a transfer to that payee takes the new fields.
+// On a row that holds no payee it registers a new payee exactly as RegisterPayee does, so
+// MasterCount always counts every payee.
 DialogAfter ModifyPayee(AppState& state, Dialogs& dialogs, const PayeeFields& fields);
 
-// "削除": deletes the payee of the SelectedRow after confirmation, unless a transfer refers to it
-// by name or by MasterRow; the payees below move up one row and every transfer that named one of
-// them follows it.
+// "削除": deletes the payee of the SelectedRow after confirmation, unless a transfer is made to it;
+// the payees below move up one row (the transfers hold their payees' fields, so none follows).
 DialogAfter DeletePayee(AppState& state, Dialogs& dialogs);
 
 }  // namespace orvik

@@ -33,29 +33,25 @@ EntryResult ConfirmEntryAmount(AppState& state, Dialogs& dialogs, Yen amount, in
     return result;
 }
 
-AddOutcome AddTransfer(AppState& state, Dialogs& dialogs, const std::string& amountText, const std::string& feeText) {
+AddOutcome AddTransfer(AppState& state, Dialogs& dialogs, const EntryFigures& figures) {
     dialogs.Beep();
-    if (state.TransferCount >= kMaxTransfers) {
+    if (state.Transfers.Count() >= kMaxTransfers) {
         dialogs.Warning(kOverLimitMessage);
         return AddOutcome::LimitReached;
     }
-    const std::string& name = state.RecipientMaster.Cell(CompanyName, state.SelectedRow);
-    for (int row = 1; row <= state.TransferCount; ++row) {
-        if (state.Transfers.Cell(EntryCompanyName, row) == name) {
-            dialogs.Plain(kDuplicateNameMessage);
-            return AddOutcome::Duplicate;
-        }
+    Transfer transfer;
+    for (int column = 0; column < 7; ++column)
+        transfer.payee[static_cast<std::size_t>(column)] = state.RecipientMaster.Cell(column, state.SelectedRow);
+    if (state.Transfers.Find(transfer.CompanyName()) >= 0) {
+        dialogs.Plain(kDuplicateNameMessage);
+        return AddOutcome::Duplicate;
     }
-    const int row = ++state.TransferCount;
-    state.Transfers.SetMasterRow(row, state.SelectedRow);
-    state.Transfers.SetAmount(row, state.EntryAmount);
-    state.Transfers.SetFee(row, state.EntryFee);
-    state.Transfers.SetTypedAmount(row, state.EntryTypedAmount);
-    state.Transfers.SetBearer(row, state.EntryBearer);
-    state.Transfers.SetCell(EntryCompanyName, row, name);
-    state.Transfers.SetCell(AmountText, row, amountText);
-    state.Transfers.SetCell(FeeText, row, feeText);
+    transfer.typedAmount = figures.typedAmount;
+    transfer.bearer = figures.bearer;
+    transfer.fee = figures.fee;
+    transfer.net = figures.net;
     state.ListUnsaved = true;
+    state.Transfers.Add(std::move(transfer));
     return AddOutcome::Added;
 }
 

@@ -34,8 +34,17 @@ enum class AddOutcome {
     Duplicate,     // the payee is in the list already: nothing added; the dialog stays open
 };
 
-// Appends the SelectedRow's payee with EntryAmount and EntryFee as entry TransferCount + 1; the
-// texts are those shown in the result boxes (CP932).
-AddOutcome AddTransfer(AppState& state, Dialogs& dialogs, const std::string& amountText, const std::string& feeText);
+// The figures the entry dialog shows once an amount is confirmed, as numbers: the amount as typed,
+// who bears the fee, the fee and the amount transferred.
+struct EntryFigures {
+    Yen typedAmount = 0;
+    int bearer = PayeeBears;
+    Yen fee = 0;
+    Yen net = 0;
+};
+
+// Appends a transfer to the SelectedRow's payee (its fields as the master holds them now) with the
+// figures, as the list's last transfer.
+AddOutcome AddTransfer(AppState& state, Dialogs& dialogs, const EntryFigures& figures);
 
 }  // namespace orvik

@@ -124,20 +124,21 @@ ZenginRequest PrepareZengin(const AppState& state, const ZenginCodes& codes, con
     ResolveCodes(request.sender, codes, settings);
     CheckAccount(request.sender, sender.Field(OwnAccountType), sender.Field(OwnAccountNumber));
 
-    const Table& master = state.RecipientMaster;
     const TransferList& list = state.Transfers;
-    for (int row = 1; !list.RowEmpty(row); ++row) {
+    for (int index = 0; index < list.Count(); ++index) {
+        const Transfer& transfer = list.At(index);
+        const auto field = [&transfer](MasterColumn column) -> const std::string& {
+            return transfer.payee[static_cast<std::size_t>(column)];
+        };
         ZenginLine line;
-        line.listRow = row;
-        line.companyName = list.Cell(EntryCompanyName, row);
-        const int payee = list.MasterRow(row);
-        line.payee.key = {master.Cell(InstitutionName, payee), master.Cell(InstitutionKind, payee),
-                          master.Cell(BranchName, payee)};
+        line.listRow = index + 1;
+        line.companyName = transfer.CompanyName();
+        line.payee.key = {field(InstitutionName), field(InstitutionKind), field(BranchName)};
         ResolveCodes(line.payee, codes, settings);
-        CheckAccount(line.payee, master.Cell(AccountType, payee), master.Cell(AccountNumber, payee));
-        line.payeeKana = KanaField(master.Cell(Furigana, payee), 30, "フリガナ", line.payee.problems, line.kanaCut);
-        line.fee = list.Fee(row);
-        const Yen amount = list.Amount(row);
+        CheckAccount(line.payee, field(AccountType), field(AccountNumber));
+        line.payeeKana = KanaField(field(Furigana), 30, "フリガナ", line.payee.problems, line.kanaCut);
+        line.fee = transfer.fee;
+        const Yen amount = transfer.net;
         if (amount >= 1 && amount <= kMaxAmount)
             line.amount = amount;
         else
@@ -145,18 +146,11 @@ ZenginRequest PrepareZengin(const AppState& state, const ZenginCodes& codes, con
                                           " が1円以上・10桁以内の整数ではありません");
         request.lines.push_back(std::move(line));
     }
+    request.totals = list.Totals();
     return request;
 }
 
-ZenginTotals TotalsOf(const ZenginRequest& request) {
-    ZenginTotals totals;
-    totals.count = request.lines.size();
-    for (const ZenginLine& line : request.lines) {
-        totals.amount += line.amount;
-        totals.fee += line.fee;
-    }
-    return totals;
-}
+ZenginTotals TotalsOf(const ZenginRequest& request) { return request.totals; }
 
 std::string ZenginCheckMessage(const ZenginRequest& request) {
     if (request.lines.empty()) return "振込先一覧に振込がありません。全銀データは作成できません。";

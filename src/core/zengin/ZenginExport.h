@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/model/TransferList.h"
 #include "core/zengin/ZenginCodes.h"
 #include "core/zengin/ZenginRecords.h"
 #include "core/zengin/ZenginSettings.h"
@@ -47,9 +48,10 @@ struct ZenginRequest {
     std::chrono::year_month_day executionDate{};
     char transferKind = '7';  // 振込指定区分 of every data record
     std::vector<ZenginLine> lines;
+    TransferTotals totals;  // the list's figures, one line per transfer
 };
 
-// Builds the request from the transfer list (rows 1 to the first empty row), the sender master
+// Builds the request from the transfer list (every transfer, in order), the sender master
 // and the codes: codes the user set in zengin.ini first, then the name rule of ZenginCodes.
 ZenginRequest PrepareZengin(const AppState& state, const ZenginCodes& codes, const ZenginSettings& settings);
 
@@ -61,12 +63,9 @@ char AccountTypeDigit(std::string_view cp932Type);
 // entry that cannot be written with its row, name and reasons.
 std::string ZenginCheckMessage(const ZenginRequest& request);
 
-// What the request adds up to: its lines, the amounts they transfer and the fees beside them.
-struct ZenginTotals {
-    std::size_t count = 0;
-    std::int64_t amount = 0;
-    std::int64_t fee = 0;
-};
+// What the request adds up to: its lines, the amounts they transfer and the fees beside them, as
+// the transfer list sums them.
+using ZenginTotals = TransferTotals;
 ZenginTotals TotalsOf(const ZenginRequest& request);
 
 // The file's bytes. Only for a request without a check message.

@@ -120,9 +120,7 @@ TEST(TransferListFile, TheStateGivesEachEntryItsPayeeTypedAmountAndBearer) {
     state.MasterFileName = "/w/sample.orv";
     test::AppendPayee(state, {"山田商事", "ﾔﾏﾀﾞ", "みなと", "銀行", "本店", "普通", "1234567"});
     test::AppendPayee(state, {"川口工業", "ｶﾜｸﾞﾁ", "なにわ", "信金", "北", "当座", "7654321"});
-    test::AppendTransfer(state, Sjis("川口工業"), 29370, 630, 2);
-    state.Transfers.SetTypedAmount(1, 30000);
-    state.Transfers.SetBearer(1, PayeeBears);
+    test::AppendTransfer(state, Sjis("川口工業"), 29370, 630, 2, 30000, PayeeBears);
     const TransferListData data = TransferListOf(state);
     ASSERT_EQ(data.transfers.size(), 1u);
     EXPECT_EQ(data.masterFile, "/w/sample.orv");

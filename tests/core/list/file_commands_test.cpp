@@ -1,6 +1,7 @@
 // Open and Save of the recipient master file without a window: the question, discarding, the
 // status texts, the dialogs' proposed names, and what a failing file leaves behind.
 #include "core/list/FileCommands.h"
+#include "core/list/TransferListCommands.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -37,11 +38,13 @@ class FileCommands : public ::testing::Test {
 protected:
     ~FileCommands() override { SetFileFaultHook(nullptr); }
 
-    // A transfer entry and a payee, so that both tables hold data.
+    // A transfer entry and a payee, so that both tables hold data; from then on the total and the
+    // count follow the list as the main window's do.
     void HoldData() {
         state.RecipientMaster.SetRowCommaText(1, Sjis("既存商事,ｷｿﾞﾝ,中央,銀行,本店,普通,1"));
         state.MasterCount = 1;
         test::AppendTransfer(state, Sjis("既存商事"), 1000, 105, 1);
+        figures = ShowListFigures(state.Transfers, view.View());
     }
 
     std::string WriteFile(const char* name, const std::string& bytes) {
@@ -55,6 +58,7 @@ protected:
     FakeDialogs dialogs;
     RecordedView view;
     RecipientFileCommands commands{state, dialogs, view.View()};
+    TransferList::Subscription figures;
 };
 
 TEST_F(FileCommands, OpenWithNoDataAsksNothingAndReadsTheFile) {
@@ -133,8 +137,8 @@ TEST_F(FileCommands, OpenAnsweredCancelChangesNothing) {
     EXPECT_TRUE(view.main.empty());
     EXPECT_TRUE(view.master.empty());
     EXPECT_EQ(state.MasterCount, 1);
-    EXPECT_EQ(state.TransferCount, 1);
-    EXPECT_EQ(state.Transfers.Amount(1), 1000);
+    EXPECT_EQ(state.Transfers.Count(), 1);
+    EXPECT_EQ(state.Transfers.At(0).net, 1000);
     EXPECT_EQ(state.RecipientMaster.Cell(CompanyName, 1), Sjis("既存商事"));
 }
 
@@ -151,14 +155,14 @@ TEST_F(FileCommands, OpenOverUnsavedWorkNamesItAndDefaultsToNo) {
     EXPECT_EQ(dialogs.LastMessage().buttons, MsgButtons::YesNo);
     EXPECT_EQ(dialogs.LastMessage().defaultAnswer, MsgAnswer::No);
     EXPECT_TRUE(dialogs.openRequests.empty());
-    EXPECT_EQ(state.TransferCount, 1);
+    EXPECT_EQ(state.Transfers.Count(), 1);
     EXPECT_EQ(state.MasterCount, 1);
 
     // はい discards both, and nothing is unsaved any more.
     dialogs.AnswerNext(MsgAnswer::Yes);
     commands.Open();
     EXPECT_EQ(dialogs.openRequests.size(), 1u);
-    EXPECT_EQ(state.TransferCount, 0);
+    EXPECT_EQ(state.Transfers.Count(), 0);
     EXPECT_FALSE(state.MasterChanged);
     EXPECT_FALSE(state.ListUnsaved);
 }
@@ -172,12 +176,9 @@ TEST_F(FileCommands, OpenAnsweredOkThenCancelledLeavesEverythingEmpty) {
 
     EXPECT_EQ(dialogs.events, (std::vector<std::string>{std::string("message:") + kDiscardQuestion, "open"}));
     EXPECT_FALSE(state.RecipientMaster.HoldsData());
-    EXPECT_FALSE(state.Transfers.HoldsData());
-    EXPECT_EQ(state.Transfers.Amount(1), 0);
-    EXPECT_EQ(state.Transfers.Fee(1), 0);
-    EXPECT_EQ(state.Transfers.MasterRow(1), 0);
+    EXPECT_TRUE(state.Transfers.Empty());
     EXPECT_EQ(state.MasterCount, 0);
-    EXPECT_EQ(state.TransferCount, 0);
+    EXPECT_EQ(state.Transfers.Count(), 0);
     EXPECT_EQ(view.total, "\\0");
     EXPECT_EQ(view.main[2], "振込数=0");
     EXPECT_EQ(view.master[4], "登録数=0");
@@ -197,8 +198,8 @@ TEST_F(FileCommands, OpenWithDataAnsweredOkReplacesBothTables) {
 
     EXPECT_EQ(state.MasterCount, 1);
     EXPECT_EQ(state.RecipientMaster.Cell(CompanyName, 1), Sjis("新規"));
-    EXPECT_FALSE(state.Transfers.HoldsData());
-    EXPECT_EQ(state.TransferCount, 0);
+    EXPECT_TRUE(state.Transfers.Empty());
+    EXPECT_EQ(state.Transfers.Count(), 0);
     EXPECT_EQ(view.master[4], "登録数=1");
 }
 
@@ -309,6 +310,7 @@ struct User {
     FakeDialogs dialogs;
     RecordedView view;
     RecipientFileCommands commands{state, dialogs, view.View()};
+    TransferList::Subscription figures;
 };
 
 // Two users open the same file; A changes payee 1 and saves, then B changes payee 2 and saves.

@@ -9,6 +9,7 @@
 
 #include "core/AppState.h"
 #include "core/list/FileCommands.h"
+#include "core/list/TransferListCommands.h"
 #include "core/transfer/Fees.h"
 #include "platform/Encoding.h"
 #include "platform/Errors.h"
@@ -72,6 +73,8 @@ protected:
     RecordedView view;
     RecipientFileCommands masterCommands{state, dialogs, view.View()};
     ListFileCommands commands{state, dialogs, view.View(), masterCommands};
+    // The total and the count follow the list, as the main window's do.
+    TransferList::Subscription figures = ShowListFigures(state.Transfers, view.View());
 };
 
 TEST_F(ListFileCommandsTest, OpeningLastMonthsListAgainstAnEditedMasterAndANewFeeTable) {
@@ -93,7 +96,7 @@ TEST_F(ListFileCommandsTest, OpeningLastMonthsListAgainstAnEditedMasterAndANewFe
     EXPECT_TRUE(state.MasterChanged);
     EXPECT_TRUE(state.ListUnsaved);  // the fees changed: not the list the file holds
     // The transfers in their order, each fee worked out again from the amount as typed.
-    ASSERT_EQ(state.TransferCount, 3);
+    ASSERT_EQ(state.Transfers.Count(), 3);
     const struct {
         const char* name;
         Yen net, fee, typed;
@@ -103,14 +106,17 @@ TEST_F(ListFileCommandsTest, OpeningLastMonthsListAgainstAnEditedMasterAndANewFe
                 {"千田物産", 10000, 0, 10000, NoFee, 3}};
     for (int row = 1; row <= 3; ++row) {
         const auto& want = rows[row - 1];
-        EXPECT_EQ(state.Transfers.Cell(EntryCompanyName, row), Sjis(want.name)) << row;
-        EXPECT_EQ(state.Transfers.Amount(row), want.net) << row;
-        EXPECT_EQ(state.Transfers.Fee(row), want.fee) << row;
-        EXPECT_EQ(state.Transfers.Cell(AmountText, row), CurrencyText(want.net)) << row;
-        EXPECT_EQ(state.Transfers.Cell(FeeText, row), CurrencyText(want.fee)) << row;
-        EXPECT_EQ(state.Transfers.TypedAmount(row), want.typed) << row;
-        EXPECT_EQ(state.Transfers.Bearer(row), want.bearer) << row;
-        EXPECT_EQ(state.Transfers.MasterRow(row), want.masterRow) << row;
+        const Transfer& transfer = state.Transfers.At(row - 1);
+        EXPECT_EQ(transfer.CompanyName(), Sjis(want.name)) << row;
+        EXPECT_EQ(transfer.net, want.net) << row;
+        EXPECT_EQ(transfer.fee, want.fee) << row;
+        EXPECT_EQ(transfer.typedAmount, want.typed) << row;
+        EXPECT_EQ(transfer.bearer, want.bearer) << row;
+        // The payee as the master holds it now.
+        for (int column = 0; column < 7; ++column)
+            EXPECT_EQ(transfer.payee[static_cast<std::size_t>(column)],
+                      state.RecipientMaster.Cell(column, want.masterRow))
+                << row << "/" << column;
     }
     EXPECT_EQ(view.total, CurrencyText(29340 + 660 + 50000 + 880 + 10000));
     EXPECT_EQ(view.main[2], "振込数=3");
@@ -141,7 +147,7 @@ TEST_F(ListFileCommandsTest, AnUnchangedListOpensWithoutAWordAndSavesBackTheSame
     dialogs.ChooseFileNext(folder.File("last.orl"));
     commands.Open();
     EXPECT_TRUE(dialogs.messages.empty());
-    EXPECT_EQ(state.TransferCount, 3);
+    EXPECT_EQ(state.Transfers.Count(), 3);
     EXPECT_FALSE(state.ListUnsaved);
 
     state.MasterFileName = "master.orv";
@@ -166,7 +172,7 @@ TEST_F(ListFileCommandsTest, TheNotesOfAHundredTransfersShowTheFirstTen) {
 
     commands.Open();
 
-    EXPECT_EQ(state.TransferCount, 100);
+    EXPECT_EQ(state.Transfers.Count(), 100);
     ASSERT_EQ(dialogs.messages.size(), 1u);
     const std::string& text = dialogs.LastMessage().text;
     EXPECT_LT(text.size(), 3000u);
@@ -177,7 +183,8 @@ TEST_F(ListFileCommandsTest, TheNotesOfAHundredTransfersShowTheFirstTen) {
 
 TEST_F(ListFileCommandsTest, AFileThatIsNotAListChangesNothing) {
     test::AppendPayee(state, {"既存", "ｷ", "み", "銀行", "本店", "普通", "1"});
-    test::AppendTransfer(state, Sjis("既存"), 1000, 0, 1);
+    test::AppendTransfer(state, Sjis("既存"), 1000, 0, 1);  // kept in the working folder as added
+    const std::string kept = ReadBytes(KeptListFileName);
     WriteBytes(folder.File("master.orv"), Sjis(kMasterLineA));
     dialogs.ChooseFileNext(folder.File("master.orv"));
 
@@ -189,28 +196,27 @@ TEST_F(ListFileCommandsTest, AFileThatIsNotAListChangesNothing) {
               "「" + folder.File("master.orv") +
                   "」は振込一覧として読めません。何も変えていません。\r1 行目: 振込一覧のファイルではありません"
                   "（1 行目が \"ORVIK-TRANSFER-LIST,版\" ではありません）");
-    EXPECT_EQ(state.TransferCount, 1);
-    EXPECT_EQ(state.Transfers.Cell(EntryCompanyName, 1), Sjis("既存"));
+    EXPECT_EQ(state.Transfers.Count(), 1);
+    EXPECT_EQ(state.Transfers.At(0).CompanyName(), Sjis("既存"));
     EXPECT_EQ(state.MasterCount, 1);
-    EXPECT_FALSE(std::filesystem::exists(KeptListFileName));
+    EXPECT_EQ(ReadBytes(KeptListFileName), kept);
 }
 
 TEST_F(ListFileCommandsTest, RestoreAtStartAfterAWriteCutBetweenTheTemporaryFileAndTheRename) {
     WriteBytes(folder.File("master.orv"), Sjis(kMasterLineA) + Sjis(kMasterLineB) + Sjis(kMasterLineC));
     SetFees(state.Sender, "630", "840");
     masterCommands.OpenPath(folder.File("master.orv"));
-    test::AppendTransfer(state, Sjis("安田商事"), 29370, 630, 1);
-    test::AppendTransfer(state, Sjis("坂井工業"), 50000, 840, 2);
-    for (int row : {1, 2}) state.Transfers.SetTypedAmount(row, 30000 + 20000 * (row - 1));
-    state.Transfers.SetBearer(2, RequesterBears);
+    test::AppendTransfer(state, Sjis("安田商事"), 29370, 630, 1, 30000, PayeeBears);
+    test::AppendTransfer(state, Sjis("坂井工業"), 50000, 840, 2, 50000, RequesterBears);
     KeepTransferList(state);
     const std::string kept = ReadBytes(KeptListFileName);
 
-    // The third transfer's copy is written to its temporary file, then the run ends before the rename.
-    test::AppendTransfer(state, Sjis("千田物産"), 10000, 0, 3);
+    // The third transfer's copy is written to its temporary file, then the run ends before the rename:
+    // the list was changed, and the copy's failure reaches the one who changed it.
     SetFileFaultHook([](std::string_view step, const std::string&) { return step == "rename" ? EIO : 0; });
-    EXPECT_THROW(KeepTransferList(state), InOutError);
+    EXPECT_THROW(test::AppendTransfer(state, Sjis("千田物産"), 10000, 0, 3), InOutError);
     SetFileFaultHook(nullptr);
+    EXPECT_EQ(state.Transfers.Count(), 3);
     EXPECT_EQ(ReadBytes(KeptListFileName), kept);
     EXPECT_EQ(folder.Names(), (std::vector<std::string>{"master.orv", KeptListFileName}));
 
@@ -226,8 +232,8 @@ TEST_F(ListFileCommandsTest, RestoreAtStartAfterAWriteCutBetweenTheTemporaryFile
     EXPECT_EQ(nextDialogs.messages[0].buttons, MsgButtons::YesNo);
     EXPECT_EQ(nextDialogs.messages[0].defaultAnswer, MsgAnswer::Yes);
     EXPECT_EQ(next.MasterCount, 3);
-    ASSERT_EQ(next.TransferCount, 2);
-    EXPECT_EQ(next.Transfers.Cell(EntryCompanyName, 2), Sjis("坂井工業"));
+    ASSERT_EQ(next.Transfers.Count(), 2);
+    EXPECT_EQ(next.Transfers.At(1).CompanyName(), Sjis("坂井工業"));
     EXPECT_TRUE(next.ListUnsaved);
 
     // Answered いいえ: nothing changes.
@@ -238,7 +244,7 @@ TEST_F(ListFileCommandsTest, RestoreAtStartAfterAWriteCutBetweenTheTemporaryFile
     ListFileCommands declinedCommands{declined, declinedDialogs, view.View(), declinedMaster};
     declinedCommands.OfferRestore();
     EXPECT_EQ(declinedDialogs.messages.size(), 1u);
-    EXPECT_EQ(declined.TransferCount, 0);
+    EXPECT_EQ(declined.Transfers.Count(), 0);
     EXPECT_EQ(declined.MasterCount, 0);
 }
 
@@ -265,7 +271,7 @@ TEST(QuitQuestion, NamesWhatWouldBeLostWithNoAsTheDefault) {
     };
     for (const auto& c : cases) {
         AppState state;
-        state.TransferCount = 7;
+        for (int i = 1; i <= 7; ++i) test::AppendTransfer(state, "P" + std::to_string(i), 1000, 0, 1);
         state.MasterChanged = c.masterChanged;
         state.ListUnsaved = c.listUnsaved;
         FakeDialogs dialogs;

@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "core/AppState.h"
 #include "core/model/Money.h"
+#include "core/model/TransferList.h"
 #include "platform/Encoding.h"
 #include "support/Entries.h"
 #include "support/FakeDialogs.h"
@@ -24,31 +27,32 @@ struct Entry {
 
 class TransferListCommands : public ::testing::Test {
 protected:
+    // Puts the entries into the list, each with a typed amount of its own, then lets the figures
+    // follow the list as the main window does.
     void Fill(std::initializer_list<Entry> entries) {
-        for (const Entry& e : entries) test::AppendTransfer(state, Sjis(e.name), e.amount, e.fee, e.masterRow);
+        for (const Entry& e : entries) {
+            test::AppendTransfer(state, Sjis(e.name), e.amount, e.fee, e.masterRow, e.amount + e.fee, e.masterRow % 3);
+            added[Sjis(e.name)] = state.Transfers.At(state.Transfers.Count() - 1);
+        }
+        figures = ShowListFigures(state.Transfers, view.View());
     }
 
-    void ExpectRow(int row, const char* name, Yen amount, Yen fee, int masterRow) {
+    // Row `row` holds the entry of that name, every field as it was added.
+    void ExpectRow(int row, const char* name, Yen amount, Yen fee) {
         SCOPED_TRACE("row " + std::to_string(row));
-        EXPECT_EQ(state.Transfers.Cell(EntryCompanyName, row), Sjis(name));
-        EXPECT_EQ(state.Transfers.Cell(AmountText, row), CurrencyText(amount));
-        EXPECT_EQ(state.Transfers.Cell(FeeText, row), CurrencyText(fee));
-        EXPECT_EQ(state.Transfers.Amount(row), amount);
-        EXPECT_EQ(state.Transfers.Fee(row), fee);
-        EXPECT_EQ(state.Transfers.MasterRow(row), masterRow);
-    }
-
-    void ExpectEmptyRow(int row) {
-        SCOPED_TRACE("row " + std::to_string(row));
-        for (int column = 0; column < 3; ++column) EXPECT_EQ(state.Transfers.Cell(column, row), "");
-        EXPECT_EQ(state.Transfers.Amount(row), 0);
-        EXPECT_EQ(state.Transfers.Fee(row), 0);
-        EXPECT_EQ(state.Transfers.MasterRow(row), 0);
+        ASSERT_LE(row, state.Transfers.Count());
+        const Transfer& transfer = state.Transfers.At(row - 1);
+        EXPECT_EQ(transfer.CompanyName(), Sjis(name));
+        EXPECT_EQ(transfer.net, amount);
+        EXPECT_EQ(transfer.fee, fee);
+        EXPECT_EQ(transfer, added[Sjis(name)]);
     }
 
     AppState state;
     FakeDialogs dialogs;
     test::RecordedView view;
+    std::map<std::string, Transfer> added;
+    TransferList::Subscription figures;
 };
 
 TEST_F(TransferListCommands, DeletingTheFirstOfThreeMovesTheOthersUp) {
@@ -63,10 +67,9 @@ TEST_F(TransferListCommands, DeletingTheFirstOfThreeMovesTheOthersUp) {
     EXPECT_EQ(dialogs.LastMessage().icon, MsgIcon::Warning);
     EXPECT_EQ(dialogs.LastMessage().buttons, MsgButtons::YesNo);
     EXPECT_EQ(dialogs.beeps, 1);
-    ExpectRow(1, "乙商事", 2000, 210, 2);
-    ExpectRow(2, "丙商事", 3000, 315, 7);
-    ExpectEmptyRow(3);
-    EXPECT_EQ(state.TransferCount, 2);
+    ExpectRow(1, "乙商事", 2000, 210);
+    ExpectRow(2, "丙商事", 3000, 315);
+    EXPECT_EQ(state.Transfers.Count(), 2);
     EXPECT_EQ(view.main[0], "甲商事");
     EXPECT_EQ(view.main[1], "甲商事 を削除しました");
     EXPECT_EQ(view.main[2], "振込数=2");
@@ -77,15 +80,14 @@ TEST_F(TransferListCommands, DeletingTheFirstOfThreeMovesTheOthersUp) {
 TEST_F(TransferListCommands, DeletingTheOnlyOrTheLastEntryMovesNothing) {
     Fill({{"甲商事", 1000, 105, 1}});
     EXPECT_TRUE(DeleteEntry(state, dialogs, 1, view.View()));  // the default answer is Yes
-    ExpectEmptyRow(1);
-    EXPECT_EQ(state.TransferCount, 0);
+    EXPECT_EQ(state.Transfers.Count(), 0);
     EXPECT_EQ(view.main[2], "振込数=0");
     EXPECT_EQ(view.total, "\\0");
 
     Fill({{"甲商事", 1000, 105, 1}, {"乙商事", 2000, 210, 2}});
     EXPECT_TRUE(DeleteEntry(state, dialogs, 2, view.View()));
-    ExpectRow(1, "甲商事", 1000, 105, 1);
-    ExpectEmptyRow(2);
+    ExpectRow(1, "甲商事", 1000, 105);
+    EXPECT_EQ(state.Transfers.Count(), 1);
     EXPECT_EQ(view.total, "\\1,105");
 }
 
@@ -96,9 +98,9 @@ TEST_F(TransferListCommands, AnsweringNoChangesNothingButTheNames) {
 
     EXPECT_FALSE(DeleteEntry(state, dialogs, 2, view.View()));
 
-    ExpectRow(1, "甲商事", 1000, 105, 1);
-    ExpectRow(2, "乙商事", 2000, 210, 2);
-    EXPECT_EQ(state.TransferCount, 2);
+    ExpectRow(1, "甲商事", 1000, 105);
+    ExpectRow(2, "乙商事", 2000, 210);
+    EXPECT_EQ(state.Transfers.Count(), 2);
     EXPECT_EQ(view.main[0], "乙商事");
     EXPECT_EQ(view.main[1], "");
     EXPECT_EQ(view.main[2], "振込数=2");
@@ -118,7 +120,7 @@ TEST_F(TransferListCommands, NothingToDeleteBelowTheListOrWithNoCurrentRow) {
         EXPECT_EQ(dialogs.LastMessage().buttons, MsgButtons::Ok);
     }
     EXPECT_TRUE(view.main.empty());
-    EXPECT_EQ(state.TransferCount, 1);
+    EXPECT_EQ(state.Transfers.Count(), 1);
 }
 
 TEST_F(TransferListCommands, TheCurrentRowIsNamed) {

@@ -4,8 +4,6 @@
 
 #include <cstdint>
 
-#include "core/model/Table.h"
-
 namespace orvik {
 namespace {
 
@@ -39,36 +37,6 @@ TEST(Money, CurrencyText) {
             EXPECT_EQ(ParseAmountText(c.text), c.value) << c.text;
         }
     }
-}
-
-struct Entry {
-    const char* name;
-    Yen amount;
-    Yen fee;
-};
-
-Yen TotalOf(std::initializer_list<Entry> entries) {
-    TransferList list;
-    int row = 1;
-    for (const auto& entry : entries) {
-        list.SetCell(EntryCompanyName, row, entry.name);
-        list.SetAmount(row, entry.amount);
-        list.SetFee(row, entry.fee);
-        ++row;
-    }
-    return TransferTotal(list);
-}
-
-TEST(Money, TransferTotalIsExact) {
-    EXPECT_EQ(TotalOf({}), 0);
-    EXPECT_EQ(CurrencyText(TotalOf({})), "\\0");
-    EXPECT_EQ(CurrencyText(TotalOf({{"A", 1000, 105}, {"B", 2000, 210}})), "\\3,315");
-    // The walk stops at the first empty row.
-    EXPECT_EQ(TotalOf({{"A", 1000, 105}, {"", 5000, 5}, {"C", 7000, 7}}), 1105);
-    // No yen is lost, however large the sum.
-    EXPECT_EQ(TotalOf({{"A", 16777216, 1}, {"B", 1, 1}}), 16777219);
-    EXPECT_EQ(TotalOf({{"A", 123456474, 315}}), 123456789);
-    EXPECT_EQ(TotalOf({{"A", 9999999999, 630}, {"B", 9999999999, 99999}}), 20000100627);
 }
 
 }  // namespace

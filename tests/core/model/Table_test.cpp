@@ -114,41 +114,5 @@ TEST(Table, ObserverHearsEveryChange) {
     EXPECT_EQ(changes, 2);
 }
 
-TEST(TransferList, ArrayValuesMoveWithTheirRowAndAreZeroedWhenEmptied) {
-    TransferList list;
-    const char* names[] = {"", "A", "B", "C"};
-    for (int row = 1; row <= 3; ++row) {
-        list.SetCell(EntryCompanyName, row, names[row]);
-        list.SetCell(AmountText, row, "\\1,000");
-        list.SetCell(FeeText, row, "\\420");
-        list.SetAmount(row, 1000 * row);
-        list.SetFee(row, 100 * row);
-        list.SetMasterRow(row, row + 10);
-        list.SetTypedAmount(row, 1100 * row);
-        list.SetBearer(row, row - 1);
-    }
-    list.MoveRowUp(2);  // deletes B: C moves up, its old row is emptied
-    EXPECT_EQ(list.Cell(EntryCompanyName, 2), "C");
-    EXPECT_EQ(list.Cell(AmountText, 2), "\\1,000");
-    EXPECT_EQ(list.Amount(2), 3000);
-    EXPECT_EQ(list.Fee(2), 300);
-    EXPECT_EQ(list.MasterRow(2), 13);
-    EXPECT_EQ(list.TypedAmount(2), 3300);
-    EXPECT_EQ(list.Bearer(2), 2);
-    EXPECT_EQ(list.Cell(EntryCompanyName, 3), "");
-    EXPECT_EQ(list.Amount(3), 0);
-    EXPECT_EQ(list.Fee(3), 0);
-    EXPECT_EQ(list.MasterRow(3), 0);
-    EXPECT_EQ(list.TypedAmount(3), 0);
-    EXPECT_EQ(list.Bearer(3), 0);
-
-    list.EmptyAllRows();
-    EXPECT_EQ(list.HoldsData(), false);
-    EXPECT_EQ(list.Amount(1), 0);
-    EXPECT_EQ(list.MasterRow(2), 0);
-    EXPECT_EQ(list.TypedAmount(1), 0);
-    EXPECT_EQ(list.Bearer(2), 0);
-}
-
 }  // namespace
 }  // namespace orvik

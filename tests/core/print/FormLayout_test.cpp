@@ -84,7 +84,7 @@ protected:
 
 TEST_F(RowTest, MarkersStandAtTheirCodeTableIndex) {
     // Slot 3: kind その他 (index 4) and type 普通 (index 0).
-    state.RecipientMaster.SetCell(InstitutionKind, 1, Sjis("その他"));
+    test::SetPayeeField(state, 1, InstitutionKind, Sjis("その他"));
     DrawTransferRow(printer, geometry, state, 3, 1);
     EXPECT_EQ(std::vector<std::string>({Sjis("　　　　●")}), At(1707, 3098));
     EXPECT_EQ(std::vector<std::string>({Sjis("●")}), At(419, 3346));
@@ -93,8 +93,8 @@ TEST_F(RowTest, MarkersStandAtTheirCodeTableIndex) {
 TEST_F(RowTest, UnknownKindOrTypeGetsNoMarker) {
     for (const char* text : {"", " ", "銀行 ", "ゆうちょ"}) {
         printer.texts.clear();
-        state.RecipientMaster.SetCell(InstitutionKind, 1, Sjis(text));
-        state.RecipientMaster.SetCell(AccountType, 1, Sjis(text));
+        test::SetPayeeField(state, 1, InstitutionKind, Sjis(text));
+        test::SetPayeeField(state, 1, AccountType, Sjis(text));
         DrawTransferRow(printer, geometry, state, 1, 1);
         EXPECT_EQ(std::vector<std::string>(), At(1707, 1600)) << text;
         EXPECT_EQ(std::vector<std::string>(), At(419, 1848)) << text;
@@ -103,8 +103,8 @@ TEST_F(RowTest, UnknownKindOrTypeGetsNoMarker) {
 }
 
 TEST_F(RowTest, EmptyCellsPrintNothingButTheRestOfTheRowPrints) {
-    for (int column : {CompanyName, Furigana, InstitutionName, BranchName, AccountNumber})
-        state.RecipientMaster.SetCell(column, 1, "");
+    for (MasterColumn column : {CompanyName, Furigana, InstitutionName, BranchName, AccountNumber})
+        test::SetPayeeField(state, 1, column, "");
     DrawTransferRow(printer, geometry, state, 1, 1);
     EXPECT_EQ(std::vector<std::string>({""}), At(325, 1588));
     EXPECT_EQ(std::vector<std::string>({"     86000"}), At(2451, 1848));
@@ -123,7 +123,7 @@ TEST_F(RowTest, HeaderStopsAtTheDatesWhenYearOffsetIsNoInteger) {
 }
 
 TEST_F(RowTest, FeeWiderThanItsFieldRunsPastIt) {
-    state.Transfers.SetFee(1, 10000);
+    test::SetFee(state, 1, 10000);
     DrawTransferRow(printer, geometry, state, 1, 1);
     EXPECT_EQ(std::vector<std::string>({"10000"}), At(4151, 1848));
 }

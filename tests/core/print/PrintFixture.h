@@ -27,15 +27,10 @@ inline void SetSender(AppState& state) {
         std::chrono::year_month_day{std::chrono::year{2024}, std::chrono::month{4}, std::chrono::day{1}};
 }
 
-// Appends a transfer for master row `masterRow`, with its texts as the main window shows them.
-inline void AddTransfer(AppState& state, int masterRow, Yen amount, Yen fee, const std::string& amountText = "",
-                        const std::string& feeText = "") {
-    AppendTransfer(state, state.RecipientMaster.Cell(CompanyName, masterRow), amount, fee, masterRow,
-                   amountText.empty() ? std::to_string(amount) : amountText,
-                   feeText.empty() ? std::to_string(fee) : feeText);
+// Appends a transfer for master row `masterRow`.
+inline void AddTransfer(AppState& state, int masterRow, Yen amount, Yen fee) {
+    AppendTransfer(state, state.RecipientMaster.Cell(CompanyName, masterRow), amount, fee, masterRow);
 }
-
-inline void SetListTitles(AppState& state) { state.Transfers.SetRowCommaText(0, Sjis("会社名,振込金額,手数料")); }
 
 inline const Payee kPayees[] = {
     {"山田工業株式会社", "ﾔﾏﾀﾞｺｳｷﾞｮｳ", "みずなみ", "銀行", "本店", "普通", "1234567"},

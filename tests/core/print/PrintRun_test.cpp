@@ -183,9 +183,9 @@ TEST(PrintRunTest, TransfersFillSixSlotsAPageWithFootersAndFirstPageTotals) {
 TEST(PrintRunTest, LargeAmountsAndTotalsAreExactToTheYen) {
     AppState state;
     test::BuildRequest(state, 6);
-    for (int i = 1; i <= 5; ++i) state.Transfers.SetAmount(i, 1666666666);
-    state.Transfers.SetAmount(6, 1666666669);
-    state.Transfers.SetFee(6, 9999);
+    for (int i = 1; i <= 5; ++i) test::SetNet(state, i, 1666666666);
+    test::SetNet(state, 6, 1666666669);
+    test::SetFee(state, 6, 9999);
     RecordingPrinter printer;
     PrintTransferForms(state, printer);
     // The amount column, top to bottom: R6 of the six slots, F4, G2.
@@ -211,27 +211,27 @@ TEST(PrintRunTest, AFigureWiderThanItsColumnStopsBeforeAnythingIsDrawn) {
         {"100 transfers of the largest amount",
          [](AppState& state) {
              test::BuildRequest(state, 100);
-             for (int i = 1; i <= 100; ++i) state.Transfers.SetAmount(i, 9999999999);
+             for (int i = 1; i <= 100; ++i) test::SetNet(state, i, 9999999999);
          },
          "1枚目のページ金額計（\\59,999,999,994）は 11 桁で、用紙の欄（10 桁）に収まりません。"},
         {"pages that fit, a list total that does not",
          [](AppState& state) {
              test::BuildRequest(state, 7);
-             for (int i = 1; i <= 6; ++i) state.Transfers.SetAmount(i, 1666666666);
-             state.Transfers.SetAmount(7, 5);
+             for (int i = 1; i <= 6; ++i) test::SetNet(state, i, 1666666666);
+             test::SetNet(state, 7, 5);
          },
          "合計金額（\\10,000,000,001）は 11 桁で、用紙の欄（10 桁）に収まりません。"},
         {"a page fee total of six digits",
          [](AppState& state) {
              test::BuildRequest(state, 8);
-             state.Transfers.SetFee(8, 99000);
-             state.Transfers.SetFee(7, 1000);
+             test::SetFee(state, 8, 99000);
+             test::SetFee(state, 7, 1000);
          },
          "2枚目のページ手数料計（\\100,000）は 6 桁で、用紙の欄（5 桁）に収まりません。"},
         {"page fee totals that fit, a list fee total that does not",
          [](AppState& state) {
              test::BuildRequest(state, 100);
-             for (int i = 1; i <= 100; ++i) state.Transfers.SetFee(i, 16666);
+             for (int i = 1; i <= 100; ++i) test::SetFee(state, i, 16666);
          },
          "合計手数料（\\1,666,600）は 7 桁で、用紙の欄（6 桁）に収まりません。"},
     };
@@ -303,7 +303,6 @@ protected:
         oldDir = std::filesystem::current_path();
         std::filesystem::current_path(dir);
         test::BuildRequest(state, 2);
-        test::SetListTitles(state);
         dialogs.SetPrinter(&printer);
     }
     void TearDown() override {

@@ -29,13 +29,12 @@ protected:
         oldDir = std::filesystem::current_path();
         std::filesystem::current_path(dir);
         test::SetSender(state);
-        test::SetListTitles(state);
         test::SetPayee(state, 1, {.name = "鈴木 建設"});
         test::SetPayee(state, 2, {.name = "田中商店"});
         test::SetPayee(state, 3, {.name = "\"山\"商事"});
-        test::AddTransfer(state, 1, 85000, 420, CurrencyText(85000), CurrencyText(420));
-        test::AddTransfer(state, 2, 999, 630, CurrencyText(999), CurrencyText(630));
-        test::AddTransfer(state, 3, 1000000, 0, CurrencyText(1000000), CurrencyText(0));
+        test::AddTransfer(state, 1, 85000, 420);
+        test::AddTransfer(state, 2, 999, 630);
+        test::AddTransfer(state, 3, 1000000, 0);
     }
     void TearDown() override {
         SetFileFaultHook(nullptr);
@@ -59,24 +58,24 @@ TEST_F(RecordTest, BytesAreTheListTextsInCommaTextForm) {
     EXPECT_EQ(expected, Read("240315.csv"));
 }
 
-TEST_F(RecordTest, EmptyNameInTheMiddleEndsTheRecord) {
-    state.Transfers.SetCell(EntryCompanyName, 2, "");
+TEST_F(RecordTest, ATransferRemovedFromTheMiddleLeavesTheOthersInOrder) {
+    state.Transfers.Remove(1);
     WritePrintedRecord(state.Transfers, state.RequestDate);
-    const std::string text = Read("240315.csv");
-    EXPECT_EQ(2, std::count(text.begin(), text.end(), '\n'));
+    EXPECT_EQ(Read("240315.csv"), Sjis("会社名,振込金額,手数料") + "\r\n" + Sjis("\"鈴木 建設\",\"\\85,000\",\\420") +
+                                      "\r\n" + Sjis("\"\"\"山\"\"商事\",\"\\1,000,000\",\\0") + "\r\n");
 }
 
 TEST_F(RecordTest, ANewRecordTakesTheNameAndTheEarlierOnesAreKeptAsDashOneThenDashTwo) {
     const std::string first = "an older, longer record\r\nwith two lines\r\n";
     { std::ofstream(dir / "240315.csv") << first; }
-    state.Transfers.EmptyRow(3);
-    state.Transfers.EmptyRow(2);
+    state.Transfers.Remove(2);
+    state.Transfers.Remove(1);
     EXPECT_EQ("240315-1.csv", WritePrintedRecord(state.Transfers, state.RequestDate));
     const std::string second = Sjis("会社名,振込金額,手数料\r\n\"鈴木 建設\",\"\\85,000\",\\420\r\n");
     EXPECT_EQ(second, Read("240315.csv"));
     EXPECT_EQ(first, Read("240315-1.csv"));
 
-    state.Transfers.EmptyRow(1);
+    state.Transfers.Remove(0);
     EXPECT_EQ("240315-2.csv", WritePrintedRecord(state.Transfers, state.RequestDate));
     EXPECT_EQ(Sjis("会社名,振込金額,手数料\r\n"), Read("240315.csv"));
     EXPECT_EQ(first, Read("240315-1.csv"));

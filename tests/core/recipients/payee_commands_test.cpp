@@ -311,6 +311,11 @@ TEST_F(PayeeCommandsTest, DeleteRefusesAPayeeThatAnEntryNamesByRowAfterARename) 
     EXPECT_EQ("renamed は振込先に登録されています、削除できません。", dialogs.LastMessage().text);
     EXPECT_EQ("renamed", Name(2));
     EXPECT_EQ(3, state.MasterCount);
+    // The transfer is paid to the payee as corrected.
+    const Transfer& entry = state.Transfers.At(0);
+    for (int column = 0; column < 7; ++column)
+        EXPECT_EQ(entry.payee[static_cast<std::size_t>(column)], state.RecipientMaster.Cell(column, 2)) << column;
+    EXPECT_TRUE(state.ListUnsaved);
 }
 
 TEST_F(PayeeCommandsTest, EntriesFollowTheirPayeesUpAfterADeletion) {
@@ -320,11 +325,14 @@ TEST_F(PayeeCommandsTest, EntriesFollowTheirPayeesUpAfterADeletion) {
     AddEntry("payee3", 3);
     state.SelectedRow = 2;
     ASSERT_EQ(DialogAfter::Close, DeletePayee(state, dialogs));
+    // Each entry still holds its own payee, whose master row moved up or stayed.
     const int expected[] = {4, 1, 2};
     for (int entry = 1; entry <= 3; ++entry) {
-        const int masterRow = state.Transfers.MasterRow(entry);
-        EXPECT_EQ(expected[entry - 1], masterRow) << "entry " << entry;
-        EXPECT_EQ(state.Transfers.Cell(EntryCompanyName, entry), state.RecipientMaster.Cell(CompanyName, masterRow));
+        const int masterRow = expected[entry - 1];
+        for (int column = 0; column < 7; ++column)
+            EXPECT_EQ(state.Transfers.At(entry - 1).payee[static_cast<std::size_t>(column)],
+                      state.RecipientMaster.Cell(column, masterRow))
+                << "entry " << entry << " column " << column;
     }
 }
 

@@ -34,13 +34,14 @@ protected:
     void AddPayee(const std::string& name, const std::string& institution, const std::string& branch) {
         test::AppendPayee(state, {.name = name, .institution = institution, .kind = "銀行", .branch = branch});
     }
-    // Confirms an amount for the selected payee and adds it with the texts the dialog shows.
+    // Confirms an amount for the selected payee and adds it with the figures the dialog shows.
     AddOutcome Add(int payeeRow, Yen amount, FakeDialogs& boxes) {
         state.SelectedRow = payeeRow;
         PrepareTransferEntry(state);
-        ConfirmEntryAmount(state, boxes, amount, PayeeBears);
-        return AddTransfer(state, boxes, CurrencyText(state.EntryAmount), CurrencyText(state.EntryFee));
+        const EntryResult result = ConfirmEntryAmount(state, boxes, amount, PayeeBears);
+        return AddTransfer(state, boxes, {amount, PayeeBears, result.EntryFee, result.EntryAmount});
     }
+    const Transfer& Entry(int row) const { return state.Transfers.At(row - 1); }
 
     AppState state;
     FakeDialogs dialogs;
@@ -153,46 +154,49 @@ TEST_F(EntryCommandsTest, NegativeOutcomeThenAValidAmountGivesTheUsualResult) {
 TEST_F(EntryCommandsTest, AddAppendsTheEntryAndTheTotalCountsAmountsAndFees) {
     EXPECT_EQ(AddOutcome::Added, Add(1, 10000, dialogs));
     EXPECT_EQ(AddOutcome::Added, Add(2, 30630, dialogs));  // another branch: 30,105 net, 525 fee
-    EXPECT_EQ(2, state.TransferCount);
-    const TransferList& list = state.Transfers;
-    EXPECT_EQ(Sjis("山田商事"), list.Cell(EntryCompanyName, 1));
-    EXPECT_EQ("\\9,580", list.Cell(AmountText, 1));
-    EXPECT_EQ("\\420", list.Cell(FeeText, 1));
-    EXPECT_EQ(9580, list.Amount(1));
-    EXPECT_EQ(420, list.Fee(1));
-    EXPECT_EQ(1, list.MasterRow(1));
-    EXPECT_EQ(Sjis("鈴木工業"), list.Cell(EntryCompanyName, 2));
-    EXPECT_EQ(2, list.MasterRow(2));
-    EXPECT_EQ(30105, list.Amount(2));
-    EXPECT_EQ(525, list.Fee(2));
+    EXPECT_EQ(2, state.Transfers.Count());
+    // The payee's master fields as they are when the transfer is added.
+    for (int row : {1, 2}) {
+        for (int column = 0; column < 7; ++column)
+            EXPECT_EQ(Entry(row).payee[static_cast<std::size_t>(column)], state.RecipientMaster.Cell(column, row))
+                << row << "/" << column;
+    }
+    EXPECT_EQ(Sjis("山田商事"), Entry(1).CompanyName());
+    EXPECT_EQ(Sjis("さくら銀行"), Entry(1).payee[InstitutionName]);
+    EXPECT_EQ(9580, Entry(1).net);
+    EXPECT_EQ(420, Entry(1).fee);
+    EXPECT_EQ(Sjis("鈴木工業"), Entry(2).CompanyName());
+    EXPECT_EQ(30105, Entry(2).net);
+    EXPECT_EQ(525, Entry(2).fee);
+    // The grid's texts are made from the numbers.
+    EXPECT_EQ("\\9,580", ShownText(Entry(1), AmountText));
+    EXPECT_EQ("\\420", ShownText(Entry(1), FeeText));
     // The amount as typed and the bearer go with the entry, for the list file.
-    EXPECT_EQ(10000, list.TypedAmount(1));
-    EXPECT_EQ(30630, list.TypedAmount(2));
-    EXPECT_EQ(PayeeBears, list.Bearer(2));
+    EXPECT_EQ(10000, Entry(1).typedAmount);
+    EXPECT_EQ(30630, Entry(2).typedAmount);
+    EXPECT_EQ(PayeeBears, Entry(2).bearer);
     EXPECT_TRUE(state.ListUnsaved);
     EXPECT_EQ(std::vector<std::string>({"beep", "beep"}), dialogs.events);
 }
 
-TEST_F(EntryCommandsTest, TheBearerConfirmedLastGoesWithTheEntry) {
+TEST_F(EntryCommandsTest, TheFiguresConfirmedLastGoWithTheEntry) {
     state.SelectedRow = 1;
     PrepareTransferEntry(state);
     ConfirmEntryAmount(state, dialogs, 50000, PayeeBears);
-    ConfirmEntryAmount(state, dialogs, 40000, NoFee);
-    ASSERT_EQ(AddOutcome::Added, AddTransfer(state, dialogs, "\\40,000", "\\0"));
-    EXPECT_EQ(40000, state.Transfers.TypedAmount(1));
-    EXPECT_EQ(NoFee, state.Transfers.Bearer(1));
+    const EntryResult last = ConfirmEntryAmount(state, dialogs, 40000, NoFee);
+    ASSERT_EQ(AddOutcome::Added, AddTransfer(state, dialogs, {40000, NoFee, last.EntryFee, last.EntryAmount}));
+    EXPECT_EQ(40000, Entry(1).typedAmount);
+    EXPECT_EQ(NoFee, Entry(1).bearer);
+    EXPECT_EQ(40000, Entry(1).net);
+    EXPECT_EQ(0, Entry(1).fee);
 }
 
 TEST_F(EntryCommandsTest, TotalOfTheTwoWorkedEntries) {
     state.SelectedRow = 1;
-    state.EntryAmount = 9580;
-    state.EntryFee = 420;
-    ASSERT_EQ(AddOutcome::Added, AddTransfer(state, dialogs, "\\9,580", "\\420"));
+    ASSERT_EQ(AddOutcome::Added, AddTransfer(state, dialogs, {.fee = 420, .net = 9580}));
     state.SelectedRow = 2;
-    state.EntryAmount = 30000;
-    state.EntryFee = 630;
-    ASSERT_EQ(AddOutcome::Added, AddTransfer(state, dialogs, "\\30,000", "\\630"));
-    EXPECT_EQ("\\40,630", CurrencyText(TransferTotal(state.Transfers)));
+    ASSERT_EQ(AddOutcome::Added, AddTransfer(state, dialogs, {.fee = 630, .net = 30000}));
+    EXPECT_EQ("\\40,630", CurrencyText(state.Transfers.Totals().Sum()));
 }
 
 TEST_F(EntryCommandsTest, DuplicateNameIsRefusedAndTheListStays) {
@@ -201,25 +205,23 @@ TEST_F(EntryCommandsTest, DuplicateNameIsRefusedAndTheListStays) {
     EXPECT_EQ(AddOutcome::Duplicate, Add(1, 50000, boxes));
     EXPECT_EQ(std::vector<std::string>({"beep", "message:名前が重複していますので登録出来ませんでした"}), boxes.events);
     EXPECT_EQ(MsgIcon::None, boxes.LastMessage().icon);
-    EXPECT_EQ(1, state.TransferCount);
-    EXPECT_EQ(9580, state.Transfers.Amount(1));
-    EXPECT_TRUE(state.Transfers.RowEmpty(2));
+    EXPECT_EQ(1, state.Transfers.Count());
+    EXPECT_EQ(9580, Entry(1).net);
 }
 
 TEST_F(EntryCommandsTest, TheHundredthIsAddedAndTheHundredAndFirstRefused) {
     for (int i = 3; i <= 101; ++i) AddPayee("payee" + std::to_string(i), "さくら銀行", "本店");
     for (int row = 3; row <= 101; ++row) ASSERT_EQ(AddOutcome::Added, Add(row, 1000, dialogs));
-    EXPECT_EQ(99, state.TransferCount);
+    EXPECT_EQ(99, state.Transfers.Count());
     EXPECT_EQ(AddOutcome::Added, Add(1, 10000, dialogs));
-    EXPECT_EQ(100, state.TransferCount);
-    EXPECT_EQ(Sjis("山田商事"), state.Transfers.Cell(EntryCompanyName, 100));
+    EXPECT_EQ(100, state.Transfers.Count());
+    EXPECT_EQ(Sjis("山田商事"), Entry(100).CompanyName());
 
     FakeDialogs boxes;
     EXPECT_EQ(AddOutcome::LimitReached, Add(2, 10000, boxes));
     EXPECT_EQ(std::vector<std::string>({"beep", "message:データが１００個を超えました。"}), boxes.events);
     EXPECT_EQ(MsgIcon::Warning, boxes.LastMessage().icon);
-    EXPECT_EQ(100, state.TransferCount);
-    EXPECT_TRUE(state.Transfers.RowEmpty(101));
+    EXPECT_EQ(100, state.Transfers.Count());
 }
 
 }  // namespace

@@ -77,7 +77,7 @@ TEST(ZenginExport, WindowColumnsShowWhatIsWritten) {
 
 TEST(ZenginExport, LongNamesAreCutAtTheField) {
     Request r;
-    r.state.RecipientMaster.SetCell(Furigana, 1, Sjis("ﾐﾅﾄﾌﾞﾂｻﾝｶﾌﾞｼｷｶﾞｲｼﾔ ﾄｳｷﾖｳｼﾃﾝ ｹｲﾘﾌﾞ"));  // 33 bytes
+    test::SetPayeeField(r.state, 1, Furigana, Sjis("ﾐﾅﾄﾌﾞﾂｻﾝｶﾌﾞｼｷｶﾞｲｼﾔ ﾄｳｷﾖｳｼﾃﾝ ｹｲﾘﾌﾞ"));  // 33 bytes
     r.state.Sender.StoreSetting(SenderFurigana, std::string(45, 'A'));
     const ZenginRequest request = r.Prepare();
     EXPECT_TRUE(request.lines[0].kanaCut);
@@ -98,11 +98,7 @@ struct CheckCase {
 const char* const kHead = "全銀データを作成できません。次の点を直してください。";
 
 const CheckCase kChecks[] = {
-    {"EmptyList",
-     [](Request& r) {
-         r.state.Transfers.EmptyAllRows();
-         r.state.TransferCount = 0;
-     },
+    {"EmptyList", [](Request& r) { r.state.Transfers.Clear(); },
      "振込先一覧に振込がありません。全銀データは作成できません。"},
     {"NoRequesterCode", [](Request& r) { r.settings.requesterCode.clear(); },
      "\r・依頼人コードが入力されていません（銀行から通知された10桁の数字です）"},
@@ -115,34 +111,34 @@ const CheckCase kChecks[] = {
     {"FullWidthRequesterCodeFolds", [](Request& r) { r.settings.requesterCode = Sjis("０１２３４５６７８９"); }, ""},
     {"FullWidthRequesterCodeTooShort", [](Request& r) { r.settings.requesterCode = Sjis("０１２３"); },
      "\r・依頼人コード「０１２３」が10桁の数字ではありません"},
-    {"AccountNumberTooLong", [](Request& r) { r.state.RecipientMaster.SetCell(AccountNumber, 1, "12345678"); },
+    {"AccountNumberTooLong", [](Request& r) { test::SetPayeeField(r.state, 1, AccountNumber, "12345678"); },
      "\r・1行目 株式会社ミナト物産: 口座番号「12345678」が1～7桁の数字ではありません"},
-    {"AccountNumberEmpty", [](Request& r) { r.state.RecipientMaster.SetCell(AccountNumber, 2, ""); },
+    {"AccountNumberEmpty", [](Request& r) { test::SetPayeeField(r.state, 2, AccountNumber, ""); },
      "\r・2行目 有限会社大森製作所: 口座番号「」が1～7桁の数字ではありません"},
-    {"AccountNumberWithDash", [](Request& r) { r.state.RecipientMaster.SetCell(AccountNumber, 2, "123-45"); },
+    {"AccountNumberWithDash", [](Request& r) { test::SetPayeeField(r.state, 2, AccountNumber, "123-45"); },
      "\r・2行目 有限会社大森製作所: 口座番号「123-45」が1～7桁の数字ではありません"},
-    {"AmountZero", [](Request& r) { r.state.Transfers.SetAmount(1, 0); },
+    {"AmountZero", [](Request& r) { test::SetNet(r.state, 1, 0); },
      "\r・1行目 株式会社ミナト物産: 振込金額 0 が1円以上・10桁以内の整数ではありません"},
-    {"AmountNegative", [](Request& r) { r.state.Transfers.SetAmount(1, -420); },
+    {"AmountNegative", [](Request& r) { test::SetNet(r.state, 1, -420); },
      "\r・1行目 株式会社ミナト物産: 振込金額 -420 が1円以上・10桁以内の整数ではありません"},
-    {"AmountElevenDigits", [](Request& r) { r.state.Transfers.SetAmount(1, 10000000000); },
+    {"AmountElevenDigits", [](Request& r) { test::SetNet(r.state, 1, 10000000000); },
      "\r・1行目 株式会社ミナト物産: 振込金額 10000000000 が1円以上・10桁以内の整数ではありません"},
-    {"BankNotFound", [](Request& r) { r.state.RecipientMaster.SetCell(InstitutionName, 1, Sjis("ひばり銀行")); },
+    {"BankNotFound", [](Request& r) { test::SetPayeeField(r.state, 1, InstitutionName, Sjis("ひばり銀行")); },
      "\r・1行目 株式会社ミナト物産: 銀行コードが見つかりません「ひばり銀行」"},
-    {"BranchNotFound", [](Request& r) { r.state.RecipientMaster.SetCell(BranchName, 2, Sjis("駅前支店")); },
+    {"BranchNotFound", [](Request& r) { test::SetPayeeField(r.state, 2, BranchName, Sjis("駅前支店")); },
      "\r・2行目 有限会社大森製作所: 支店コードが見つかりません「駅前支店」"},
     {"SeveralBranches",
      [](Request& r) {
-         r.state.RecipientMaster.SetCell(InstitutionName, 2, Sjis("中國"));
-         r.state.RecipientMaster.SetCell(InstitutionKind, 2, Sjis("銀行"));
-         r.state.RecipientMaster.SetCell(BranchName, 2, Sjis("東京支店"));
+         test::SetPayeeField(r.state, 2, InstitutionName, Sjis("中國"));
+         test::SetPayeeField(r.state, 2, InstitutionKind, Sjis("銀行"));
+         test::SetPayeeField(r.state, 2, BranchName, Sjis("東京支店"));
      },
      "\r・2行目 有限会社大森製作所: 支店コードの候補が複数あります「東京支店」"},
-    {"KanaOutsideTheSet", [](Request& r) { r.state.RecipientMaster.SetCell(Furigana, 1, Sjis("ミナト・ブッサン")); },
+    {"KanaOutsideTheSet", [](Request& r) { test::SetPayeeField(r.state, 1, Furigana, Sjis("ミナト・ブッサン")); },
      "\r・1行目 株式会社ミナト物産: フリガナの「・」は全銀データに使えない文字です"},
-    {"NoKana", [](Request& r) { r.state.RecipientMaster.SetCell(Furigana, 2, " "); },
+    {"NoKana", [](Request& r) { test::SetPayeeField(r.state, 2, Furigana, " "); },
      "\r・2行目 有限会社大森製作所: フリガナがありません"},
-    {"NoAccountType", [](Request& r) { r.state.RecipientMaster.SetCell(AccountType, 2, " "); },
+    {"NoAccountType", [](Request& r) { test::SetPayeeField(r.state, 2, AccountType, " "); },
      "\r・2行目 有限会社大森製作所: 口座種類「 」は普通・当座・貯蓄・その他のどれでもありません"},
     {"SenderBank", [](Request& r) { r.state.Sender.StoreSetting(OwnInstitutionName, Sjis("ひばり銀行")); },
      "\r・振込元の口座: 銀行コードが見つかりません「ひばり銀行」"},
@@ -153,9 +149,9 @@ const CheckCase kChecks[] = {
     {"EverythingAtOnce",
      [](Request& r) {
          r.settings.requesterCode.clear();
-         r.state.RecipientMaster.SetCell(AccountNumber, 1, "");
-         r.state.RecipientMaster.SetCell(Furigana, 1, Sjis("ヰ"));
-         r.state.Transfers.SetAmount(2, 0);
+         test::SetPayeeField(r.state, 1, AccountNumber, "");
+         test::SetPayeeField(r.state, 1, Furigana, Sjis("ヰ"));
+         test::SetNet(r.state, 2, 0);
      },
      "\r・依頼人コードが入力されていません（銀行から通知された10桁の数字です）"
      "\r・1行目 株式会社ミナト物産: "
@@ -189,7 +185,7 @@ TEST(ZenginExport, AccountTypeDigits) {
     // And in the file: byte 43 of a data record.
     for (const char* type : {"貯蓄", "その他"}) {
         Request r;
-        r.state.RecipientMaster.SetCell(AccountType, 1, Sjis(type));
+        test::SetPayeeField(r.state, 1, AccountType, Sjis(type));
         EXPECT_EQ(ZenginFileBytes(r.Prepare(), true)[122 + 42], AccountTypeDigit(Sjis(type))) << type;
     }
 }
@@ -215,8 +211,8 @@ TEST(ZenginExport, TransferKindIsByte112OfEveryDataRecord) {
 // A kana and its ﾞ or ﾟ never part at the cut; the row says the name was cut.
 TEST(ZenginExport, CutKeepsAVoicedKanaWhole) {
     Request r;
-    r.state.RecipientMaster.SetCell(Furigana, 1, std::string(29, '\xB1') + Sjis("ｶﾞ"));
-    r.state.RecipientMaster.SetCell(Furigana, 2, std::string(29, '\xB1') + Sjis("ﾊﾟ"));
+    test::SetPayeeField(r.state, 1, Furigana, std::string(29, '\xB1') + Sjis("ｶﾞ"));
+    test::SetPayeeField(r.state, 2, Furigana, std::string(29, '\xB1') + Sjis("ﾊﾟ"));
     r.state.Sender.StoreSetting(SenderFurigana, std::string(39, '\xB1') + Sjis("ﾎﾟ"));
     const ZenginRequest request = r.Prepare();
     ASSERT_EQ(ZenginCheckMessage(request), "");
@@ -253,8 +249,8 @@ INSTANTIATE_TEST_SUITE_P(ZenginExport, Checks, ::testing::ValuesIn(kChecks),
 
 TEST(ZenginExport, CodesSetByTheUserComeFirst) {
     Request r;
-    r.state.RecipientMaster.SetCell(InstitutionName, 1, Sjis("ひばり銀行"));
-    r.state.RecipientMaster.SetCell(BranchName, 1, Sjis("駅前支店"));
+    test::SetPayeeField(r.state, 1, InstitutionName, Sjis("ひばり銀行"));
+    test::SetPayeeField(r.state, 1, BranchName, Sjis("駅前支店"));
     r.settings.codes[{Sjis("ひばり銀行"), Sjis("銀行"), Sjis("駅前支店")}] = {"0001", "100"};
     // Codes outside the data set are written with the kana typed for them, else blank.
     r.settings.codes[{Sjis("さわやか"), Sjis("信金"), Sjis("大森支店")}] = {"9998", "001"};

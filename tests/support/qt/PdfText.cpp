@@ -62,7 +62,7 @@ std::vector<FormText> FormTexts(const AppState& state, int dpi, double adjustXmm
     PrintTransferForms(state, recorder);
     std::vector<FormText> texts;
     std::size_t next = 0;
-    int remaining = state.TransferCount;
+    int remaining = state.Transfers.Count();
     for (int page = 0; remaining > 0; ++page) {
         auto add = [&](const Place& p, double dy) {
             if (next >= recorder.texts.size()) {
