@@ -41,8 +41,8 @@ std::string SameFileKey(const std::string& path) {
 void RequirePlainFile(const std::string& path) {
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0) return;  // the reader reports the missing file
-    if (S_ISDIR(info.st_mode)) throw InOutError(EISDIR);
-    if (!S_ISREG(info.st_mode)) throw InOutError(EINVAL);
+    if (S_ISDIR(info.st_mode)) throw InOutError(EISDIR, path, FileDeed::Read);
+    if (!S_ISREG(info.st_mode)) throw InOutError(EINVAL, path, FileDeed::Read);
 }
 
 }  // namespace

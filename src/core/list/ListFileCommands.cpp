@@ -1,5 +1,6 @@
 #include "core/list/ListFileCommands.h"
 
+#include <cerrno>
 #include <filesystem>
 
 #include "core/AppState.h"
@@ -37,7 +38,9 @@ std::string Joined(const std::vector<std::string>& parts, const char* separator)
 }  // namespace
 
 void KeepTransferList(const AppState& state) {
-    WriteFileReplacing(KeptListFileName, TransferListText(TransferListOf(state)));
+    // The name is this program's and the list this user's: never written through a link, nor into
+    // another user's file.
+    WriteProgramFile(KeptListFileName, TransferListText(TransferListOf(state)), true);
 }
 
 ListOpenReport PutTransfers(AppState& state, const TransferListData& data) {
@@ -191,11 +194,21 @@ void ListFileCommands::Save() {
 }
 
 void ListFileCommands::OfferRestore() {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(KeptListFileName, error)) return;
+    // Only this user's own plain file is offered: a link or another user's file under the name
+    // (a shared folder) is named and left alone.
+    std::string bytes;
+    try {
+        bytes = ReadProgramFile(KeptListFileName, true);
+    } catch (const InOutError& problem) {
+        if (problem.ErrorCode() == ENOENT) return;
+        dialogs_.Warning(std::string("前回終了時の振込一覧（") + KeptListFileName +
+                         "）が読めないため、復元しません。\r" + FileProblemText(problem.ErrorCode()) +
+                         (problem.ErrorCode() == EPERM ? "（他の利用者のファイルです）" : ""));
+        return;
+    }
     TransferListData data;
     try {
-        data = ParseTransferList(ReadWholeFile(KeptListFileName));
+        data = ParseTransferList(bytes);
     } catch (const ListFileError& problem) {
         dialogs_.Warning(std::string("前回終了時の振込一覧（") + KeptListFileName +
                          "）が読めないため、復元しません。\r" + problem.what());

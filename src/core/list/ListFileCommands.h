@@ -15,7 +15,8 @@ class Dialogs;
 class RecipientFileCommands;
 
 // Writes the list to KeptListFileName in the current folder, atomically (the old copy or the new
-// one, never a mix). Throws InOutError on failure.
+// one, never a mix). Throws InOutError on failure, and when a symbolic link, anything but a plain
+// file or another user's file lies under the name (nothing is written then).
 void KeepTransferList(const AppState& state);
 
 // What putting a list file's transfers into the state found: one line (UTF-8) per transfer whose

@@ -277,12 +277,16 @@ TEST_F(FileCommands, OpenFailuresEndTheCommandWithTheFileMessage) {
     const struct {
         const char* name;
         std::string path;
-        const char* message;
+        std::string message;
     } cases[] = {
-        {"missing file", folder.File("missing.orv"), "ファイルが見つかりません"},
-        {"missing folder", folder.File("nowhere/x.orv"), "ファイルが見つかりません"},
-        {"a folder", folder.File("folder.orv"), "不正なファイル名です"},
-        {"a pipe (would wait for a writer)", folder.File("pipe.orv"), "不正なファイル名です"},
+        {"missing file", folder.File("missing.orv"),
+         "ファイルが見つかりません。\rファイル " + folder.File("missing.orv") + " は読み込まれていません"},
+        {"missing folder", folder.File("nowhere/x.orv"),
+         "ファイルが見つかりません。\rファイル " + folder.File("nowhere/x.orv") + " は読み込まれていません"},
+        {"a folder", folder.File("folder.orv"),
+         "不正なファイル名です（フォルダです）。\rファイル " + folder.File("folder.orv") + " は読み込まれていません"},
+        {"a pipe (would wait for a writer)", folder.File("pipe.orv"),
+         FileErrorMessage(EINVAL, folder.File("pipe.orv"), FileDeed::Read)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -455,7 +459,7 @@ TEST_F(FileCommands, FailedSaveKeepsTheOldFileAndTheState) {
         commands.Save();
         ADD_FAILURE() << "no error";
     } catch (const InOutError& error) {
-        EXPECT_EQ(std::string(error.what()), "ディスクがいっぱいです");
+        EXPECT_EQ(std::string(error.what()), "ディスクがいっぱいです。\rファイル " + path + " は保存されていません");
     }
     EXPECT_EQ(ReadBytes(path), Line("旧"));
     EXPECT_EQ(state.MasterCount, 1);
