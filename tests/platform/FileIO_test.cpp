@@ -286,6 +286,28 @@ TEST_F(FileIOTest, StaleTemporaryFilesGoAtTheNextSave) {
     EXPECT_EQ(folder.Names(), expected);
 }
 
+// Names planted beforehand under every name this process could pick by counting (files and links
+// to a file elsewhere) neither block the save nor get written through or removed.
+TEST_F(FileIOTest, PlantedTemporaryNamesNeverBlockASave) {
+    TempFolder elsewhere;
+    const std::string target = elsewhere.File("target");
+    WriteBytes(target, "untouched");
+    std::vector<std::string> planted;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        planted.push_back(TemporaryName(::getpid(), attempt));
+        if (attempt % 2 == 0)
+            WriteBytes(folder.File(planted.back()), "planted");
+        else
+            std::filesystem::create_symlink(target, folder.File(planted.back()));
+    }
+    WriteFileReplacing(folder.File("T.orv"), "new");
+    EXPECT_EQ(ReadBytes(folder.File("T.orv")), "new");
+    EXPECT_EQ(ReadBytes(target), "untouched");
+    planted.push_back("T.orv");
+    std::sort(planted.begin(), planted.end());
+    EXPECT_EQ(folder.Names(), planted);
+}
+
 TEST_F(FileIOTest, WriteIntoMissingFolderFails) {
     try {
         WriteFileReplacing(folder.File("no/such/folder.orv"), "x");
