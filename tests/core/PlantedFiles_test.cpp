@@ -1,4 +1,4 @@
-// A shared working folder (sticky and setgid, as offices set them up) where another user, B, puts
+// A shared working folder (setgid, sticky or not, as offices set them up) where another user, B, puts
 // things first under the names this program writes by itself: a symbolic link to A's private
 // file, a file of B's own, a FIFO, a folder. A's program never follows, trusts or deletes them:
 // A's private file is never read or written, B's things stay as they were (only a record, which
@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -169,7 +170,16 @@ struct Place {
 const Place kPlaces[] = {
     {"the printed-data record", "240315.csv", [] {},
      [](Plant plant, Problems& problems) {
+         // Whatever lies under the name is copied only when it is a plain file: nothing else is ever
+         // read into a copy that the group could read, however briefly.
+         bool copied = false;
+         SetFileFaultHook([&copied](std::string_view, const std::string& path) {
+             copied = copied || path.ends_with("240315-1.csv");
+             return 0;
+         });
          const std::string message = Attempt([] { WritePrintedRecord(ARecordList(), 2024y / March / 15); });
+         SetFileFaultHook(nullptr);
+         problems.Expect(copied == (plant == Plant::TheirFile), "a copy made exactly of B's own file");
          if (plant == Plant::TheirFile) {
              // Clerks share the day's record: B's is kept beside A's.
              problems.Expect(message.empty(), "save refused: " + message);
@@ -236,6 +246,8 @@ const Place kPlaces[] = {
      }},
 };
 
+void PrintTo(const Place& place, std::ostream* out) { *out << place.name; }
+
 // What a planted thing is, to see that it stayed.
 std::string Describe(const std::string& path) {
     struct stat info {};
@@ -251,89 +263,93 @@ class PlantedFiles : public ::testing::TestWithParam<Place> {};
 
 TEST_P(PlantedFiles, NothingPlantedIsFollowedTrustedOrDeleted) {
     const Place& place = GetParam();
-    for (const Plant plant : {Plant::Link, Plant::TheirFile, Plant::Fifo, Plant::Folder}) {
-        SCOPED_TRACE(PlantName(plant));
-        if (plant == Plant::TheirFile && !Root()) {
-            std::printf("[  SKIPPED ] %s, %s: a second user needs root\n", place.name, PlantName(plant));
-            continue;
-        }
-        test::TempFolder top;
-        const std::string shared = top.File("shared"), home = top.File("a-home");
-        const std::string secret = home + "/secret";
-        ::chmod(top.Path().c_str(), 0755);
-        std::filesystem::create_directory(shared);
-        std::filesystem::create_directory(home);
-        if (Root()) {
-            ASSERT_EQ(::chown(shared.c_str(), 0, kGroup), 0);
-            ASSERT_EQ(::chown(home.c_str(), kUserA, kGroup), 0);
-        }
-        ASSERT_EQ(::chmod(shared.c_str(), 03775), 0);  // sticky, setgid, the group may write
-        ASSERT_EQ(::chmod(home.c_str(), 0700), 0);
-        const uid_t a = Root() ? kUserA : ::geteuid(), b = Root() ? kUserB : ::geteuid();
-        const std::string secretText = AListText("秘密");
-        ASSERT_EQ(RunAs(a, home,
-                        [&] {
-                            WriteBytes("secret", secretText);
-                            ::chmod("secret", 0600);
-                            return std::string();
-                        }),
-                  "");
-        ASSERT_EQ(RunAs(a, shared,
-                        [&] {
-                            place.prepare();
-                            return std::string();
-                        }),
-                  "");
+    // A sticky folder, where only an entry's owner may remove or replace it, and one without.
+    for (const mode_t folderMode : {03775, 02775})
+        for (const Plant plant : {Plant::Link, Plant::TheirFile, Plant::Fifo, Plant::Folder}) {
+            SCOPED_TRACE(std::string(PlantName(plant)) +
+                         (folderMode & S_ISVTX ? ", sticky folder" : ", folder not sticky"));
+            if (plant == Plant::TheirFile && !Root()) {
+                if (folderMode & S_ISVTX)
+                    std::printf("[  SKIPPED ] %s, %s: a second user needs root\n", place.name, PlantName(plant));
+                continue;
+            }
+            test::TempFolder top;
+            const std::string shared = top.File("shared"), home = top.File("a-home");
+            const std::string secret = home + "/secret";
+            ::chmod(top.Path().c_str(), 0755);
+            std::filesystem::create_directory(shared);
+            std::filesystem::create_directory(home);
+            if (Root()) {
+                ASSERT_EQ(::chown(shared.c_str(), 0, kGroup), 0);
+                ASSERT_EQ(::chown(home.c_str(), kUserA, kGroup), 0);
+            }
+            ASSERT_EQ(::chmod(shared.c_str(), folderMode), 0);  // setgid, the group may write
+            ASSERT_EQ(::chmod(home.c_str(), 0700), 0);
+            const uid_t a = Root() ? kUserA : ::geteuid(), b = Root() ? kUserB : ::geteuid();
+            const std::string secretText = AListText("秘密");
+            ASSERT_EQ(RunAs(a, home,
+                            [&] {
+                                WriteBytes("secret", secretText);
+                                ::chmod("secret", 0600);
+                                return std::string();
+                            }),
+                      "");
+            ASSERT_EQ(RunAs(a, shared,
+                            [&] {
+                                place.prepare();
+                                return std::string();
+                            }),
+                      "");
 
-        // B plants. A stale temporary name is one of this program's, of a process that is gone.
-        std::string planted = place.planted;
-        if (planted.empty()) {
-            const pid_t gone = ::fork();
-            if (gone == 0) ::_exit(0);
-            ::waitpid(gone, nullptr, 0);
-            planted = TemporaryName(gone, 7);
+            // B plants. A stale temporary name is one of this program's, of a process that is gone.
+            std::string planted = place.planted;
+            if (planted.empty()) {
+                const pid_t gone = ::fork();
+                if (gone == 0) ::_exit(0);
+                ::waitpid(gone, nullptr, 0);
+                planted = TemporaryName(gone, 7);
+            }
+            ASSERT_EQ(RunAs(b, shared,
+                            [&] {
+                                switch (plant) {
+                                    case Plant::Link:
+                                        std::filesystem::create_symlink(secret, planted);
+                                        break;
+                                    case Plant::TheirFile:
+                                        WriteBytes(planted, planted == KeptListFileName ? AListText("乙") : kTheirs);
+                                        ::chmod(planted.c_str(), 0664);
+                                        break;
+                                    case Plant::Fifo:
+                                        if (::mkfifo(planted.c_str(), 0666) != 0) return std::string("no FIFO");
+                                        break;
+                                    case Plant::Folder:
+                                        std::filesystem::create_directory(planted);
+                                        break;
+                                }
+                                return std::string();
+                            }),
+                      "");
+            const std::string before = Describe(shared + "/" + planted);
+
+            EXPECT_EQ(RunAs(a, shared,
+                            [&] {
+                                ::setenv("XDG_CACHE_HOME", (home + "/cache").c_str(), 1);
+                                Problems problems;
+                                place.act(plant, problems);
+                                return problems.text;
+                            }),
+                      "");
+
+            EXPECT_EQ(ReadBytes(secret), secretText) << "A's private file";
+            struct stat info {};
+            ASSERT_EQ(::stat(secret.c_str(), &info), 0);
+            EXPECT_EQ(info.st_mode & 07777, 0600u);
+            const std::string after = Describe(shared + "/" + planted);
+            if (place.recordShared && plant == Plant::TheirFile)
+                EXPECT_EQ(after.substr(0, after.find(':')), before.substr(0, before.find(':')));
+            else
+                EXPECT_EQ(after, before) << "what B planted";
         }
-        ASSERT_EQ(RunAs(b, shared,
-                        [&] {
-                            switch (plant) {
-                                case Plant::Link:
-                                    std::filesystem::create_symlink(secret, planted);
-                                    break;
-                                case Plant::TheirFile:
-                                    WriteBytes(planted, planted == KeptListFileName ? AListText("乙") : kTheirs);
-                                    ::chmod(planted.c_str(), 0664);
-                                    break;
-                                case Plant::Fifo:
-                                    if (::mkfifo(planted.c_str(), 0666) != 0) return std::string("no FIFO");
-                                    break;
-                                case Plant::Folder:
-                                    std::filesystem::create_directory(planted);
-                                    break;
-                            }
-                            return std::string();
-                        }),
-                  "");
-        const std::string before = Describe(shared + "/" + planted);
-
-        EXPECT_EQ(RunAs(a, shared,
-                        [&] {
-                            ::setenv("XDG_CACHE_HOME", (home + "/cache").c_str(), 1);
-                            Problems problems;
-                            place.act(plant, problems);
-                            return problems.text;
-                        }),
-                  "");
-
-        EXPECT_EQ(ReadBytes(secret), secretText) << "A's private file";
-        struct stat info {};
-        ASSERT_EQ(::stat(secret.c_str(), &info), 0);
-        EXPECT_EQ(info.st_mode & 07777, 0600u);
-        const std::string after = Describe(shared + "/" + planted);
-        if (place.recordShared && plant == Plant::TheirFile)
-            EXPECT_EQ(after.substr(0, after.find(':')), before.substr(0, before.find(':')));
-        else
-            EXPECT_EQ(after, before) << "what B planted";
-    }
 }
 
 INSTANTIATE_TEST_SUITE_P(AtEachName, PlantedFiles, ::testing::ValuesIn(kPlaces), [](const auto& info) {

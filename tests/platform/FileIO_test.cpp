@@ -308,6 +308,43 @@ TEST_F(FileIOTest, PlantedTemporaryNamesNeverBlockASave) {
     EXPECT_EQ(folder.Names(), planted);
 }
 
+// At a name this program chose, a link is refused and its target neither read nor written, and
+// another user's file is refused where only the user's own will do; at a name the user chose the
+// link is followed.
+TEST_F(FileIOTest, ProgramFilesNeverGoThroughALink) {
+    TempFolder elsewhere;
+    const std::string target = elsewhere.File("private");
+    WriteBytes(target, "private");
+    const std::string link = folder.File("orvik-last.orl");
+    std::filesystem::create_symlink(target, link);
+    const std::function<void()> refused[] = {
+        [&] { WriteProgramFile(link, "new"); },
+        [&] { WriteProgramFile(link, "new", true); },
+        [&] { (void)ReadProgramFile(link); },
+    };
+    for (const auto& operation : refused) {
+        try {
+            operation();
+            ADD_FAILURE() << "no error";
+        } catch (const InOutError& error) {
+            EXPECT_EQ(error.ErrorCode(), ELOOP);
+            EXPECT_EQ(error.FileName(), link);
+        }
+    }
+    EXPECT_EQ(ReadBytes(target), "private");
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(ReadWholeFile(link), "private");
+    WriteFileReplacing(link, "followed");
+    EXPECT_EQ(ReadBytes(target), "followed");
+
+    // In place too (a second name makes the save go in place).
+    const std::string own = folder.File("240315.csv");
+    WriteBytes(own, "old");
+    std::filesystem::create_hard_link(own, folder.File("second"));
+    WriteProgramFile(own, "new", true);
+    EXPECT_EQ(ReadBytes(folder.File("second")), "new");
+}
+
 TEST_F(FileIOTest, WriteIntoMissingFolderFails) {
     try {
         WriteFileReplacing(folder.File("no/such/folder.orv"), "x");
