@@ -138,6 +138,10 @@ bool ListFileCommands::Apply(const std::string& path, const TransferListData& da
         if (masterPath.is_relative()) masterPath = std::filesystem::path(path).parent_path() / masterPath;
         try {
             masterCommands_.OpenPath(masterPath.string());
+        } catch (const InOutError& error) {
+            // One line in the list of notes: the reason, the file is named already.
+            notes.push_back("振込先マスター「" + masterPath.string() + "」を開けませんでした（" +
+                            FileProblemText(error.ErrorCode()) + "）");
         } catch (const OrvikError& error) {
             notes.push_back("振込先マスター「" + masterPath.string() + "」を開けませんでした（" + error.what() + "）");
         }

@@ -287,6 +287,9 @@ TEST_F(FileCommands, OpenFailuresEndTheCommandWithTheFileMessage) {
          "不正なファイル名です（フォルダです）。\rファイル " + folder.File("folder.orv") + " は読み込まれていません"},
         {"a pipe (would wait for a writer)", folder.File("pipe.orv"),
          FileErrorMessage(EINVAL, folder.File("pipe.orv"), FileDeed::Read)},
+        {"a device that never ends", "/dev/zero",
+         "不正なファイル名です（通常のファイルではありません。デバイスや FIFO は使えません）。\r"
+         "ファイル /dev/zero は読み込まれていません"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
