@@ -149,11 +149,22 @@ bool ListFileCommands::Apply(const std::string& path, const TransferListData& da
     const ListOpenReport report = PutTransfers(state_, data);
     notes.insert(notes.end(), report.notes.begin(), report.notes.end());
     ShowList();
-    KeepTransferList(state_);
+    Keep();
     std::string text = openedText;
     if (!notes.empty()) text += "\r\r次の振込は一覧のファイルと違います。\r" + Joined(notes, "\r");
     if (!notes.empty()) dialogs_.Information(text);
     return !notes.empty();
+}
+
+void ListFileCommands::Keep() {
+    try {
+        KeepTransferList(state_);
+        keepFailure_ = 0;
+    } catch (const InOutError& error) {
+        if (error.ErrorCode() == keepFailure_) return;
+        keepFailure_ = error.ErrorCode();
+        throw;
+    }
 }
 
 void ListFileCommands::Open() {

@@ -43,8 +43,10 @@ public:
     void Save();
     // At start: when the kept copy holds transfers, asks whether to put them back.
     void OfferRestore();
-    // After every change of the list.
-    void Keep() const { KeepTransferList(state_); }
+    // After every change of the list. A failure is reported (thrown) once: the same failure again
+    // (another user's file or a link under the name stays there) is not repeated after every
+    // change, until a write succeeds or fails otherwise.
+    void Keep();
 
 private:
     // Puts the file's transfers into the state; the master it names is opened when none is
@@ -57,6 +59,7 @@ private:
     MainView view_;
     RecipientFileCommands& masterCommands_;
     std::string name_ = "振込一覧.orl";
+    int keepFailure_ = 0;  // the error number Keep last reported, 0 after a write that succeeded
 };
 
 }  // namespace orvik
