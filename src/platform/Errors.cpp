@@ -3,12 +3,16 @@
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
+#include <utility>
 
 #include "platform/Encoding.h"
 
 namespace orvik {
 
 InOutError::InOutError(int osErrno) : OrvikError(InOutMessage(osErrno)), code_(osErrno) {}
+
+InOutError::InOutError(int osErrno, std::string fileName, FileDeed deed)
+    : OrvikError(FileErrorMessage(osErrno, fileName, deed)), code_(osErrno), file_(std::move(fileName)) {}
 
 std::string NotIntegerMessage(std::string_view cp932Text) {
     return "'" + Cp932ToUtf8(cp932Text) + "' は整数ではありません";
@@ -51,6 +55,25 @@ std::string InOutMessage(int osErrno) {
             return text;
         }
     }
+}
+
+std::string FileProblemText(int osErrno) {
+    switch (osErrno) {
+        case EISDIR:
+            return InOutMessage(osErrno) + "（フォルダです）";
+        case EINVAL:
+            // The file layer refuses anything but a plain file with this number.
+            return InOutMessage(osErrno) + "（通常のファイルではありません。デバイスや FIFO は使えません）";
+        case ELOOP:
+            return "ファイルがシンボリックリンクです（このプログラムが名前を決めるファイルはリンクをたどりません）";
+        default:
+            return InOutMessage(osErrno);
+    }
+}
+
+std::string FileErrorMessage(int osErrno, std::string_view fileName, FileDeed deed) {
+    return FileProblemText(osErrno) + "。\rファイル " + std::string(fileName) +
+           (deed == FileDeed::Save ? " は保存されていません" : " は読み込まれていません");
 }
 
 std::string ErrorBoxText(std::string_view utf8Message) {

@@ -37,15 +37,23 @@ public:
     const char* KindName() const noexcept override { return "EFCreateError"; }
 };
 
-// An input/output failure with the system's error number; message from InOutMessage.
+// What was being done with a file when it failed: the message says what became of the data.
+enum class FileDeed { Read, Save };
+
+// An input/output failure with the system's error number; message from InOutMessage, or, when
+// the file is known, from FileErrorMessage.
 class InOutError : public OrvikError {
 public:
     explicit InOutError(int osErrno);
+    InOutError(int osErrno, std::string fileName, FileDeed deed);
     const char* KindName() const noexcept override { return "EInOutError"; }
     int ErrorCode() const noexcept { return code_; }
+    // The file the failure is about, "" when not known.
+    const std::string& FileName() const noexcept { return file_; }
 
 private:
     int code_;
+    std::string file_;
 };
 
 // A printer that cannot be opened or fails while printing.
@@ -74,6 +82,14 @@ std::string CannotCreateMessage(std::string_view fileName);  // fileName as on d
 // EMFILE/ENFILE -> "オープンしたファイルが多すぎます", EACCES/EPERM/EROFS -> "ファイルへのアクセスが拒否されました",
 // ENOSPC/EDQUOT -> "ディスクがいっぱいです", anything else "I/O エラー (%d)".
 std::string InOutMessage(int osErrno);
+
+// The message of a failure with a named file: the reason (the table above, made precise where
+// it is vague: a folder, a device or FIFO, a symbolic link at a name this program chose) and what
+// became of the data: "ディスクがいっぱいです。\rファイル X は保存されていません" for a save,
+// "... は読み込まれていません" for a read.
+std::string FileErrorMessage(int osErrno, std::string_view fileName, FileDeed deed);
+// The reason alone: "ディスクがいっぱいです", "不正なファイル名です（フォルダです）", ...
+std::string FileProblemText(int osErrno);
 
 // The text of the error box: the message, with "." added when its last character sorts after "."
 // (every double-byte character does).

@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -102,15 +103,17 @@ FileStamp StampFrom(const struct stat& info) {
 
 // Opens a file without ever waiting: a FIFO or a device with no partner would block the open
 // (or every read) forever. Only a plain file is accepted; the descriptor is made blocking again
-// for the reads and writes that follow.
-int OpenPlainFile(const std::string& path, int flags) {
+// for the reads and writes that follow. With O_NOFOLLOW in flags a symbolic link is refused
+// (ELOOP); with ownOnly a file another user owns is refused (EPERM).
+int OpenPlainFile(const std::string& path, int flags, bool ownOnly = false) {
     const int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) throw InOutError(errno);
+    if (fd < 0) throw InOutError(errno == EMLINK && (flags & O_NOFOLLOW) ? ELOOP : errno);
     Descriptor file(fd);
     struct stat info {};
     if (::fstat(fd, &info) != 0) throw InOutError(errno);
     if (S_ISDIR(info.st_mode)) throw InOutError(EISDIR);
     if (!S_ISREG(info.st_mode)) throw InOutError(EINVAL);
+    if (ownOnly && info.st_uid != ::geteuid()) throw InOutError(EPERM);
     const int status = ::fcntl(fd, F_GETFL);
     if (status < 0 || ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0) throw InOutError(errno);
     (void)file.Release();
@@ -189,7 +192,8 @@ bool ParseNumber(std::string_view text, long& value) {
 }
 
 // Removes the temporary files that processes of this program on this machine left in the folder
-// when they were killed. Nothing here may stop the save.
+// when they were killed: plain files of this user under this program's own names only; another
+// user's file, a link or a name of another program stays. Nothing here may stop the save.
 void RemoveStaleTemporaries(const std::string& folder) {
     DIR* dir = ::opendir(folder.c_str());
     if (!dir) return;
@@ -202,15 +206,24 @@ void RemoveStaleTemporaries(const std::string& folder) {
     for (const std::string& name : stale) {
         const std::string path = folder + "/" + name;
         struct stat info {};
-        if (::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) ::unlink(path.c_str());
+        if (::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid())
+            ::unlink(path.c_str());
     }
 }
 
-// A new temporary file in the folder, opened for writing; its path goes to `temp`.
+// A number no one can guess in advance, for temporary names.
+int UnguessableNumber() {
+    static std::mt19937 generator{std::random_device{}()};
+    return static_cast<int>(generator() & 0x7fffffff);
+}
+
+// A new temporary file in the folder, opened for writing; its path goes to `temp`. The names carry
+// an unguessable number: files planted under names this process might choose only cost a retry,
+// and a name that exists is never opened (nor followed, should it be a link).
 int CreateTemporary(const std::string& folder, std::string& temp, mode_t mode) {
     for (int attempt = 0; attempt < 100; ++attempt) {
-        temp = folder + "/" + TemporaryName(::getpid(), attempt);
-        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        temp = folder + "/" + TemporaryName(::getpid(), UnguessableNumber());
+        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
         if (fd >= 0) return fd;
         if (errno != EEXIST) throw InOutError(errno);
     }
@@ -337,14 +350,45 @@ std::string CopyInCache(const std::string& target, const std::string& cache) {
 
 bool FolderWritable(const std::string& folder) { return ::access(folder.c_str(), W_OK | X_OK) == 0; }
 
+// The mark a copy of old contents ends with: the length and hash of the contents the save is
+// writing, so that the next open can tell a save that finished (the file holds exactly those) from
+// one that stopped halfway.
+constexpr std::string_view kWrittenMarkStart{"\0orvik-written:", 15};
+constexpr std::size_t kWrittenMarkSize = 15 + 16 + 1 + 16 + 1;
+
+std::string WrittenMark(std::string_view bytes) {
+    return std::string(kWrittenMarkStart) + Hex(bytes.size(), 16) + ":" + Hex(Fnv(bytes), 16) + '\0';
+}
+
+// A copy's bytes without its mark: the old contents; the mark goes to `mark` ("" when the copy has
+// none, as copies of earlier versions).
+std::string_view CopyContents(std::string_view copy, std::string_view& mark) {
+    mark = {};
+    if (copy.size() < kWrittenMarkSize || copy.back() != '\0' ||
+        copy.substr(copy.size() - kWrittenMarkSize, kWrittenMarkStart.size()) != kWrittenMarkStart)
+        return copy;
+    mark = copy.substr(copy.size() - kWrittenMarkSize);
+    return copy.substr(0, copy.size() - kWrittenMarkSize);
+}
+
+// True when a name is free, or holds a plain file of this user (a copy this user's saves left),
+// which a new copy may replace.
+bool NameIsMine(const std::string& path) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0) return errno == ENOENT;
+    return S_ISREG(info.st_mode) && info.st_uid == ::geteuid();
+}
+
 // Keeps a whole copy of the old contents, flushed, under its final name: a copy that exists is
-// always whole (it is written under a temporary name first). Returns the copy's path.
-std::string KeepCopy(const std::string& path, const std::string& target, std::string_view old, mode_t mode) {
+// always whole (it is written under a temporary name first). The copy ends with the mark of the
+// new contents. Beside the file, the name must be free or this user's: a name someone else holds
+// (a file, a link, a folder) is left alone and the copy goes to the user's own cache folder.
+// Returns the copy's path.
+std::string KeepCopy(const std::string& path, const std::string& target, std::string_view old, std::string_view fresh,
+                     mode_t mode) {
     std::string folder = FolderOf(target);
-    std::string copy;
-    if (FolderWritable(folder)) {
-        copy = CopyBeside(target);
-    } else {
+    std::string copy = CopyBeside(target);
+    if (!FolderWritable(folder) || !NameIsMine(copy)) {
         folder = CacheFolder(true);
         if (folder.empty()) throw InOutError(EACCES);
         copy = CopyInCache(target, folder);
@@ -354,6 +398,7 @@ std::string KeepCopy(const std::string& path, const std::string& target, std::st
     std::string temp;
     Descriptor file(CreateTemporary(folder, temp, mode & 0666));
     int error = WriteAllAt(file.Get(), old, 0);
+    if (error == 0) error = WriteAllAt(file.Get(), WrittenMark(fresh), static_cast<off_t>(old.size()));
     if (error == 0) error = ErrorOf(::fsync(file.Get()));
     if (error == 0) error = ErrorOf(file.Close());
     if (error == 0) error = ErrorOf(::rename(temp.c_str(), copy.c_str()));
@@ -373,9 +418,10 @@ std::string KeepCopy(const std::string& path, const std::string& target, std::st
 // old file or a whole copy of it. A failed write puts the old contents back at once. The room for
 // the new bytes is claimed first, so a full disk stops the save before the old bytes are touched
 // where the file system can say so in advance. A lock on the file keeps two saves of it apart.
-void WriteInPlace(const std::string& path, const std::string& target, std::string_view bytes, FileStamp* stamp) {
+void WriteInPlace(const std::string& path, const std::string& target, std::string_view bytes, FileStamp* stamp,
+                  int openFlags, bool ownOnly) {
     if (int fault = Fault("create", path)) throw InOutError(fault);
-    Descriptor file(OpenPlainFile(target, O_RDWR));
+    Descriptor file(OpenPlainFile(target, O_RDWR | openFlags, ownOnly));
     bool locked = false;
     for (int attempt = 0; attempt < 50 && !locked; ++attempt) {
         locked = ::flock(file.Get(), LOCK_EX | LOCK_NB) == 0;
@@ -387,7 +433,7 @@ void WriteInPlace(const std::string& path, const std::string& target, std::strin
     if (::fstat(file.Get(), &info) != 0) throw InOutError(errno);
     std::string old;
     if (int error = ReadAllFrom(file.Get(), old)) throw InOutError(error);
-    const std::string copy = KeepCopy(path, target, old, info.st_mode);
+    const std::string copy = KeepCopy(path, target, old, bytes, info.st_mode);
 
     try {
         if (!bytes.empty()) {
@@ -429,14 +475,8 @@ bool IsTemporaryName(std::string_view name, long& pid) {
         return dash != std::string_view::npos && ParseNumber(rest.substr(0, dash), pid) &&
                ParseNumber(rest.substr(dash + 1), attempt);
     }
-    // The form earlier versions used: ".<name>.tmp<pid>_<n>".
-    const auto tmp = name.rfind(".tmp");
-    if (name.size() < 2 || name.front() != '.' || tmp == std::string_view::npos || tmp == 0) return false;
-    std::string_view rest = name.substr(tmp + 4);
-    const auto underscore = rest.find('_');
-    long attempt = 0;
-    return underscore != std::string_view::npos && ParseNumber(rest.substr(0, underscore), pid) &&
-           ParseNumber(rest.substr(underscore + 1), attempt);
+    // Other names, even ones like the ".<name>.tmp<pid>_<n>" of other programs, are not ours.
+    return false;
 }
 
 std::optional<FileStamp> StampOf(const std::string& path) {
@@ -454,44 +494,29 @@ std::string StampTimeText(const FileStamp& stamp) {
     return text;
 }
 
-std::string ReadWholeFile(const std::string& path, FileStamp* stamp) {
-    if (int fault = Fault("open", path)) throw InOutError(fault);
-    Descriptor file(OpenPlainFile(path, O_RDONLY));
-    if (int fault = Fault("read", path)) throw InOutError(fault);
-    std::string bytes;
-    struct stat info {};
-    if (::fstat(file.Get(), &info) != 0) throw InOutError(errno);
-    if (stamp) *stamp = StampFrom(info);
-    if (info.st_size > 0) bytes.reserve(static_cast<std::size_t>(info.st_size));
-    char buffer[65536];
-    for (;;) {
-        const ssize_t got = ::read(file.Get(), buffer, sizeof buffer);
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            throw InOutError(errno);
-        }
-        if (got == 0) break;
-        bytes.append(buffer, static_cast<std::size_t>(got));
-    }
-    return bytes;
-}
+namespace {
 
-void WriteFileReplacing(const std::string& path, std::string_view bytes, FileStamp* stamp) {
-    const std::string target = FinalTarget(path);
+// Replaces the file at target (path is the name the caller gave, for the fault hook). With
+// noLinks the target is a name this program chose: a symbolic link there is refused, never
+// followed, and the in-place write opens it without following one either.
+void Replace(const std::string& path, const std::string& target, std::string_view bytes, FileStamp* stamp, bool noLinks,
+             bool ownOnly) {
     const std::string folder = FolderOf(target);
     if (BaseNameOf(target).empty()) throw InOutError(EISDIR);
 
     // A file that exists is only ever rewritten when the user may write it, and stays the same
     // file as far as other names and other users see it.
     struct stat old {};
-    const bool exists = ::stat(target.c_str(), &old) == 0;
+    const bool exists = (noLinks ? ::lstat(target.c_str(), &old) : ::stat(target.c_str(), &old)) == 0;
     if (!exists && errno != ENOENT) throw InOutError(errno);
     if (exists) {
+        if (S_ISLNK(old.st_mode)) throw InOutError(ELOOP);
         if (S_ISDIR(old.st_mode)) throw InOutError(EISDIR);
         if (!S_ISREG(old.st_mode)) throw InOutError(EINVAL);
+        if (ownOnly && old.st_uid != ::geteuid()) throw InOutError(EPERM);
         if (::access(target.c_str(), W_OK) != 0) throw InOutError(errno);
         if (old.st_nlink > 1 || !FolderWritable(folder)) {
-            WriteInPlace(path, target, bytes, stamp);
+            WriteInPlace(path, target, bytes, stamp, noLinks ? O_NOFOLLOW : 0, ownOnly);
             return;
         }
     }
@@ -507,7 +532,7 @@ void WriteFileReplacing(const std::string& path, std::string_view bytes, FileSta
         // The new file could not be the old one: rewrite the old file instead.
         file.Close();
         ::unlink(temp.c_str());
-        WriteInPlace(path, target, bytes, stamp);
+        WriteInPlace(path, target, bytes, stamp, noLinks ? O_NOFOLLOW : 0, ownOnly);
         return;
     }
 
@@ -528,6 +553,49 @@ void WriteFileReplacing(const std::string& path, std::string_view bytes, FileSta
     SyncFolder(folder);
 }
 
+// Runs a file operation; a failure that does not yet name its file gets the name and what became
+// of the data.
+template <typename Operation>
+auto NamingTheFile(const std::string& path, FileDeed deed, Operation operation) {
+    try {
+        return operation();
+    } catch (const InOutError& error) {
+        if (!error.FileName().empty()) throw;
+        throw InOutError(error.ErrorCode(), path, deed);
+    }
+}
+
+std::string ReadFrom(const std::string& path, FileStamp* stamp, int openFlags, bool ownOnly) {
+    if (int fault = Fault("open", path)) throw InOutError(fault);
+    Descriptor file(OpenPlainFile(path, O_RDONLY | openFlags, ownOnly));
+    if (int fault = Fault("read", path)) throw InOutError(fault);
+    std::string bytes;
+    struct stat info {};
+    if (::fstat(file.Get(), &info) != 0) throw InOutError(errno);
+    if (stamp) *stamp = StampFrom(info);
+    if (info.st_size > 0) bytes.reserve(static_cast<std::size_t>(info.st_size));
+    if (int error = ReadAllFrom(file.Get(), bytes)) throw InOutError(error);
+    return bytes;
+}
+
+}  // namespace
+
+void WriteFileReplacing(const std::string& path, std::string_view bytes, FileStamp* stamp) {
+    NamingTheFile(path, FileDeed::Save, [&] { Replace(path, FinalTarget(path), bytes, stamp, false, false); });
+}
+
+void WriteProgramFile(const std::string& path, std::string_view bytes, bool ownOnly) {
+    NamingTheFile(path, FileDeed::Save, [&] { Replace(path, path, bytes, nullptr, true, ownOnly); });
+}
+
+std::string ReadWholeFile(const std::string& path, FileStamp* stamp) {
+    return NamingTheFile(path, FileDeed::Read, [&] { return ReadFrom(path, stamp, 0, false); });
+}
+
+std::string ReadProgramFile(const std::string& path, bool ownOnly) {
+    return NamingTheFile(path, FileDeed::Read, [&] { return ReadFrom(path, nullptr, O_NOFOLLOW, ownOnly); });
+}
+
 std::optional<LeftoverCopy> FindLeftoverCopy(const std::string& path) {
     std::string target;
     try {
@@ -538,20 +606,45 @@ std::optional<LeftoverCopy> FindLeftoverCopy(const std::string& path) {
     std::vector<std::string> places = {CopyBeside(target)};
     if (const std::string cache = CacheFolder(false); !cache.empty()) places.push_back(CopyInCache(target, cache));
     for (const std::string& place : places) {
+        // Only a plain file of this user is a copy its saves left: anything else under the name
+        // (another user's file, a link) is neither offered nor touched.
         struct stat info {};
-        if (::lstat(place.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
+        if (::lstat(place.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid()) continue;
         // A save of the file that runs now holds its lock: its copy is not a leftover.
         Descriptor file(::open(target.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
         if (file.Get() >= 0 && ::flock(file.Get(), LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK) return std::nullopt;
+        std::string copy, now;
+        try {
+            copy = ReadFrom(place, nullptr, O_NOFOLLOW, true);
+        } catch (const InOutError&) {
+            continue;
+        }
+        try {
+            now = ReadFrom(target, nullptr, 0, false);
+        } catch (const InOutError&) {
+            // The file cannot be read to compare: the copy may be all that is left of it.
+            return LeftoverCopy{place, StampFrom(info)};
+        }
+        // The copy is needed only when the file holds neither its old contents (the save never
+        // touched it) nor exactly the new ones (the save finished but was stopped before it could
+        // remove its copy). Otherwise the copy has done its work and goes.
+        std::string_view mark;
+        const std::string_view old = CopyContents(copy, mark);
+        if (now == old || (!mark.empty() && mark == WrittenMark(now))) {
+            ::unlink(place.c_str());
+            continue;
+        }
         return LeftoverCopy{place, StampFrom(info)};
     }
     return std::nullopt;
 }
 
 void RestoreLeftoverCopy(const std::string& path, const LeftoverCopy& copy) {
-    const std::string old = ReadWholeFile(copy.path);
+    const std::string kept = ReadProgramFile(copy.path, true);
+    std::string_view mark;
+    const std::string old(CopyContents(kept, mark));
     // The copy is moved aside first: the write below may itself keep a copy under the same name.
-    const std::string aside = FolderOf(copy.path) + "/" + TemporaryName(::getpid(), 99);
+    const std::string aside = FolderOf(copy.path) + "/" + TemporaryName(::getpid(), UnguessableNumber());
     const bool movedAside = ::rename(copy.path.c_str(), aside.c_str()) == 0;
     try {
         WriteFileReplacing(path, old);

@@ -41,10 +41,20 @@ std::string ReadWholeFile(const std::string& path, FileStamp* stamp = nullptr);
 // keep that identity (several hard links, a folder the user may not write, an owner, group or
 // attribute the user cannot give) the old file is rewritten in place instead, with a copy of its
 // old contents kept (see FindLeftoverCopy) until the new ones are flushed.
-// The temporary file's name is short whatever the file's own name. Temporary files that this
-// program left in the folder when it was killed (their process no longer runs) are removed first.
+// The temporary file's name is short whatever the file's own name, and carries an unguessable
+// number. Temporary files that this user's runs of this program left in the folder when they were
+// killed (their process no longer runs) are removed first; no other file is.
 // The stamp, when asked for, is the written file's.
 void WriteFileReplacing(const std::string& path, std::string_view bytes, FileStamp* stamp = nullptr);
+
+// A file at a name this program chose itself in the working folder (the printed-data record and
+// its kept copies, the kept transfer list), where another user of a shared folder may have put
+// something first: a symbolic link there is refused (ELOOP), never followed, and so is anything
+// but a plain file; with ownOnly, a file another user owns is refused too (EPERM). Otherwise as
+// ReadWholeFile and WriteFileReplacing. Every failure of the functions above and below names its
+// file and what became of the data (see FileErrorMessage).
+std::string ReadProgramFile(const std::string& path, bool ownOnly = false);
+void WriteProgramFile(const std::string& path, std::string_view bytes, bool ownOnly = false);
 
 // The copy of a file's old contents that an in-place write left behind when it did not finish
 // (the program was killed, the machine stopped): the file itself may then be a mix of old and
@@ -55,13 +65,15 @@ struct LeftoverCopy {
     FileStamp stamp;   // its modification time is the time of the unfinished save
 };
 // The copy left for the file at path, or nullopt when there is none (or a save of that file is
-// running now).
+// running now). Only a plain file of this user counts; a copy the file no longer needs (the file
+// holds the copy's contents, or exactly what the stopped save was writing: it finished but could
+// not remove its copy) is removed here and not returned.
 std::optional<LeftoverCopy> FindLeftoverCopy(const std::string& path);
 // Writes the copy's contents back to the file (safely, as any save) and removes the copy.
 void RestoreLeftoverCopy(const std::string& path, const LeftoverCopy& copy);
 
-// The name of a temporary file of this program in a folder, and whether a name is one; the
-// process id that made it comes back through pid.
+// The name of a temporary file of this program in a folder, and whether a name is one (this
+// program's own form on this machine only); the process id that made it comes back through pid.
 std::string TemporaryName(long pid, int attempt);
 bool IsTemporaryName(std::string_view name, long& pid);
 

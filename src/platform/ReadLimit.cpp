@@ -31,14 +31,14 @@ std::string TooLarge(const ReadLimit& limit) { return Over(limit.maxBytes); }
 void CheckBeforeReading(const std::string& path, const ReadLimit& limit, bool openErrors) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
-        if (openErrors) throw InOutError(errno);
+        if (openErrors) throw InOutError(errno, path, FileDeed::Read);
         return;
     }
     struct stat info {};
     const int result = ::fstat(fd, &info);
     const int error = errno;
     ::close(fd);
-    if (result != 0) throw InOutError(error);
+    if (result != 0) throw InOutError(error, path, FileDeed::Read);
     if (!S_ISREG(info.st_mode))
         throw FileRefusedError(
             path, S_ISDIR(info.st_mode) ? "フォルダーです" : "通常のファイルではありません（デバイスやパイプなど）");

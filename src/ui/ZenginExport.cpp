@@ -463,7 +463,11 @@ void ZenginExport::SaveClick() {
 void ZenginExport::CloseClick() { reject(); }
 
 void ZenginExport::reject() {
-    qt::RunCommand(dialogs_, [this] { SaveSettingsIfChanged(); });
+    // A settings file that could not be written keeps the window open with the edits, unless the
+    // user chooses to drop them.
+    if (!qt::RunCommand(dialogs_, [this] { SaveSettingsIfChanged(); }) &&
+        dialogs_.Warning("設定の変更を保存せずに閉じますか？", MsgButtons::YesNo, MsgAnswer::No) != MsgAnswer::Yes)
+        return;
     QDialog::reject();
 }
 

@@ -38,13 +38,15 @@ using test::WriteBytes;
 const std::string kOld = "old line\r\n";
 
 // One of the three files: its name in the working folder, a save of new contents (which returns
-// the bytes it means to write) and the message of a refused save.
+// the bytes it means to write), the message of a refused save, and whether a symbolic link in its
+// place is followed (a name the user set up) or refused (a name this program chose itself).
 struct Writer {
     const char* name;
     const char* file;
     std::function<std::string()> save;
-    const char* refusedMessage;   // a file the user may not write
-    const char* notPlainMessage;  // a FIFO in the file's place
+    std::string refusedMessage;   // a file the user may not write
+    std::string notPlainMessage;  // a FIFO in the file's place
+    bool followsLinks;
 };
 
 void PrintTo(const Writer& writer, std::ostream* out) { *out << writer.name; }
@@ -75,9 +77,11 @@ std::string SaveRecord() {
 
 const Writer kWriters[] = {
     {"Settings", "orvik.ini", SaveSettings, "ファイル orvik.ini を作成できません",
-     "ファイル orvik.ini を作成できません"},
-    {"RecipientMaster", "a.orv", SaveRecipients, "ファイルへのアクセスが拒否されました", "不正なファイル名です"},
-    {"PrintedRecord", "240315.csv", SaveRecord, "ファイルへのアクセスが拒否されました", "不正なファイル名です"},
+     "ファイル orvik.ini を作成できません", true},
+    {"RecipientMaster", "a.orv", SaveRecipients, FileErrorMessage(EACCES, "a.orv", FileDeed::Save),
+     FileErrorMessage(EINVAL, "a.orv", FileDeed::Save), true},
+    {"PrintedRecord", "240315.csv", SaveRecord, FileErrorMessage(EACCES, "240315.csv", FileDeed::Save),
+     FileErrorMessage(EINVAL, "240315.csv", FileDeed::Save), false},
 };
 
 // Collects what went wrong in a child.
@@ -154,7 +158,7 @@ TEST_P(FileSafety, AReadOnlyFileIsRefusedAndLeftAsItWas) {
         ::chmod(writer.file, 0444);
         const ino_t inode = Stat(writer.file).st_ino;
         std::string written;
-        problems.ExpectEq(TrySave(writer, written), std::string(writer.refusedMessage), "refusal message");
+        problems.ExpectEq(TrySave(writer, written), writer.refusedMessage, "refusal message");
         problems.ExpectEq(ReadBytes(writer.file), kOld, "old contents kept");
         problems.ExpectEq(Stat(writer.file).st_ino, inode, "same file");
         problems.ExpectEq(Stat(writer.file).st_mode & 07777, mode_t{0444}, "mode kept");
@@ -162,17 +166,27 @@ TEST_P(FileSafety, AReadOnlyFileIsRefusedAndLeftAsItWas) {
     });
 }
 
+// A link the user set up at a file's name is followed; at a name this program chose itself it is
+// refused, and its target is neither read nor written.
 TEST_P(FileSafety, ASymbolicLinkStaysALinkAndItsTargetGetsTheContents) {
     Check([](const Writer& writer, Problems& problems) {
         std::filesystem::create_directory("real");
         PutOldFile("real/target");
         std::filesystem::create_symlink("real/target", writer.file);
         std::string written;
-        problems.ExpectEq(TrySave(writer, written), std::string(), "save succeeds");
+        if (writer.followsLinks) {
+            problems.ExpectEq(TrySave(writer, written), std::string(), "save succeeds");
+            problems.ExpectEq(ReadBytes("real/target"), written, "target holds the new contents");
+        } else {
+            problems.ExpectEq(TrySave(writer, written), FileErrorMessage(ELOOP, writer.file, FileDeed::Save),
+                              "refused");
+            problems.ExpectEq(ReadBytes("real/target"), kOld, "target untouched");
+            problems.ExpectEq(Names("."), (std::vector<std::string>{std::string(writer.file), "real"}),
+                              "no other file");
+        }
         problems.Expect(S_ISLNK(LStat(writer.file).st_mode), "still a link");
         problems.ExpectEq(std::filesystem::read_symlink(writer.file).string(), std::string("real/target"),
                           "link unchanged");
-        problems.ExpectEq(ReadBytes("real/target"), written, "target holds the new contents");
         problems.ExpectEq(Names("real"), std::vector<std::string>{"target"}, "no other file");
     });
 }
@@ -220,7 +234,8 @@ TEST_P(FileSafety, AWritableFileInAReadOnlyFolderIsSavedInPlace) {
         } else {
             problems.ExpectEq(TrySave(writer, written), std::string(), "save succeeds");
             SetFileFaultHook(nullptr);
-            problems.ExpectEq(copies, std::vector<std::string>{kOld}, "a copy of the old contents while writing");
+            problems.Expect(copies.size() == 1 && copies[0].starts_with(kOld),
+                            "a copy of the old contents while writing");
             problems.ExpectEq(Names(cache + "/orvik"), std::vector<std::string>{}, "no copy afterwards");
             problems.ExpectEq(ReadBytes(writer.file), written, "new contents");
         }
@@ -234,7 +249,7 @@ TEST_P(FileSafety, AFifoInTheFilesPlaceIsRefusedAtOnce) {
     Check([](const Writer& writer, Problems& problems) {
         if (::mkfifo(writer.file, 0644) != 0) return problems.Expect(false, "no FIFO");
         std::string written;
-        problems.ExpectEq(TrySave(writer, written), std::string(writer.notPlainMessage), "refusal message");
+        problems.ExpectEq(TrySave(writer, written), writer.notPlainMessage, "refusal message");
         problems.Expect(S_ISFIFO(LStat(writer.file).st_mode), "still the FIFO");
     });
 }

@@ -41,6 +41,33 @@ TEST(Errors, FileErrorTable) {
     }
 }
 
+// A failure with a named file starts with the table's text, made precise where the table is vague,
+// names the file and says what became of the data.
+TEST(Errors, FileMessagesNameTheFileAndWhatBecameOfTheData) {
+    const struct {
+        int osErrno;
+        FileDeed deed;
+        const char* message;
+    } cases[] = {
+        {ENOSPC, FileDeed::Save, "ディスクがいっぱいです。\rファイル /w/a.orv は保存されていません"},
+        {ENOENT, FileDeed::Read, "ファイルが見つかりません。\rファイル /w/a.orv は読み込まれていません"},
+        {EISDIR, FileDeed::Read, "不正なファイル名です（フォルダです）。\rファイル /w/a.orv は読み込まれていません"},
+        {EINVAL, FileDeed::Read,
+         "不正なファイル名です（通常のファイルではありません。デバイスや FIFO は使えません）。\r"
+         "ファイル /w/a.orv は読み込まれていません"},
+        {ELOOP, FileDeed::Save,
+         "ファイルがシンボリックリンクです（このプログラムが名前を決めるファイルはリンクをたどりません）。\r"
+         "ファイル /w/a.orv は保存されていません"},
+        {EIO, FileDeed::Save, "I/O エラー (5)。\rファイル /w/a.orv は保存されていません"},
+    };
+    for (const auto& c : cases) {
+        const InOutError error(c.osErrno, "/w/a.orv", c.deed);
+        EXPECT_EQ(std::string(error.what()), c.message) << c.osErrno;
+        EXPECT_EQ(error.ErrorCode(), c.osErrno);
+        EXPECT_EQ(error.FileName(), "/w/a.orv");
+    }
+}
+
 TEST(Errors, ErrorBoxAddsFullStopAfterCharactersSortingAfterIt) {
     const struct {
         const char* message;

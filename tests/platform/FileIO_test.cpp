@@ -62,7 +62,8 @@ TEST_F(FileIOTest, FailedWriteKeepsTheOldFileWholeAndRemovesTheTemporary) {
             ADD_FAILURE() << "no error";
         } catch (const InOutError& error) {
             EXPECT_EQ(error.ErrorCode(), ENOSPC);
-            EXPECT_EQ(std::string(error.what()), "ディスクがいっぱいです");
+            EXPECT_EQ(std::string(error.what()),
+                      "ディスクがいっぱいです。\rファイル " + path + " は保存されていません");
         }
         EXPECT_EQ(ReadBytes(path), old);
         EXPECT_EQ(folder.Names(), std::vector<std::string>{"orvik.ini"});
@@ -90,7 +91,7 @@ TEST_F(FileIOTest, ReadFailuresCarryTheSystemErrorNumber) {
         ReadWholeFile(present);
         ADD_FAILURE() << "no error";
     } catch (const InOutError& error) {
-        EXPECT_EQ(std::string(error.what()), "I/O エラー (5)");
+        EXPECT_EQ(std::string(error.what()), "I/O エラー (5)。\rファイル " + present + " は読み込まれていません");
     }
 }
 
@@ -219,7 +220,9 @@ TEST_F(FileIOTest, ALongestNameIsSavedBothWays) {
 }
 
 // An in-place save killed at any of its steps leaves the file whole (old or new), or a whole copy
-// of the old contents that the next open finds and can put back.
+// of the old contents that the next open finds and can put back. A copy is offered only while the
+// file is a mix: a save killed before it wrote, or after its new contents were all in the file
+// (it had finished but not yet removed its copy), leaves nothing to offer, and its copy goes.
 TEST_F(FileIOTest, AnInPlaceSaveKilledBetweenItsWritesLeavesAWholeCopy) {
     const std::string old = "payee 1,old\r\npayee 2,old\r\npayee 3,old\r\n";
     const std::string fresh = "payee 1,new\r\n";
@@ -231,20 +234,21 @@ TEST_F(FileIOTest, AnInPlaceSaveKilledBetweenItsWritesLeavesAWholeCopy) {
         std::filesystem::create_hard_link(path, own.File("second name"));
         ASSERT_TRUE(SaveKilledAt(step, [&] { WriteFileReplacing(path, fresh); }));
         const std::string left = ReadBytes(path);
-        const auto copy = FindLeftoverCopy(path);
-        if (left != old && left != fresh) {
-            ASSERT_TRUE(copy) << "a mixed file and no copy: " << left;
-        }
-        if (std::string(step) == "truncate") {
+        const bool mixed = left != old && left != fresh;
+        EXPECT_EQ(mixed, std::string(step) == "truncate");
+        if (mixed) {
             EXPECT_EQ(left, fresh + old.substr(fresh.size()));
         }
-        EXPECT_EQ(copy.has_value(), std::string(step) != "backup");
-        if (!copy) continue;
-        EXPECT_EQ(copy->path, own.File(".T.orv.orvik-bak"));
-        EXPECT_EQ(ReadBytes(copy->path), old);
-        RestoreLeftoverCopy(path, *copy);
-        EXPECT_EQ(ReadBytes(path), old);
-        EXPECT_EQ(ReadBytes(own.File("second name")), old);
+        const auto copy = FindLeftoverCopy(path);
+        EXPECT_EQ(copy.has_value(), mixed);
+        if (copy) {
+            EXPECT_EQ(copy->path, own.File(".T.orv.orvik-bak"));
+            RestoreLeftoverCopy(path, *copy);
+            EXPECT_EQ(ReadBytes(path), old);
+            EXPECT_EQ(ReadBytes(own.File("second name")), old);
+        } else {
+            EXPECT_EQ(ReadBytes(path), left);
+        }
         EXPECT_EQ(own.Names(), (std::vector<std::string>{"T.orv", "second name"}));
         EXPECT_FALSE(FindLeftoverCopy(path));
     }
@@ -264,15 +268,15 @@ TEST_F(FileIOTest, AFailedInPlaceWritePutsTheOldContentsBack) {
     }
 }
 
-// Temporary files of this program whose process is gone (its own names, today's and the earlier
-// ".name.tmp<pid>_<n>") go at the next save into their folder; those of a running process and
-// other files stay.
+// Temporary files of this program whose process is gone go at the next save into their folder;
+// those of a running process, names of other programs (also ".name.tmp<pid>_<n>", which this
+// program once used) and other files stay.
 TEST_F(FileIOTest, StaleTemporaryFilesGoAtTheNextSave) {
     const long gone = FinishedProcess();
-    const std::string stale[] = {TemporaryName(gone, 0), TemporaryName(gone, 3),
-                                 ".T.orv.tmp" + std::to_string(gone) + "_0"};
+    const std::string stale[] = {TemporaryName(gone, 0), TemporaryName(gone, 3)};
     const std::string kept[] = {TemporaryName(::getpid(), 0), ".T.orv.tmp" + std::to_string(::getpid()) + "_1",
-                                ".notes.tmp", "T.orv.tmp" + std::to_string(gone) + "x"};
+                                ".T.orv.tmp" + std::to_string(gone) + "_0", ".notes.tmp",
+                                "T.orv.tmp" + std::to_string(gone) + "x"};
     for (const auto& name : stale) WriteBytes(folder.File(name), "partial payee data");
     for (const auto& name : kept) WriteBytes(folder.File(name), "keep");
     WriteFileReplacing(folder.File("T.orv"), "new");
@@ -280,6 +284,65 @@ TEST_F(FileIOTest, StaleTemporaryFilesGoAtTheNextSave) {
     expected.push_back("T.orv");
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(folder.Names(), expected);
+}
+
+// Names planted beforehand under every name this process could pick by counting (files and links
+// to a file elsewhere) neither block the save nor get written through or removed.
+TEST_F(FileIOTest, PlantedTemporaryNamesNeverBlockASave) {
+    TempFolder elsewhere;
+    const std::string target = elsewhere.File("target");
+    WriteBytes(target, "untouched");
+    std::vector<std::string> planted;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        planted.push_back(TemporaryName(::getpid(), attempt));
+        if (attempt % 2 == 0)
+            WriteBytes(folder.File(planted.back()), "planted");
+        else
+            std::filesystem::create_symlink(target, folder.File(planted.back()));
+    }
+    WriteFileReplacing(folder.File("T.orv"), "new");
+    EXPECT_EQ(ReadBytes(folder.File("T.orv")), "new");
+    EXPECT_EQ(ReadBytes(target), "untouched");
+    planted.push_back("T.orv");
+    std::sort(planted.begin(), planted.end());
+    EXPECT_EQ(folder.Names(), planted);
+}
+
+// At a name this program chose, a link is refused and its target neither read nor written, and
+// another user's file is refused where only the user's own will do; at a name the user chose the
+// link is followed.
+TEST_F(FileIOTest, ProgramFilesNeverGoThroughALink) {
+    TempFolder elsewhere;
+    const std::string target = elsewhere.File("private");
+    WriteBytes(target, "private");
+    const std::string link = folder.File("orvik-last.orl");
+    std::filesystem::create_symlink(target, link);
+    const std::function<void()> refused[] = {
+        [&] { WriteProgramFile(link, "new"); },
+        [&] { WriteProgramFile(link, "new", true); },
+        [&] { (void)ReadProgramFile(link); },
+    };
+    for (const auto& operation : refused) {
+        try {
+            operation();
+            ADD_FAILURE() << "no error";
+        } catch (const InOutError& error) {
+            EXPECT_EQ(error.ErrorCode(), ELOOP);
+            EXPECT_EQ(error.FileName(), link);
+        }
+    }
+    EXPECT_EQ(ReadBytes(target), "private");
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(ReadWholeFile(link), "private");
+    WriteFileReplacing(link, "followed");
+    EXPECT_EQ(ReadBytes(target), "followed");
+
+    // In place too (a second name makes the save go in place).
+    const std::string own = folder.File("240315.csv");
+    WriteBytes(own, "old");
+    std::filesystem::create_hard_link(own, folder.File("second"));
+    WriteProgramFile(own, "new", true);
+    EXPECT_EQ(ReadBytes(folder.File("second")), "new");
 }
 
 TEST_F(FileIOTest, WriteIntoMissingFolderFails) {

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPrintDialog>
@@ -219,6 +220,61 @@ TEST(QtDialogs, PrintDialogRefusesAFifoAsThePdfFile) {
     struct stat info {};
     ASSERT_EQ(::stat(fifo.c_str(), &info), 0);
     EXPECT_TRUE(S_ISFIFO(info.st_mode));
+}
+
+// The file a file dialog gives back is the file named in it: a name with quotes in it is no list
+// of quoted names, and a typed name that exists without an extension opens as it is; a new name
+// without one gets the default extension.
+TEST(QtDialogs, TheFileNamedInAFileDialogIsTheFileChosen) {
+    test::TempFolder folder;
+    const std::string quoted = folder.File("it's \"q\".orv");
+    for (const char* name : {"it's \"q\".orv", "q.orv", "payees"}) test::WriteBytes(folder.File(name), "x");
+    const struct {
+        const char* name;
+        bool save;
+        std::string proposed;
+        const char* typed;  // nullptr: the proposed name is accepted as it stands
+        std::string chosen;
+    } cases[] = {
+        {"save under a proposed name with quotes", true, quoted, nullptr, quoted},
+        {"open a proposed name with quotes", false, quoted, nullptr, quoted},
+        {"type a name with quotes", false, folder.File("a.orv"), "it's \"q\"", quoted},
+        {"type an existing name without extension", false, folder.File("a.orv"), "payees", folder.File("payees")},
+        {"type a new name without extension", true, folder.File("a.orv"), "new", folder.File("new.orv")},
+    };
+    QtDialogs dialogs("orvik");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool acted = false;
+        QTimer poll;
+        poll.setInterval(10);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (dialog == nullptr || !dialog->isVisible()) return;
+            poll.stop();
+            acted = true;
+            auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            auto* buttons = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+            ASSERT_TRUE(edit && buttons);
+            if (c.typed) {
+                // Typed into the name box, as a user does (the box has the focus).
+                dialog->activateWindow();
+                EXPECT_TRUE(QTest::qWaitForWindowActive(dialog));
+                edit->setFocus();
+                edit->clear();
+                QTest::keyClicks(edit, QString::fromUtf8(c.typed));
+                EXPECT_TRUE(edit->hasFocus());
+            }
+            QTest::qWait(50);  // the dialog reads the folder and matches the typed name meanwhile
+            buttons->button(c.save ? QDialogButtonBox::Save : QDialogButtonBox::Open)->click();
+            if (dialog->isVisible()) dialog->reject();
+        });
+        poll.start();
+        const FileDialogRequest request{"総合振込みデータ(*.orv)|*.orv", "orv", c.proposed};
+        const auto chosen = c.save ? dialogs.SaveFileDialog(request) : dialogs.OpenFileDialog(request);
+        EXPECT_TRUE(acted);
+        EXPECT_EQ(chosen.value_or("(cancelled)"), c.chosen);
+    }
 }
 
 TEST(QtDialogs, CarriageReturnsBreakLines) { EXPECT_EQ(MessageText("a\r\rb\r\nc\nd"), QStringLiteral("a\n\nb\nc\nd")); }

@@ -41,13 +41,18 @@ using test::WriteBytes;
 struct WriteFault {
     const char* name;
     int error;
-    const char* step;     // the step of the safe write that fails
-    const char* message;  // the error box of a recipient master file or the record
+    const char* step;    // the step of the safe write that fails
+    const char* reason;  // how the error box of any file starts
 };
 
+// The error box of a recipient master file or the record: the reason, the file, nothing saved.
+std::string SaveFailedBox(const WriteFault& fault, const std::string& file) {
+    return std::string(fault.reason) + "。\rファイル " + file + " は保存されていません.";
+}
+
 const WriteFault kWriteFaults[] = {
-    {"DiskFull", ENOSPC, "write", "ディスクがいっぱいです."},
-    {"WriteRefused", EACCES, "create", "ファイルへのアクセスが拒否されました."},
+    {"DiskFull", ENOSPC, "write", "ディスクがいっぱいです"},
+    {"WriteRefused", EACCES, "create", "ファイルへのアクセスが拒否されました"},
 };
 
 class Faults : public test::AppFixture {
@@ -124,7 +129,7 @@ TEST_P(WriteFaults, RecipientMasterSaveKeepsTheOldFile) {
     Inject(fault, "old.orv");
     dialogs.ChooseFileNext(target);
     Key(Qt::Key_S, Qt::ControlModifier);
-    EXPECT_EQ(Texts(), std::vector<std::string>{fault.message});
+    EXPECT_EQ(Texts(), std::vector<std::string>{SaveFailedBox(fault, target)});
     EXPECT_EQ(dialogs.LastMessage().icon, MsgIcon::Stop);
     EXPECT_EQ(ReadBytes(target), "old\r\n");
     EXPECT_EQ(Folder().Names(), (std::vector<std::string>{"old.orv", "orvik.ini", "sample.orv"}));
@@ -153,7 +158,8 @@ TEST_P(WriteFaults, PrintedRecordKeepsTheOldRecord) {
     Inject(fault, "261214.csv");
     dialogs.AnswerNext(MsgAnswer::Yes);
     Key(Qt::Key_P, Qt::ControlModifier);
-    EXPECT_EQ(Texts(), (std::vector<std::string>{"今回印刷したデータを保存しますか？", fault.message}));
+    EXPECT_EQ(Texts(),
+              (std::vector<std::string>{"今回印刷したデータを保存しますか？", SaveFailedBox(fault, "261214.csv")}));
     EXPECT_EQ(dialogs.LastMessage().icon, MsgIcon::Stop);
     EXPECT_TRUE(printer.docEnded);
     EXPECT_EQ(ReadBytes("261214.csv"), "old\r\n");
@@ -183,7 +189,8 @@ TEST_F(Faults, RecipientMasterFileGoneAfterTheDialogIsNotFound) {
     });
     dialogs.ChooseFileNext(sample);
     Key(Qt::Key_O, Qt::ControlModifier);
-    EXPECT_EQ(Texts(), std::vector<std::string>{"ファイルが見つかりません."});
+    EXPECT_EQ(Texts(),
+              std::vector<std::string>{"ファイルが見つかりません。\rファイル " + sample + " は読み込まれていません."});
     EXPECT_EQ(dialogs.LastMessage().icon, MsgIcon::Stop);
     EXPECT_EQ(state.MasterCount, 0);
     EXPECT_EQ(Named<qt::StatusBar>(RecipientWindow(), "StatusBar1")->PanelText(0), QString());

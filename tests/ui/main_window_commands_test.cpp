@@ -88,7 +88,8 @@ TEST_F(MainWindowCommands, AFileErrorShowsTheErrorBoxAndTheProgramGoesOn) {
     Named<QAction>(Main(), "Open1")->trigger();
 
     ASSERT_EQ(dialogs.messages.size(), 1u);
-    EXPECT_EQ(dialogs.LastMessage().text, "ファイルが見つかりません.");
+    EXPECT_EQ(dialogs.LastMessage().text,
+              "ファイルが見つかりません。\rファイル " + Folder().File("missing.orv") + " は読み込まれていません.");
     EXPECT_EQ(dialogs.LastMessage().caption, dialogs.ProgramTitle());
     EXPECT_EQ(dialogs.LastMessage().icon, MsgIcon::Stop);
     EXPECT_EQ(dialogs.LastMessage().buttons, MsgButtons::Ok);
@@ -99,7 +100,8 @@ TEST_F(MainWindowCommands, AFileErrorShowsTheErrorBoxAndTheProgramGoesOn) {
     state.MasterCount = 1;
     dialogs.ChooseFileNext(Folder().File("nowhere/a.orv"));
     QTest::keyClick(TransferGrid(), Qt::Key_S, Qt::ControlModifier);
-    EXPECT_EQ(dialogs.LastMessage().text, "ファイルが見つかりません.");
+    EXPECT_EQ(dialogs.LastMessage().text,
+              "ファイルが見つかりません。\rファイル " + Folder().File("nowhere/a.orv") + " は保存されていません.");
     EXPECT_EQ(dialogs.LastMessage().icon, MsgIcon::Stop);
     EXPECT_TRUE(Main().isVisible());
 }

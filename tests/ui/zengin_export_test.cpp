@@ -224,7 +224,8 @@ TEST_F(ZenginWindow, AFailedWriteKeepsTheOldFileAndSaysWhy) {
     dialogs.ChooseFileNext(Folder().File("old.txt"));
     QTest::mouseClick(Named<QPushButton>(window, "SaveButton"), Qt::LeftButton);
     EXPECT_EQ(dialogs.LastMessage().icon, MsgIcon::Stop);
-    EXPECT_EQ(dialogs.LastMessage().text, "ディスクがいっぱいです.");
+    EXPECT_EQ(dialogs.LastMessage().text,
+              "ディスクがいっぱいです。\rファイル " + Folder().File("old.txt") + " は保存されていません.");
     EXPECT_EQ(ReadBytes(Folder().File("old.txt")), "old");
 
     // Remembering codes fails the same way: the box names zengin.ini, the file stays as it was.
@@ -232,7 +233,8 @@ TEST_F(ZenginWindow, AFailedWriteKeepsTheOldFileAndSaysWhy) {
     TypeText(Named<qt::LabeledEdit>(window, "BankCode"), QStringLiteral("0001"));
     TypeText(Named<qt::LabeledEdit>(window, "BranchCode"), QStringLiteral("001"));
     QTest::mouseClick(Named<QPushButton>(window, "SetPayeeButton"), Qt::LeftButton);
-    EXPECT_EQ(dialogs.LastMessage().text, "ファイル zengin.ini を作成できません.");
+    EXPECT_EQ(dialogs.LastMessage().text,
+              "ファイル zengin.ini を作成できません。\rディスクがいっぱいです。\r設定の変更は保存されていません.");
     EXPECT_EQ(ReadBytes("zengin.ini"), remembered);
     // The export itself does not wait for zengin.ini: with only that file failing, the data file
     // is written with the codes just set.
@@ -245,6 +247,19 @@ TEST_F(ZenginWindow, AFailedWriteKeepsTheOldFileAndSaysWhy) {
     ASSERT_EQ(file.size(), 4u * 122u);
     EXPECT_EQ(file.substr(122, 5) + file.substr(142, 3), "20001001");
     EXPECT_EQ(ReadBytes("zengin.ini"), remembered);
+
+    // Closing while zengin.ini still cannot be written keeps the window and the codes, unless the
+    // user chooses to drop them; once the disk takes the file, closing saves them.
+    window.show();
+    dialogs.AnswerNext(MsgAnswer::No);
+    QTest::mouseClick(Named<QPushButton>(window, "CloseButton"), Qt::LeftButton);
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(dialogs.LastMessage().text, "設定の変更を保存せずに閉じますか？");
+    EXPECT_EQ(dialogs.LastMessage().defaultAnswer, MsgAnswer::No);
+    SetFileFaultHook(nullptr);
+    QTest::mouseClick(Named<QPushButton>(window, "CloseButton"), Qt::LeftButton);
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_NE(ReadBytes("zengin.ini").find("0001"), std::string::npos);
 }
 
 TEST_F(ZenginWindow, ASettingsFileThatCannotBeReadIsNeverWrittenOver) {

@@ -1,5 +1,6 @@
 #include "core/list/ListFileCommands.h"
 
+#include <cerrno>
 #include <filesystem>
 
 #include "core/AppState.h"
@@ -38,7 +39,9 @@ std::string Joined(const std::vector<std::string>& parts, const char* separator)
 }  // namespace
 
 void KeepTransferList(const AppState& state) {
-    WriteFileReplacing(KeptListFileName, TransferListText(TransferListOf(state)));
+    // The name is this program's and the list this user's: never written through a link, nor into
+    // another user's file.
+    WriteProgramFile(KeptListFileName, TransferListText(TransferListOf(state)), true);
 }
 
 ListOpenReport PutTransfers(AppState& state, const TransferListData& data) {
@@ -134,6 +137,10 @@ bool ListFileCommands::Apply(const std::string& path, const TransferListData& da
         if (masterPath.is_relative()) masterPath = std::filesystem::path(path).parent_path() / masterPath;
         try {
             masterCommands_.OpenPath(masterPath.string());
+        } catch (const InOutError& error) {
+            // One line in the list of notes: the reason, the file is named already.
+            notes.push_back("振込先マスター「" + masterPath.string() + "」を開けませんでした（" +
+                            FileProblemText(error.ErrorCode()) + "）");
         } catch (const OrvikError& error) {
             notes.push_back("振込先マスター「" + ShortForMessage(masterPath.string(), 200) + "」を開けませんでした（" +
                             error.what() + "）");
@@ -146,6 +153,17 @@ bool ListFileCommands::Apply(const std::string& path, const TransferListData& da
     if (!notes.empty()) text += "\r\r次の振込は一覧のファイルと違います。\r" + ListForMessage(notes, "\r");
     if (!notes.empty()) dialogs_.Information(text);
     return !notes.empty();
+}
+
+void ListFileCommands::Keep() {
+    try {
+        KeepTransferList(state_);
+        keepFailure_ = 0;
+    } catch (const InOutError& error) {
+        if (error.ErrorCode() == keepFailure_) return;
+        keepFailure_ = error.ErrorCode();
+        throw;
+    }
 }
 
 void ListFileCommands::Open() {
@@ -190,18 +208,30 @@ void ListFileCommands::Save() {
 }
 
 void ListFileCommands::OfferRestore() {
-    std::error_code error;
-    // No copy, no question; anything else at its name is read within its limit or refused with a word.
-    if (!std::filesystem::exists(KeptListFileName, error)) return;
+    // Only this user's own plain file is offered: a link or another user's file under the name
+    // (a shared folder) is named and left alone; a file past the list's limit is refused unread.
+    std::string bytes;
+    try {
+        RefuseUnlessWithin(KeptListFileName, kTransferListLimit);
+        bytes = ReadProgramFile(KeptListFileName, true);
+        CheckWithinLimit(KeptListFileName, bytes, kTransferListLimit);
+    } catch (const FileRefusedError& refused) {
+        dialogs_.Warning(std::string("前回終了時の振込一覧（") + KeptListFileName +
+                         "）が読めないため、復元しません。\r" + refused.what());
+        return;
+    } catch (const InOutError& problem) {
+        if (problem.ErrorCode() == ENOENT) return;
+        dialogs_.Warning(std::string("前回終了時の振込一覧（") + KeptListFileName +
+                         "）が読めないため、復元しません。\r" + FileProblemText(problem.ErrorCode()) +
+                         (problem.ErrorCode() == EPERM ? "（他の利用者のファイルです）" : ""));
+        return;
+    }
     TransferListData data;
     try {
-        data = ParseTransferList(ReadFileWithin(KeptListFileName, kTransferListLimit));
+        data = ParseTransferList(bytes);
     } catch (const ListFileError& problem) {
         dialogs_.Warning(std::string("前回終了時の振込一覧（") + KeptListFileName +
                          "）が読めないため、復元しません。\r" + problem.what());
-        return;
-    } catch (const FileRefusedError& refused) {
-        dialogs_.Warning(std::string("前回終了時の振込一覧を復元しません。\r") + refused.what());
         return;
     }
     if (data.transfers.empty()) return;

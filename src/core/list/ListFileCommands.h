@@ -16,7 +16,8 @@ class Dialogs;
 class RecipientFileCommands;
 
 // Writes the list to KeptListFileName in the current folder, atomically (the old copy or the new
-// one, never a mix). Throws InOutError on failure.
+// one, never a mix). Throws InOutError on failure, and when a symbolic link, anything but a plain
+// file or another user's file lies under the name (nothing is written then).
 void KeepTransferList(const AppState& state);
 
 // What putting a list file's transfers into the state found: one line (UTF-8) per transfer whose
@@ -43,8 +44,10 @@ public:
     void Save();
     // At start: when the kept copy holds transfers, asks whether to put them back.
     void OfferRestore();
-    // Writes the kept copy; done after every change of the list, for as long as these commands live.
-    void Keep() const { KeepTransferList(state_); }
+    // After every change of the list. A failure is reported (thrown) once: the same failure again
+    // (another user's file or a link under the name stays there) is not repeated after every
+    // change, until a write succeeds or fails otherwise.
+    void Keep();
 
 private:
     // Puts the file's transfers into the state; the master it names is opened when none is
@@ -58,6 +61,7 @@ private:
     RecipientFileCommands& masterCommands_;
     std::string name_ = "振込一覧.orl";
     TransferList::Subscription keeping_;
+    int keepFailure_ = 0;  // the error number Keep last reported, 0 after a write that succeeded
 };
 
 }  // namespace orvik

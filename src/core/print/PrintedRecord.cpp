@@ -36,8 +36,15 @@ std::string WritePrintedRecord(const TransferList& list, std::chrono::year_month
     std::error_code error;
     if (std::filesystem::exists(std::filesystem::symlink_status(name, error))) {
         // A copy, not a rename or a link: the record stays where other tools look for it until the
-        // new one replaces it, and the kept copy is never touched by that replacement.
-        const std::string earlier = ReadWholeFile(name);
+        // new one replaces it, and the kept copy is never touched by that replacement. The name is
+        // this program's: what lies there is read only as a plain file, never through a link
+        // (another user's link would have this user copy a file of theirs into the folder).
+        std::string earlier;
+        try {
+            earlier = ReadProgramFile(name);
+        } catch (const InOutError& failure) {
+            throw InOutError(failure.ErrorCode(), name, FileDeed::Save);
+        }
         const std::string stem = name.substr(0, name.size() - 4);
         for (int number = 1;; ++number) {
             keptName = stem + "-" + std::to_string(number) + ".csv";
@@ -46,7 +53,7 @@ std::string WritePrintedRecord(const TransferList& list, std::chrono::year_month
         // Where the earlier record cannot be kept (a folder the user may not write), it is not
         // replaced either.
         try {
-            WriteFileReplacing(keptName, earlier);
+            WriteProgramFile(keptName, earlier);
         } catch (const InOutError& failure) {
             // A folder the user may not write: the message names the copy that could not be made.
             const int code = failure.ErrorCode();
@@ -55,7 +62,7 @@ std::string WritePrintedRecord(const TransferList& list, std::chrono::year_month
         }
     }
     try {
-        WriteFileReplacing(name, PrintedRecordText(list));
+        WriteProgramFile(name, PrintedRecordText(list));
     } catch (...) {
         // The earlier record is still in its place: the copy made for it goes.
         if (!keptName.empty()) std::filesystem::remove(keptName, error);

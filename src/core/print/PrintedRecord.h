@@ -19,7 +19,9 @@ std::string PrintedRecordText(const TransferList& list);
 // whole. A record already there under the name is first kept under the next free name
 // "yymmdd-1.csv", "yymmdd-2.csv", ...; that name is returned (empty when there was none). Throws
 // InOutError with the file error message, or FileCreateError naming the copy when the earlier
-// record cannot be kept; either way the earlier record stays as it was and no copy is left.
+// record cannot be kept; either way the earlier record stays as it was and no copy is left. The
+// names are the program's own: a symbolic link or anything but a plain file at either is refused,
+// never followed.
 std::string WritePrintedRecord(const TransferList& list, std::chrono::year_month_day requestDate);
 
 }  // namespace orvik

@@ -151,8 +151,10 @@ void ZenginSettings::Save() const {
     const std::string text = Text();
     try {
         WriteFileReplacing(path_, text);
-    } catch (const InOutError&) {
-        throw FileCreateError(CannotCreateMessage(path_));
+    } catch (const InOutError& error) {
+        // The file and the reason, and that the edits are still only in the program.
+        throw FileCreateError(CannotCreateMessage(path_) + "。\r" + FileProblemText(error.ErrorCode()) +
+                              "。\r設定の変更は保存されていません");
     }
 }
 

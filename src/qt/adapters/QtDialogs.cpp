@@ -6,9 +6,11 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QEvent>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -53,8 +55,50 @@ QMessageBox::Icon BoxIcon(MsgIcon icon) {
 QString PathText(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
 std::string PathBytes(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
+// Qt's file dialog reads a typed name with a '"' in it as a list of quoted names ("it's "q".orv"
+// becomes q.orv), and adds the default extension to a name without one even when the name exists
+// as typed. This one takes the name as it stands in those cases: the file chosen is the file used.
+class FileNameDialog : public QFileDialog {
+public:
+    using QFileDialog::QFileDialog;
+    // The file taken as typed, when this dialog and not Qt's reading chose it.
+    const std::optional<QString>& TakenAsTyped() const { return taken_; }
+
+    void accept() override {
+        taken_.reset();
+        auto* edit = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        const QString typed = edit != nullptr ? edit->text() : QString();
+        if (typed.isEmpty()) return QFileDialog::accept();
+        QString path = directory().absoluteFilePath(typed);
+        const QFileInfo asTyped(path);
+        const bool opening = acceptMode() == AcceptOpen;
+        const bool existsWithoutExtension =
+            opening && !asTyped.fileName().contains(QLatin1Char('.')) && asTyped.exists() && !asTyped.isDir();
+        if (!typed.contains(QLatin1Char('"')) && !existsWithoutExtension) return QFileDialog::accept();
+        if (asTyped.isDir()) {
+            setDirectory(path);
+            edit->clear();
+            return;
+        }
+        if (!existsWithoutExtension && !defaultSuffix().isEmpty() && !asTyped.fileName().contains(QLatin1Char('.')))
+            path += QLatin1Char('.') + defaultSuffix();
+        const QFileInfo chosen(path);
+        if (!opening && !testOption(DontConfirmOverwrite) && chosen.exists() &&
+            QMessageBox::warning(
+                this, windowTitle(),
+                QFileDialog::tr("%1 already exists.\nDo you want to replace it?").arg(chosen.fileName()),
+                QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
+            return;
+        taken_ = path;
+        QDialog::accept();
+    }
+
+private:
+    std::optional<QString> taken_;
+};
+
 std::optional<std::string> RunFileDialog(const FileDialogRequest& request, QFileDialog::AcceptMode mode) {
-    QFileDialog dialog(OwnerWindow());
+    FileNameDialog dialog(OwnerWindow());
     dialog.setOption(QFileDialog::DontUseNativeDialog);  // Qt's own dialog speaks the program's language
     dialog.setAcceptMode(mode);
     dialog.setFileMode(QFileDialog::AnyFile);  // the file need not exist
@@ -65,6 +109,7 @@ std::optional<std::string> RunFileDialog(const FileDialogRequest& request, QFile
     if (!request.proposedName.empty()) dialog.selectFile(PathText(request.proposedName));
     dialog.resize(720, 460);  // room for the name, size, type and date columns
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    if (dialog.TakenAsTyped()) return PathBytes(*dialog.TakenAsTyped());
     const QStringList files = dialog.selectedFiles();
     if (files.isEmpty()) return std::nullopt;
     return PathBytes(files.front());

@@ -273,10 +273,14 @@ TEST_F(FileCommands, OpenFailuresEndTheCommandWithTheFileMessage) {
         std::string path;
         std::string message;
     } cases[] = {
-        {"missing file", folder.File("missing.orv"), "ファイルが見つかりません"},
-        {"missing folder", folder.File("nowhere/x.orv"), "ファイルが見つかりません"},
+        {"missing file", folder.File("missing.orv"),
+         "ファイルが見つかりません。\rファイル " + folder.File("missing.orv") + " は読み込まれていません"},
+        {"missing folder", folder.File("nowhere/x.orv"),
+         "ファイルが見つかりません。\rファイル " + folder.File("nowhere/x.orv") + " は読み込まれていません"},
         {"a folder", folder.File("folder.orv"), folderRefused},
         {"a pipe (would wait for a writer)", folder.File("pipe.orv"), pipeRefused},
+        {"a device that never ends", "/dev/zero",
+         "ファイル /dev/zero は 通常のファイルではありません（デバイスやパイプなど）。このファイルは読み込みません"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -450,7 +454,7 @@ TEST_F(FileCommands, FailedSaveKeepsTheOldFileAndTheState) {
         commands.Save();
         ADD_FAILURE() << "no error";
     } catch (const InOutError& error) {
-        EXPECT_EQ(std::string(error.what()), "ディスクがいっぱいです");
+        EXPECT_EQ(std::string(error.what()), "ディスクがいっぱいです。\rファイル " + path + " は保存されていません");
     }
     EXPECT_EQ(ReadBytes(path), Line("旧"));
     EXPECT_EQ(state.MasterCount, 1);

@@ -202,6 +202,29 @@ TEST_F(ListFileCommandsTest, AFileThatIsNotAListChangesNothing) {
     EXPECT_EQ(ReadBytes(KeptListFileName), kept);
 }
 
+// A kept list that cannot be written (here a link someone put under its name) is reported at the
+// first change, not again at every change after; once it can be written again, a new failure is
+// reported again.
+TEST_F(ListFileCommandsTest, AKeptListThatCannotBeWrittenIsReportedOnce) {
+    test::AppendTransfer(state, Sjis("安田商事"), 1000, 0, 1);  // kept as added
+    std::filesystem::remove(KeptListFileName);
+    std::filesystem::create_symlink("elsewhere.orl", KeptListFileName);
+    try {
+        commands.Keep();
+        ADD_FAILURE() << "no error";
+    } catch (const InOutError& error) {
+        EXPECT_EQ(std::string(error.what()), FileErrorMessage(ELOOP, KeptListFileName, FileDeed::Save));
+    }
+    EXPECT_NO_THROW(commands.Keep());
+    EXPECT_FALSE(std::filesystem::exists("elsewhere.orl"));
+    std::filesystem::remove(KeptListFileName);
+    commands.Keep();
+    EXPECT_EQ(ParseTransferList(ReadBytes(KeptListFileName)).transfers.size(), 1u);
+    std::filesystem::remove(KeptListFileName);
+    std::filesystem::create_symlink("elsewhere.orl", KeptListFileName);
+    EXPECT_THROW(commands.Keep(), InOutError);
+}
+
 TEST_F(ListFileCommandsTest, RestoreAtStartAfterAWriteCutBetweenTheTemporaryFileAndTheRename) {
     WriteBytes(folder.File("master.orv"), Sjis(kMasterLineA) + Sjis(kMasterLineB) + Sjis(kMasterLineC));
     SetFees(state.Sender, "630", "840");

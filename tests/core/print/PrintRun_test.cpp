@@ -11,6 +11,7 @@
 #include "core/print/AlignmentSheet.h"
 #include "core/print/FormLayout.h"
 #include "core/print/PrintFixture.h"
+#include "core/print/PrintedRecord.h"
 #include "platform/Errors.h"
 #include "platform/FileIO.h"
 #include "support/FakeDialogs.h"
@@ -371,7 +372,7 @@ TEST_F(RunTest, RecordThatCannotBeCreatedReportsTheFileErrorAndLeavesThePages) {
         Run();
         ADD_FAILURE() << "no error";
     } catch (const InOutError& e) {
-        EXPECT_EQ(std::string("ファイルへのアクセスが拒否されました"), e.what());
+        EXPECT_EQ(FileErrorMessage(EACCES, PrintedRecordName(state.RequestDate), FileDeed::Save), e.what());
     }
     EXPECT_TRUE(printer.docEnded);
     EXPECT_FALSE(printer.aborted);

@@ -92,7 +92,8 @@ TEST_F(RecordTest, FailedWriteLeavesTheOldRecordWholeAndSaysWhy) {
         WritePrintedRecord(state.Transfers, state.RequestDate);
         ADD_FAILURE() << "no error";
     } catch (const InOutError& e) {
-        EXPECT_EQ(std::string("ディスクがいっぱいです"), e.what());
+        // The first file that could not be written: the copy of the earlier record.
+        EXPECT_EQ(std::string("ディスクがいっぱいです。\rファイル 240315-1.csv は保存されていません"), e.what());
     }
     EXPECT_EQ("old\r\n", Read("240315.csv"));
     EXPECT_EQ(1, std::distance(std::filesystem::directory_iterator(dir), {}));

@@ -206,7 +206,7 @@ TEST_F(RecipientFileOnDisk, FailedLoadChangesNothing) {
         LoadRecipientFile(folder.File("missing.orv"), table, count);
         ADD_FAILURE() << "no error";
     } catch (const InOutError& error) {
-        EXPECT_EQ(std::string(error.what()), "ファイルが見つかりません");
+        EXPECT_EQ(std::string(error.what()), FileErrorMessage(ENOENT, folder.File("missing.orv"), FileDeed::Read));
     }
     EXPECT_EQ(count, 1);
     EXPECT_EQ(table.Cell(CompanyName, 1), "kept");
@@ -223,7 +223,7 @@ TEST_F(RecipientFileOnDisk, FailedSaveKeepsTheOldFile) {
         SaveRecipientFile(path, table, 1);
         ADD_FAILURE() << "no error";
     } catch (const InOutError& error) {
-        EXPECT_EQ(std::string(error.what()), "I/O エラー (5)");
+        EXPECT_EQ(std::string(error.what()), "I/O エラー (5)。\rファイル " + path + " は保存されていません");
     }
     EXPECT_EQ(ReadBytes(path), old);
     EXPECT_EQ(folder.Names(), std::vector<std::string>{"a.orv"});
