@@ -48,6 +48,11 @@ struct AppState {
     // The two dates of the main window.
     std::chrono::year_month_day RequestDate{};
     std::chrono::year_month_day ExecutionDate{};
+
+    // The data files shipped with the program, found by the program's start (beside the program or
+    // installed; never in the working folder): the national holidays and the bank and branch codes.
+    std::string HolidaysFile;
+    std::string ZenginCodesFile;
 };
 
 }  // namespace orvik

@@ -5,11 +5,11 @@
 #include <QKeyEvent>
 
 #include "core/AppState.h"
+#include "core/app/RunCommand.h"
 #include "core/model/Money.h"
 #include "core/model/Table.h"
 #include "core/transfer/EntryCommands.h"
 #include "platform/Dialogs.h"
-#include "qt/ErrorReport.h"
 #include "qt/Fonts.h"
 #include "qt/GroupBox.h"
 #include "qt/Placement.h"
@@ -139,7 +139,7 @@ int TransferEntryDialog::Bearer() const {
 }
 
 void TransferEntryDialog::LabeledEdit2KeyDown() {
-    qt::RunCommand(dialogs_, [this] {
+    RunCommand(dialogs_, [this] {
         const std::optional<Yen> amount = ReadEntryAmount(dialogs_, amountEdit_->Cp932Text());
         if (!amount) return;
         amountEdit_->SetCp932Text(CurrencyText(*amount));
@@ -156,7 +156,7 @@ void TransferEntryDialog::LabeledEdit2KeyDown() {
 }
 
 void TransferEntryDialog::Button1Click() {
-    qt::RunCommand(dialogs_, [this] {
+    RunCommand(dialogs_, [this] {
         const AddOutcome outcome = AddTransfer(state_, dialogs_, netAmountEdit_->Cp932Text(), feeEdit_->Cp932Text());
         if (outcome == AddOutcome::Added) links_.transferAdded();
         if (outcome != AddOutcome::Duplicate) accept();

@@ -8,14 +8,15 @@
 #include <memory>
 
 #include "core/AppState.h"
+#include "core/app/RunCommand.h"
 #include "platform/Errors.h"
 #include "platform/SingleInstance.h"
-#include "qt/ErrorReport.h"
 #include "qt/FirstFrameReport.h"
 #include "qt/Fonts.h"
 #include "qt/FrontRequest.h"
 #include "qt/QtDialogs.h"
 #include "qt/QtText.h"
+#include "qt/ShippedFiles.h"
 #include "qt/Translations.h"
 #include "ui/MainWindow.h"
 #include "ui/Windows.h"
@@ -60,13 +61,16 @@ int main(int argc, char** argv) {
     // A lock that cannot be taken for another reason than a running copy stops nothing.
     if (guard.Failed()) dialogs.Warning(orvik::LockFailedMessage(guard));
     orvik::AppState state;
+    // The data files shipped with the program.
+    state.HolidaysFile = orvik::qt::ShippedFilePath("holidays.txt");
+    state.ZenginCodesFile = orvik::qt::ShippedFilePath("zengin-code.txt");
 
     // Each window's start-up step runs while it is created, before the next window exists.
     std::unique_ptr<orvik::Windows> windows;
     // From here a second start brings this copy to the front (a box of the start-up, if one is up).
     orvik::qt::FrontRequests front([&windows] { orvik::qt::BringToFront(windows ? &windows->Main() : nullptr); });
     if (guard.Acquired()) front.Listen(orvik::qt::FrontSocketPath(guard.LockPath()));
-    bool created = orvik::qt::RunCommand(dialogs, [&] { windows = std::make_unique<orvik::Windows>(state, dialogs); });
+    bool created = orvik::RunCommand(dialogs, [&] { windows = std::make_unique<orvik::Windows>(state, dialogs); });
     if (!created) return 1;
 
     const char* firstFrame = std::getenv("ORVIK_FIRST_FRAME");

@@ -23,6 +23,7 @@
 #include "core/AppState.h"
 #include "core/print/PrintFixture.h"
 #include "core/print/PrintRun.h"
+#include "core/transfer/BankCalendar.h"
 #include "qt/QtDialogs.h"
 #include "qt/QtPrinter.h"
 #include "support/qt/PdfText.h"
@@ -93,7 +94,10 @@ void ExpectSamePages(const std::vector<PaintedPage>& a, const std::vector<Painte
 class Preview : public testing::Test {
 protected:
     Preview() {
+        // The requests' 実行日 2024/04/01 is a Monday: seen from that day, printing asks nothing first.
+        PinToday(std::chrono::year{2024} / std::chrono::April / 1);
         test::BuildRequest(state, 7);
+        state.HolidaysFile = std::string(ORVIK_DATA_DIR) + "/holidays.txt";
         test::SetListTitles(state);
         previous = QDir::currentPath();
         QDir::setCurrent(dir.path());  // the record, if any, would be written here
@@ -102,7 +106,10 @@ protected:
         chosen.SetPdfOutput(pdf);
         dialogs.Remember(chosen);  // the last destination: this PDF file
     }
-    ~Preview() override { QDir::setCurrent(previous); }
+    ~Preview() override {
+        PinToday(std::nullopt);
+        QDir::setCurrent(previous);
+    }
 
     // The pages of the same run printed into a PDF file.
     std::vector<PaintedPage> PdfRun(const QString& path) {

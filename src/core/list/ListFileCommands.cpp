@@ -3,10 +3,10 @@
 #include <filesystem>
 
 #include "core/AppState.h"
-#include "core/list/FileCommands.h"
 #include "core/model/Limits.h"
 #include "core/model/Money.h"
 #include "core/model/Table.h"
+#include "core/recipients/RecipientFileCommands.h"
 #include "core/transfer/Fees.h"
 #include "platform/Dialogs.h"
 #include "platform/Encoding.h"

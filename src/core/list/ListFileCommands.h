@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/list/MainView.h"
+#include "core/app/MainView.h"
 #include "core/list/TransferListFile.h"
 
 namespace orvik {

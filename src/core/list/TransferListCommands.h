@@ -4,7 +4,7 @@
 // command.
 #include <cstdint>
 
-#include "core/list/MainView.h"
+#include "core/app/MainView.h"
 
 namespace orvik {
 

@@ -1,5 +1,5 @@
 // The transfer list file's commands: opening a saved list against today's master and fee table,
-// saving, the copy kept after every change and offered back at start, and the quit question.
+// saving, the copy kept after every change and offered back at start.
 #include "core/list/ListFileCommands.h"
 
 #include <gtest/gtest.h>
@@ -8,7 +8,7 @@
 #include <filesystem>
 
 #include "core/AppState.h"
-#include "core/list/FileCommands.h"
+#include "core/recipients/RecipientFileCommands.h"
 #include "core/transfer/Fees.h"
 #include "platform/Encoding.h"
 #include "platform/Errors.h"
@@ -229,35 +229,6 @@ TEST_F(ListFileCommandsTest, AnEmptyKeptListOrNoneAsksNothing) {
     KeepTransferList(state);
     commands.OfferRestore();
     EXPECT_TRUE(dialogs.messages.empty());
-}
-
-TEST(QuitQuestion, NamesWhatWouldBeLostWithNoAsTheDefault) {
-    const struct {
-        bool masterChanged;
-        bool listUnsaved;
-        const char* text;
-        MsgAnswer defaultAnswer;
-    } cases[] = {
-        {false, false, "お疲れ様でした。終了しますか？", MsgAnswer::Yes},
-        {true, false, "振込先マスターの変更が保存されていません\r\r保存せずに終了しますか？", MsgAnswer::No},
-        {false, true, "振込一覧（7件）が保存されていません\r\r保存せずに終了しますか？", MsgAnswer::No},
-        {true, true,
-         "振込先マスターの変更が保存されていません\r振込一覧（7件）が保存されていません\r\r保存せずに終了しますか？",
-         MsgAnswer::No},
-    };
-    for (const auto& c : cases) {
-        AppState state;
-        state.TransferCount = 7;
-        state.MasterChanged = c.masterChanged;
-        state.ListUnsaved = c.listUnsaved;
-        FakeDialogs dialogs;
-        EXPECT_EQ(AskToQuit(state, dialogs), c.defaultAnswer == MsgAnswer::Yes) << c.text;
-        ASSERT_EQ(dialogs.messages.size(), 1u);
-        EXPECT_EQ(dialogs.LastMessage().text, c.text);
-        EXPECT_EQ(dialogs.LastMessage().buttons, MsgButtons::YesNo);
-        EXPECT_EQ(dialogs.LastMessage().defaultAnswer, c.defaultAnswer);
-        EXPECT_EQ(dialogs.LastMessage().icon, MsgIcon::Warning);
-    }
 }
 
 }  // namespace
