@@ -184,6 +184,44 @@ TEST_F(Preview, PrintedFromThePreviewGoesToTheLastDestinationAndAsksAboutTheReco
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"chosen.pdf"});
 }
 
+// The preview's own print button asks about a 実行日 no bank works before the print dialog, over
+// the preview: answered No, nothing is printed and the preview stays open.
+TEST_F(Preview, ItsPrintButtonAsksAboutASundayExecutionDateFirst) {
+    state.ExecutionDate = std::chrono::year{2024} / std::chrono::April / 7;  // a Sunday
+    QString question;
+    bool previewStayed = false;
+    ModalScript script({
+        PressPrintInThePreview,
+        [&](QWidget* top) {
+            // The print dialog before any question: the fault this test is about.
+            if (auto* dialog = qobject_cast<QPrintDialog*>(top)) {
+                QTimer::singleShot(0, dialog, &QDialog::reject);
+                return true;
+            }
+            auto* box = qobject_cast<QMessageBox*>(top);
+            if (box == nullptr) return false;
+            question = box->text();
+            for (QAbstractButton* button : box->buttons())
+                if (button->text() == QStringLiteral("いいえ(&N)"))
+                    QTimer::singleShot(0, button, &QAbstractButton::click);
+            return true;
+        },
+        [&](QWidget* top) {
+            auto* dialog = qobject_cast<QPrintPreviewDialog*>(top);
+            if (dialog == nullptr) return false;
+            previewStayed = true;
+            dialog->reject();
+            return true;
+        },
+    });
+    RunPrintPreview(state, dialogs, nullptr);
+    EXPECT_TRUE(script.Done());
+    EXPECT_EQ(question, QStringLiteral("実行日 2024/04/07（日） は銀行の休業日（日曜日）です。次の銀行営業日は "
+                                       "2024/04/08（月） です。このまま続けますか？"));
+    EXPECT_TRUE(previewStayed);
+    EXPECT_FALSE(QFile::exists(pdf));
+}
+
 }  // namespace
 }  // namespace orvik
 
