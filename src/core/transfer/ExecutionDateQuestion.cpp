@@ -1,9 +1,9 @@
 #include "core/transfer/ExecutionDateQuestion.h"
 
+#include <exception>
 #include <memory>
 
 #include "core/AppState.h"
-#include "core/app/RunCommand.h"
 #include "core/transfer/BankCalendar.h"
 #include "platform/Dialogs.h"
 
@@ -17,10 +17,13 @@ const BankCalendar* Holidays(const std::string& path, Dialogs& dialogs) {
     static std::string loadedPath;
     if (!loaded || loadedPath != path) {
         loaded.reset();
-        RunCommand(dialogs, [&] {
+        // A file that cannot be read is shown in the error box; the question is still asked.
+        try {
             loaded = std::make_unique<BankCalendar>(BankCalendar::Load(path));
             loadedPath = path;
-        });
+        } catch (const std::exception& error) {
+            dialogs.ErrorBox(error.what());
+        }
     }
     return loaded.get();
 }
