@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <cstdlib>
 #include <exception>
+#include <filesystem>
 #include <memory>
 
 #include "core/AppState.h"
@@ -61,6 +62,8 @@ int main(int argc, char** argv) {
     // A lock that cannot be taken for another reason than a running copy stops nothing.
     if (guard.Failed()) dialogs.Warning(orvik::LockFailedMessage(guard));
     orvik::AppState state;
+    // The folder the program runs in is its working folder.
+    state.WorkingFolder = std::filesystem::current_path().string();
     // The data files shipped with the program.
     state.HolidaysFile = orvik::qt::ShippedFilePath("holidays.txt");
     state.ZenginCodesFile = orvik::qt::ShippedFilePath("zengin-code.txt");

@@ -67,7 +67,7 @@ std::string SaveRecord() {
     TransferList list;
     list.SetCell(EntryCompanyName, 0, Sjis("会社名"));
     list.SetCell(EntryCompanyName, 1, Sjis("田中商店"));
-    WritePrintedRecord(list, 2024y / March / 15);
+    WritePrintedRecord(list, 2024y / March / 15, "");
     return PrintedRecordText(list);
 }
 

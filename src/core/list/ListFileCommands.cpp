@@ -34,10 +34,15 @@ std::string Joined(const std::vector<std::string>& parts, const char* separator)
     return text;
 }
 
+// The kept copy in the working folder (messages name it by its bare name).
+std::string KeptListPath(const AppState& state) {
+    return (std::filesystem::path(state.WorkingFolder) / KeptListFileName).string();
+}
+
 }  // namespace
 
 void KeepTransferList(const AppState& state) {
-    WriteFileReplacing(KeptListFileName, TransferListText(TransferListOf(state)));
+    WriteFileReplacing(KeptListPath(state), TransferListText(TransferListOf(state)));
 }
 
 ListOpenReport PutTransfers(AppState& state, const TransferListData& data) {
@@ -192,10 +197,11 @@ void ListFileCommands::Save() {
 
 void ListFileCommands::OfferRestore() {
     std::error_code error;
-    if (!std::filesystem::is_regular_file(KeptListFileName, error)) return;
+    const std::string kept = KeptListPath(state_);
+    if (!std::filesystem::is_regular_file(kept, error)) return;
     TransferListData data;
     try {
-        data = ParseTransferList(ReadWholeFile(KeptListFileName));
+        data = ParseTransferList(ReadWholeFile(kept));
     } catch (const ListFileError& problem) {
         dialogs_.Warning(std::string("前回終了時の振込一覧（") + KeptListFileName +
                          "）が読めないため、復元しません。\r" + problem.what());
@@ -205,7 +211,7 @@ void ListFileCommands::OfferRestore() {
     const std::string question =
         "前回終了時の振込一覧（" + std::to_string(data.transfers.size()) + "件）を復元しますか？";
     if (dialogs_.Information(question, MsgButtons::YesNo, MsgAnswer::Yes) != MsgAnswer::Yes) return;
-    Apply(KeptListFileName, data, "前回終了時の振込一覧を復元しました。");
+    Apply(kept, data, "前回終了時の振込一覧を復元しました。");
     state_.ListUnsaved = true;
 }
 

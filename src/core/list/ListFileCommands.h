@@ -14,7 +14,7 @@ struct AppState;
 class Dialogs;
 class RecipientFileCommands;
 
-// Writes the list to KeptListFileName in the current folder, atomically (the old copy or the new
+// Writes the list to KeptListFileName in the working folder, atomically (the old copy or the new
 // one, never a mix). Throws InOutError on failure.
 void KeepTransferList(const AppState& state);
 

@@ -141,7 +141,7 @@ void AskToSaveRecord(AppState& state, Dialogs& dialogs) {
     state.ListUnsaved = false;
     if (dialogs.Information("今回印刷したデータを保存しますか？", MsgButtons::YesNo, MsgAnswer::Yes) != MsgAnswer::Yes)
         return;
-    const std::string kept = WritePrintedRecord(state.Transfers, state.RequestDate);
+    const std::string kept = WritePrintedRecord(state.Transfers, state.RequestDate, state.WorkingFolder);
     if (!kept.empty())
         dialogs.Information("同じ依頼日の前の記録は " + kept + " として残し、今回の記録を " +
                             PrintedRecordName(state.RequestDate) + " に保存しました。");

@@ -28,23 +28,27 @@ std::string PrintedRecordText(const TransferList& list) {
     return text;
 }
 
-std::string WritePrintedRecord(const TransferList& list, std::chrono::year_month_day requestDate) {
+std::string WritePrintedRecord(const TransferList& list, std::chrono::year_month_day requestDate,
+                               const std::filesystem::path& folder) {
+    // Files are reached in the folder; messages name them by their bare names.
     const std::string name = PrintedRecordName(requestDate);
-    std::string keptName;
+    const std::string path = (folder / name).string();
+    std::string keptName, keptPath;
     std::error_code error;
-    if (std::filesystem::exists(std::filesystem::symlink_status(name, error))) {
+    if (std::filesystem::exists(std::filesystem::symlink_status(path, error))) {
         // A copy, not a rename or a link: the record stays where other tools look for it until the
         // new one replaces it, and the kept copy is never touched by that replacement.
-        const std::string earlier = ReadWholeFile(name);
+        const std::string earlier = ReadWholeFile(path);
         const std::string stem = name.substr(0, name.size() - 4);
         for (int number = 1;; ++number) {
             keptName = stem + "-" + std::to_string(number) + ".csv";
-            if (!std::filesystem::exists(std::filesystem::symlink_status(keptName, error))) break;
+            keptPath = (folder / keptName).string();
+            if (!std::filesystem::exists(std::filesystem::symlink_status(keptPath, error))) break;
         }
         // Where the earlier record cannot be kept (a folder the user may not write), it is not
         // replaced either.
         try {
-            WriteFileReplacing(keptName, earlier);
+            WriteFileReplacing(keptPath, earlier);
         } catch (const InOutError& failure) {
             // A folder the user may not write: the message names the copy that could not be made.
             const int code = failure.ErrorCode();
@@ -53,10 +57,10 @@ std::string WritePrintedRecord(const TransferList& list, std::chrono::year_month
         }
     }
     try {
-        WriteFileReplacing(name, PrintedRecordText(list));
+        WriteFileReplacing(path, PrintedRecordText(list));
     } catch (...) {
         // The earlier record is still in its place: the copy made for it goes.
-        if (!keptName.empty()) std::filesystem::remove(keptName, error);
+        if (!keptPath.empty()) std::filesystem::remove(keptPath, error);
         throw;
     }
     return keptName;

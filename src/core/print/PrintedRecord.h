@@ -1,7 +1,8 @@
 #pragma once
 // The printed-data record: the transfer list as the main window shows it, saved after a print run
-// as "yymmdd.csv" (the request date) in the current folder.
+// as "yymmdd.csv" (the request date) in the working folder.
 #include <chrono>
+#include <filesystem>
 #include <string>
 
 namespace orvik {
@@ -15,11 +16,13 @@ std::string PrintedRecordName(std::chrono::year_month_day requestDate);
 // is empty, each row's three texts in comma-text form, CP932, every line ending in CR LF.
 std::string PrintedRecordText(const TransferList& list);
 
-// Writes the record through a temporary file and rename, so a failed write leaves an older record
-// whole. A record already there under the name is first kept under the next free name
+// Writes the record into `folder` (the working folder; empty: the current folder) through a
+// temporary file and rename, so a failed write leaves an older record whole. A record already there
+// under the name is first kept under the next free name
 // "yymmdd-1.csv", "yymmdd-2.csv", ...; that name is returned (empty when there was none). Throws
 // InOutError with the file error message, or FileCreateError naming the copy when the earlier
 // record cannot be kept; either way the earlier record stays as it was and no copy is left.
-std::string WritePrintedRecord(const TransferList& list, std::chrono::year_month_day requestDate);
+std::string WritePrintedRecord(const TransferList& list, std::chrono::year_month_day requestDate,
+                               const std::filesystem::path& folder);
 
 }  // namespace orvik

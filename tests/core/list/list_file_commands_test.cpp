@@ -46,13 +46,8 @@ void SetFees(Settings& sender, const char* below, const char* atOrAbove) {
 
 class ListFileCommandsTest : public ::testing::Test {
 protected:
-    ListFileCommandsTest() : previous_(std::filesystem::current_path()) {
-        std::filesystem::current_path(folder.Path());
-    }
-    ~ListFileCommandsTest() override {
-        SetFileFaultHook(nullptr);
-        std::filesystem::current_path(previous_);
-    }
+    ListFileCommandsTest() { state.WorkingFolder = folder.Path().string(); }
+    ~ListFileCommandsTest() override { SetFileFaultHook(nullptr); }
 
     MainView View() {
         return {[this](int panel, const std::string& text) { mainPanels[panel] = text; },
@@ -69,7 +64,6 @@ protected:
     }
 
     TempFolder folder;
-    std::filesystem::path previous_;
     AppState state;
     FakeDialogs dialogs;
     std::map<int, std::string> mainPanels;
@@ -131,7 +125,7 @@ TEST_F(ListFileCommandsTest, OpeningLastMonthsListAgainstAnEditedMasterAndANewFe
               "手数料 \\840 → \\880\r"
               "「千田物産」: 振込先マスターにないため、一覧の内容で振込先マスターに登録し直しました");
     // The copy in the working folder follows.
-    EXPECT_EQ(ParseTransferList(ReadBytes(KeptListFileName)).transfers.size(), 3u);
+    EXPECT_EQ(ParseTransferList(ReadBytes(folder.File(KeptListFileName))).transfers.size(), 3u);
 }
 
 TEST_F(ListFileCommandsTest, AnUnchangedListOpensWithoutAWordAndSavesBackTheSameBytes) {
@@ -174,7 +168,7 @@ TEST_F(ListFileCommandsTest, AFileThatIsNotAListChangesNothing) {
     EXPECT_EQ(state.TransferCount, 1);
     EXPECT_EQ(state.Transfers.Cell(EntryCompanyName, 1), Sjis("既存"));
     EXPECT_EQ(state.MasterCount, 1);
-    EXPECT_FALSE(std::filesystem::exists(KeptListFileName));
+    EXPECT_FALSE(std::filesystem::exists(folder.File(KeptListFileName)));
 }
 
 TEST_F(ListFileCommandsTest, RestoreAtStartAfterAWriteCutBetweenTheTemporaryFileAndTheRename) {
@@ -186,18 +180,19 @@ TEST_F(ListFileCommandsTest, RestoreAtStartAfterAWriteCutBetweenTheTemporaryFile
     for (int row : {1, 2}) state.Transfers.SetTypedAmount(row, 30000 + 20000 * (row - 1));
     state.Transfers.SetBearer(2, RequesterBears);
     KeepTransferList(state);
-    const std::string kept = ReadBytes(KeptListFileName);
+    const std::string kept = ReadBytes(folder.File(KeptListFileName));
 
     // The third transfer's copy is written to its temporary file, then the run ends before the rename.
     test::AppendTransfer(state, Sjis("千田物産"), 10000, 0, 3);
     SetFileFaultHook([](std::string_view step, const std::string&) { return step == "rename" ? EIO : 0; });
     EXPECT_THROW(KeepTransferList(state), InOutError);
     SetFileFaultHook(nullptr);
-    EXPECT_EQ(ReadBytes(KeptListFileName), kept);
+    EXPECT_EQ(ReadBytes(folder.File(KeptListFileName)), kept);
     EXPECT_EQ(folder.Names(), (std::vector<std::string>{"master.orv", KeptListFileName}));
 
     // The next start: nothing loaded; the question, answered with its default, puts two back.
     AppState next;
+    next.WorkingFolder = folder.Path().string();
     SetFees(next.Sender, "630", "840");
     FakeDialogs nextDialogs;
     RecipientFileCommands nextMaster{next, nextDialogs, View()};
@@ -214,6 +209,7 @@ TEST_F(ListFileCommandsTest, RestoreAtStartAfterAWriteCutBetweenTheTemporaryFile
 
     // Answered いいえ: nothing changes.
     AppState declined;
+    declined.WorkingFolder = folder.Path().string();
     FakeDialogs declinedDialogs;
     declinedDialogs.AnswerNext(MsgAnswer::No);
     RecipientFileCommands declinedMaster{declined, declinedDialogs, View()};

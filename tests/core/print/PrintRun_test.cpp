@@ -297,16 +297,15 @@ TEST(PrintRunTest, BadAdjustmentStopsBeforeTheJobBegins) {
     EXPECT_TRUE(printer.texts.empty());
 }
 
-// The whole run through the dialogs, in the current folder of a scratch directory.
+// The whole run through the dialogs, with a scratch directory as the working folder.
 class RunTest : public testing::Test {
 protected:
     void SetUp() override {
-        oldDir = std::filesystem::current_path();
         dir = std::filesystem::temp_directory_path() / ("orvik_print_run_" + std::to_string(::getpid()) + "_" +
                                                         testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
-        std::filesystem::current_path(dir);
+        state.WorkingFolder = dir.string();
         test::BuildRequest(state, 2);
         test::SetListTitles(state);
         dialogs.SetPrinter(&printer);
@@ -317,13 +316,12 @@ protected:
     void TearDown() override {
         PinToday(std::nullopt);
         SetFileFaultHook(nullptr);
-        std::filesystem::current_path(oldDir);
         std::filesystem::remove_all(dir);
     }
     void Run() {
         RunPrintJob(state, dialogs, [this](const std::string& text) { panel0.push_back(text); });
     }
-    std::filesystem::path oldDir, dir;
+    std::filesystem::path dir;
     AppState state;
     FakeDialogs dialogs;
     RecordingPrinter printer;

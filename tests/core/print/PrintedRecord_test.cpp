@@ -26,12 +26,10 @@ TEST(PrintedRecordTest, NameIsTheRequestDateAsYymmdd) {
 class RecordTest : public testing::Test {
 protected:
     void SetUp() override {
-        oldDir = std::filesystem::current_path();
         dir = std::filesystem::temp_directory_path() / ("orvik_record_" + std::to_string(::getpid()) + "_" +
                                                         testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
-        std::filesystem::current_path(dir);
         test::SetSender(state);
         test::SetListTitles(state);
         test::SetPayee(state, 1, {.name = "鈴木 建設"});
@@ -43,19 +41,18 @@ protected:
     }
     void TearDown() override {
         SetFileFaultHook(nullptr);
-        std::filesystem::current_path(oldDir);
         std::filesystem::remove_all(dir);
     }
     std::string Read(const std::string& name) const {
         std::ifstream in(dir / name, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), {}};
     }
-    std::filesystem::path oldDir, dir;
+    std::filesystem::path dir;
     AppState state;
 };
 
 TEST_F(RecordTest, BytesAreTheListTextsInCommaTextForm) {
-    WritePrintedRecord(state.Transfers, state.RequestDate);
+    WritePrintedRecord(state.Transfers, state.RequestDate, dir);
     const std::string expected = Sjis("会社名,振込金額,手数料") + "\r\n" + Sjis("\"鈴木 建設\",\"\\85,000\",\\420") +
                                  "\r\n" + Sjis("田中商店,\\999,\\630") + "\r\n" +
                                  Sjis("\"\"\"山\"\"商事\",\"\\1,000,000\",\\0") + "\r\n";
@@ -64,7 +61,7 @@ TEST_F(RecordTest, BytesAreTheListTextsInCommaTextForm) {
 
 TEST_F(RecordTest, EmptyNameInTheMiddleEndsTheRecord) {
     state.Transfers.SetCell(EntryCompanyName, 2, "");
-    WritePrintedRecord(state.Transfers, state.RequestDate);
+    WritePrintedRecord(state.Transfers, state.RequestDate, dir);
     const std::string text = Read("240315.csv");
     EXPECT_EQ(2, std::count(text.begin(), text.end(), '\n'));
 }
@@ -74,26 +71,28 @@ TEST_F(RecordTest, ANewRecordTakesTheNameAndTheEarlierOnesAreKeptAsDashOneThenDa
     { std::ofstream(dir / "240315.csv") << first; }
     state.Transfers.EmptyRow(3);
     state.Transfers.EmptyRow(2);
-    EXPECT_EQ("240315-1.csv", WritePrintedRecord(state.Transfers, state.RequestDate));
+    EXPECT_EQ("240315-1.csv", WritePrintedRecord(state.Transfers, state.RequestDate, dir));
     const std::string second = Sjis("会社名,振込金額,手数料\r\n\"鈴木 建設\",\"\\85,000\",\\420\r\n");
     EXPECT_EQ(second, Read("240315.csv"));
     EXPECT_EQ(first, Read("240315-1.csv"));
 
     state.Transfers.EmptyRow(1);
-    EXPECT_EQ("240315-2.csv", WritePrintedRecord(state.Transfers, state.RequestDate));
+    EXPECT_EQ("240315-2.csv", WritePrintedRecord(state.Transfers, state.RequestDate, dir));
     EXPECT_EQ(Sjis("会社名,振込金額,手数料\r\n"), Read("240315.csv"));
     EXPECT_EQ(first, Read("240315-1.csv"));
     EXPECT_EQ(second, Read("240315-2.csv"));
     EXPECT_EQ(3, std::distance(std::filesystem::directory_iterator(dir), {}));
 }
 
-TEST_F(RecordTest, AFirstRecordKeepsNothing) { EXPECT_EQ("", WritePrintedRecord(state.Transfers, state.RequestDate)); }
+TEST_F(RecordTest, AFirstRecordKeepsNothing) {
+    EXPECT_EQ("", WritePrintedRecord(state.Transfers, state.RequestDate, dir));
+}
 
 TEST_F(RecordTest, FailedWriteLeavesTheOldRecordWholeAndSaysWhy) {
     { std::ofstream(dir / "240315.csv") << "old\r\n"; }
     SetFileFaultHook([](std::string_view step, const std::string&) { return step == "write" ? ENOSPC : 0; });
     try {
-        WritePrintedRecord(state.Transfers, state.RequestDate);
+        WritePrintedRecord(state.Transfers, state.RequestDate, dir);
         ADD_FAILURE() << "no error";
     } catch (const InOutError& e) {
         EXPECT_EQ(std::string("ディスクがいっぱいです"), e.what());

@@ -22,6 +22,8 @@ AppFixture::AppFixture(bool withSettingsFile) {
     if (withSettingsFile) CopyDataFile("orvik.ini");
     std::filesystem::current_path(folder_.Path());
 
+    // The working folder, as main hands it over.
+    state.WorkingFolder = folder_.Path().string();
     // The shipped data files beside the test program, as beside the program.
     state.HolidaysFile = qt::ShippedFilePath("holidays.txt");
     state.ZenginCodesFile = qt::ShippedFilePath("zengin-code.txt");
