@@ -48,6 +48,15 @@ struct AppState {
     // The two dates of the main window.
     std::chrono::year_month_day RequestDate{};
     std::chrono::year_month_day ExecutionDate{};
+
+    // The working folder, where the printed-data records and the kept copy of the transfer list are
+    // written (empty: the current folder).
+    std::string WorkingFolder;
+
+    // The data files shipped with the program, found by the program's start (beside the program or
+    // installed; never in the working folder): the national holidays and the bank and branch codes.
+    std::string HolidaysFile;
+    std::string ZenginCodesFile;
 };
 
 }  // namespace orvik

@@ -45,9 +45,11 @@ public:
     // cancelled. The printer stays owned by the Dialogs object until the next print dialog.
     virtual Printer* PrintDialog() = 0;
     // Shows the pages `drawPages` draws on the printer of the current destination (the last one
-    // chosen), page by page. Printing from there runs `drawPages` on the printer for real and
-    // gives true; closing gives false, nothing printed. Errors of `drawPages` propagate.
-    virtual bool PrintPreview(const std::function<void(Printer&)>& drawPages) = 0;
+    // chosen), page by page. Printing from there first asks `mayPrint` (when set; false leaves the
+    // preview open and prints nothing), then runs `drawPages` on the printer for real and gives
+    // true; closing gives false, nothing printed. Errors of `drawPages` propagate.
+    virtual bool PrintPreview(const std::function<void(Printer&)>& drawPages,
+                              const std::function<bool()>& mayPrint) = 0;
     virtual void Beep() = 0;
     // Opens a help file (bare name: found relative to the current folder) at its contents.
     virtual void ShowHelp(const std::string& helpFile) = 0;

@@ -15,16 +15,17 @@
 #include <QPushButton>
 
 #include "core/AppState.h"
-#include "core/list/FileCommands.h"
+#include "core/app/QuitQuestion.h"
+#include "core/app/RunCommand.h"
 #include "core/list/ListFileCommands.h"
 #include "core/list/TransferListCommands.h"
 #include "core/model/Money.h"
 #include "core/model/TransferList.h"
 #include "core/print/PrintRun.h"
+#include "core/recipients/RecipientFileCommands.h"
+#include "core/transfer/ExecutionDateQuestion.h"
 #include "platform/Dialogs.h"
 #include "platform/Encoding.h"
-#include "qt/ErrorReport.h"
-#include "qt/ExecutionDateQuestion.h"
 #include "qt/adapters/Fonts.h"
 #include "qt/adapters/Placement.h"
 #include "qt/adapters/QtText.h"
@@ -238,7 +239,7 @@ void MainWindow::FormCreate() {
 }
 
 void MainWindow::OfferRestore() {
-    qt::RunCommand(dialogs_, [this] { listCommands_->OfferRestore(); });
+    RunCommand(dialogs_, [this] { listCommands_->OfferRestore(); });
 }
 
 void MainWindow::SetStatus(int panel, const QString& text) { statusBar_->SetPanelText(panel, text); }
@@ -252,39 +253,37 @@ MainView MainWindow::View() {
 }
 
 void MainWindow::Open1Click() {
-    qt::RunCommand(dialogs_, [this] { fileCommands_->Open(); });
+    RunCommand(dialogs_, [this] { fileCommands_->Open(); });
 }
 
 void MainWindow::Save1Click() {
-    qt::RunCommand(dialogs_, [this] { fileCommands_->Save(); });
+    RunCommand(dialogs_, [this] { fileCommands_->Save(); });
 }
 
 void MainWindow::OpenList1Click() {
-    qt::RunCommand(dialogs_, [this] { listCommands_->Open(); });
+    RunCommand(dialogs_, [this] { listCommands_->Open(); });
 }
 
 void MainWindow::SaveList1Click() {
-    qt::RunCommand(dialogs_, [this] { listCommands_->Save(); });
+    RunCommand(dialogs_, [this] { listCommands_->Save(); });
 }
 
 void MainWindow::Zengin1Click() { links_.openZenginExport(); }
 
 void MainWindow::Print1Click() {
-    qt::RunCommand(dialogs_, [this] {
-        // A 実行日 no bank works is asked about before the print dialog.
-        if (!state_.Transfers.Empty() && !qt::ConfirmExecutionDate(state_, dialogs_, false)) return;
+    RunCommand(dialogs_, [this] {
         RunPrintJob(state_, dialogs_, [this](const std::string& text) { SetStatus(0, qt::U(text)); });
     });
 }
 
 void MainWindow::Preview1Click() {
-    qt::RunCommand(dialogs_, [this] {
+    RunCommand(dialogs_, [this] {
         RunPrintPreview(state_, dialogs_, [this](const std::string& text) { SetStatus(0, qt::U(text)); });
     });
 }
 
 void MainWindow::Align1Click() {
-    qt::RunCommand(dialogs_, [this] {
+    RunCommand(dialogs_, [this] {
         RunAlignmentSheet(state_, dialogs_, [this](const std::string& text) { SetStatus(0, qt::U(text)); });
     });
 }
@@ -292,7 +291,7 @@ void MainWindow::Align1Click() {
 void MainWindow::Exit1Click() { close(); }
 
 void MainWindow::N4Click() {
-    qt::RunCommand(dialogs_, [this] {
+    RunCommand(dialogs_, [this] {
         SetStatus(0, qt::U("振込元フォーム"));
         SetStatus(1, qt::U("編集ができます。"));
         links_.openSenderMaster();
@@ -300,7 +299,7 @@ void MainWindow::N4Click() {
 }
 
 void MainWindow::N3Click() {
-    qt::RunCommand(dialogs_, [this] {
+    RunCommand(dialogs_, [this] {
         SetStatus(0, qt::U("振込先フォーム"));
         SetStatus(1, qt::U("編集ができます。"));
         links_.openRecipientMaster(false);
@@ -308,7 +307,7 @@ void MainWindow::N3Click() {
 }
 
 void MainWindow::Help2Click() {
-    qt::RunCommand(dialogs_, [this] {
+    RunCommand(dialogs_, [this] {
         SetStatus(0, qt::U("ヘルプ"));
         SetStatus(1, QString());
         dialogs_.Beep();
@@ -317,7 +316,7 @@ void MainWindow::Help2Click() {
 }
 
 void MainWindow::N2Click() {
-    qt::RunCommand(dialogs_, [this] {
+    RunCommand(dialogs_, [this] {
         SetStatus(0, qt::U("バージョン表示"));
         SetStatus(1, QString());
         dialogs_.Beep();
@@ -327,23 +326,23 @@ void MainWindow::N2Click() {
 }
 
 void MainWindow::Button1Click() {
-    qt::RunCommand(dialogs_, [this] {
+    RunCommand(dialogs_, [this] {
         if (!BeginAddTransfers(state_, dialogs_, View())) return;
         links_.openRecipientMaster(true);
     });
 }
 
 void MainWindow::StringGrid1Click() {
-    qt::RunCommand(dialogs_, [this] { NameCurrentEntry(state_, transferGrid_->Row(), View()); });
+    RunCommand(dialogs_, [this] { NameCurrentEntry(state_, transferGrid_->Row(), View()); });
 }
 
 void MainWindow::StringGrid1DblClick() {
-    qt::RunCommand(dialogs_, [this] { DeleteEntry(state_, dialogs_, transferGrid_->Row(), View()); });
+    RunCommand(dialogs_, [this] { DeleteEntry(state_, dialogs_, transferGrid_->Row(), View()); });
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
     bool quit = false;
-    qt::RunCommand(dialogs_, [this, &quit] { quit = AskToQuit(state_, dialogs_); });
+    RunCommand(dialogs_, [this, &quit] { quit = AskToQuit(state_, dialogs_); });
     if (quit)
         event->accept();
     else

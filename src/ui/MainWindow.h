@@ -4,7 +4,7 @@
 #include <functional>
 #include <memory>
 
-#include "core/list/MainView.h"
+#include "core/app/MainView.h"
 #include "core/model/Table.h"
 #include "core/model/TransferList.h"
 

@@ -6,10 +6,10 @@
 #include <QPushButton>
 
 #include "core/AppState.h"
+#include "core/app/RunCommand.h"
 #include "core/model/CodeTables.h"
 #include "core/recipients/PayeeCommands.h"
 #include "platform/Dialogs.h"
-#include "qt/ErrorReport.h"
 #include "qt/adapters/Fonts.h"
 #include "qt/adapters/Placement.h"
 #include "qt/adapters/QtText.h"
@@ -178,15 +178,15 @@ void PayeeDialog::Finish(DialogAfter after) {
 }
 
 void PayeeDialog::Button1Click() {
-    qt::RunCommand(dialogs_, [this] { Finish(RegisterPayee(state_, dialogs_, Fields())); });
+    RunCommand(dialogs_, [this] { Finish(RegisterPayee(state_, dialogs_, Fields())); });
 }
 
 void PayeeDialog::Button2Click() {
-    qt::RunCommand(dialogs_, [this] { Finish(ModifyPayee(state_, dialogs_, Fields())); });
+    RunCommand(dialogs_, [this] { Finish(ModifyPayee(state_, dialogs_, Fields())); });
 }
 
 void PayeeDialog::Button3Click() {
-    qt::RunCommand(dialogs_, [this] { Finish(DeletePayee(state_, dialogs_)); });
+    RunCommand(dialogs_, [this] { Finish(DeletePayee(state_, dialogs_)); });
 }
 
 }  // namespace orvik

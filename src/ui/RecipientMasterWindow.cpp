@@ -7,12 +7,12 @@
 #include <QResizeEvent>
 
 #include "core/AppState.h"
-#include "core/list/MainView.h"
+#include "core/app/MainView.h"
+#include "core/app/RunCommand.h"
 #include "core/model/Table.h"
 #include "core/recipients/PayeeCommands.h"
 #include "platform/Dialogs.h"
 #include "platform/Encoding.h"
-#include "qt/ErrorReport.h"
 #include "qt/adapters/Fonts.h"
 #include "qt/adapters/Placement.h"
 #include "qt/adapters/QtText.h"
@@ -27,10 +27,6 @@ constexpr int kGridMargin = 8;
 constexpr int kGridBottomGap = 4;  // between the grid and the status bar
 constexpr int kStatusBarHeight = 19;
 }  // namespace
-
-void WriteMasterTitles(AppState& state) {
-    state.RecipientMaster.SetRowCommaText(0, Sjis("会社名,フリガナ,振込先行名,行種類,支店名,口座種類,口座番号"));
-}
 
 RecipientMasterWindow::RecipientMasterWindow(AppState& state, Dialogs& dialogs, QWidget* parent)
     : QDialog(parent), state_(state), dialogs_(dialogs) {
@@ -123,7 +119,7 @@ void RecipientMasterWindow::ClearHints() {
 MasterMode RecipientMasterWindow::Mode() const { return addModeBox_->isChecked() ? MasterMode::Add : MasterMode::Edit; }
 
 void RecipientMasterWindow::StringGrid1Click() {
-    qt::RunCommand(dialogs_, [this] {
+    RunCommand(dialogs_, [this] {
         const int row = payeeGrid_->Row();
         const int column = payeeGrid_->Col();
         if (row < 1 || column < 0) return;
@@ -135,7 +131,7 @@ void RecipientMasterWindow::StringGrid1Click() {
 }
 
 void RecipientMasterWindow::StringGrid1DblClick() {
-    qt::RunCommand(dialogs_, [this] {
+    RunCommand(dialogs_, [this] {
         const int row = payeeGrid_->Row();
         // A double-click on the title row before any cell was current acts on nothing.
         if (row < 1) return;

@@ -15,9 +15,6 @@ namespace orvik {
 struct AppState;
 class Dialogs;
 
-// The start-up step of the recipient master: its title row, which the grid shows as its header.
-void WriteMasterTitles(AppState& state);
-
 class RecipientMasterWindow : public QDialog {
     Q_OBJECT
 public:

@@ -3,10 +3,11 @@
 #include "ui/SenderMasterDialog.h"
 
 #include "core/AppState.h"
+#include "core/app/RunCommand.h"
+#include "core/app/StartupSteps.h"
 #include "core/model/CodeTables.h"
 #include "platform/Dialogs.h"
 #include "platform/FileQuestions.h"
-#include "qt/ErrorReport.h"
 #include "qt/adapters/Fonts.h"
 #include "qt/adapters/Placement.h"
 #include "qt/adapters/QtText.h"
@@ -313,15 +314,6 @@ void SenderMasterDialog::BuildControls() {
     companyName->setFocus();
 }
 
-void LoadSenderSettings(AppState& state, Dialogs& dialogs) {
-    // A save of the settings that did not finish last time is offered back before the read.
-    qt::RunCommand(dialogs, [&] { OfferLeftoverCopy(dialogs, state.Sender.Path()); });
-    qt::RunCommand(dialogs, [&state, &dialogs] {
-        LoadSettingsChecked(state.Sender, dialogs);
-        state.Sender.ClearModified();
-    });
-}
-
 void SenderMasterDialog::FormCreate() {
     if (atCreation_ == AtCreation::LoadSettings) LoadSenderSettings(state_, dialogs_);
     FillBoxes();
@@ -361,7 +353,7 @@ SenderTexts SenderMasterDialog::BoxTexts() const {
 
 bool SenderMasterDialog::FormCloseQuery() {
     bool closes = false;
-    if (!qt::RunCommand(dialogs_, [&] { closes = RunSenderClose(state_.Sender, dialogs_, BoxTexts()); })) return false;
+    if (!RunCommand(dialogs_, [&] { closes = RunSenderClose(state_.Sender, dialogs_, BoxTexts()); })) return false;
     // Either the file's values, or (the file changed on disk) the edits over its new values.
     FillBoxes();
     return closes;

@@ -14,11 +14,6 @@ namespace orvik {
 struct AppState;
 class Dialogs;
 
-// The start-up step of the sender master: offers back the copy that an unfinished save of the
-// settings file left, reads the settings file into the settings buffer (the error box when it
-// cannot be read) and marks the buffer unchanged.
-void LoadSenderSettings(AppState& state, Dialogs& dialogs);
-
 class SenderMasterDialog : public QDialog {
     Q_OBJECT
 public:

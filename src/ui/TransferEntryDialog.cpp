@@ -5,11 +5,11 @@
 #include <QKeyEvent>
 
 #include "core/AppState.h"
+#include "core/app/RunCommand.h"
 #include "core/model/Money.h"
 #include "core/model/Table.h"
 #include "core/transfer/EntryCommands.h"
 #include "platform/Dialogs.h"
-#include "qt/ErrorReport.h"
 #include "qt/adapters/Fonts.h"
 #include "qt/adapters/Placement.h"
 #include "qt/adapters/QtText.h"
@@ -141,7 +141,7 @@ int TransferEntryDialog::Bearer() const {
 }
 
 void TransferEntryDialog::LabeledEdit2KeyDown() {
-    qt::RunCommand(dialogs_, [this] {
+    RunCommand(dialogs_, [this] {
         const std::optional<Yen> amount = ReadEntryAmount(dialogs_, amountEdit_->Cp932Text());
         if (!amount) return;
         amountEdit_->SetCp932Text(CurrencyText(*amount));
@@ -161,7 +161,7 @@ void TransferEntryDialog::LabeledEdit2KeyDown() {
 
 void TransferEntryDialog::Button1Click() {
     const int before = state_.Transfers.Count();
-    qt::RunCommand(dialogs_, [this] {
+    RunCommand(dialogs_, [this] {
         if (AddTransfer(state_, dialogs_, shown_) != AddOutcome::Duplicate) accept();
     });
     // A transfer added is added, even when a listener of the list failed (the error box said so).

@@ -1,11 +1,12 @@
 #include "ui/Windows.h"
 
+#include "core/app/StartupSteps.h"
 #include "ui/MainWindow.h"
 #include "ui/PayeeDialog.h"
 #include "ui/RecipientMasterWindow.h"
 #include "ui/SenderMasterDialog.h"
 #include "ui/TransferEntryDialog.h"
-#include "ui/ZenginExport.h"
+#include "ui/ZenginExportWindow.h"
 
 namespace orvik {
 

@@ -5,15 +5,17 @@
 #include <QTimer>
 #include <cstdlib>
 #include <exception>
+#include <filesystem>
 #include <memory>
 
 #include "core/AppState.h"
+#include "core/app/RunCommand.h"
 #include "platform/Errors.h"
 #include "platform/SingleInstance.h"
-#include "qt/ErrorReport.h"
 #include "qt/adapters/Fonts.h"
 #include "qt/adapters/QtDialogs.h"
 #include "qt/adapters/QtText.h"
+#include "qt/adapters/ShippedFiles.h"
 #include "qt/startup/FirstFrameReport.h"
 #include "qt/startup/FrontRequest.h"
 #include "qt/startup/Translations.h"
@@ -60,6 +62,11 @@ int main(int argc, char** argv) {
     // A lock that cannot be taken for another reason than a running copy stops nothing.
     if (guard.Failed()) dialogs.Warning(orvik::LockFailedMessage(guard));
     orvik::AppState state;
+    // The folder the program runs in is its working folder.
+    state.WorkingFolder = std::filesystem::current_path().string();
+    // The data files shipped with the program.
+    state.HolidaysFile = orvik::qt::ShippedFilePath("holidays.txt");
+    state.ZenginCodesFile = orvik::qt::ShippedFilePath("zengin-code.txt");
 
     // Each window's start-up step runs while it is created, before the next window exists.
     std::unique_ptr<orvik::Windows> windows;
@@ -68,7 +75,7 @@ int main(int argc, char** argv) {
     // Said once: without the socket a second start cannot bring this copy to the front.
     if (guard.Acquired() && !front.Listen(orvik::qt::FrontSocketPath(guard.LockPath())))
         dialogs.Warning(front.ListenFailedMessage());
-    bool created = orvik::qt::RunCommand(dialogs, [&] { windows = std::make_unique<orvik::Windows>(state, dialogs); });
+    bool created = orvik::RunCommand(dialogs, [&] { windows = std::make_unique<orvik::Windows>(state, dialogs); });
     if (!created) return 1;
 
     const char* firstFrame = std::getenv("ORVIK_FIRST_FRAME");

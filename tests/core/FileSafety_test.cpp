@@ -71,7 +71,7 @@ std::string SaveRecord() {
     Transfer transfer;
     transfer.payee[CompanyName] = Sjis("田中商店");
     list.Add(transfer);
-    WritePrintedRecord(list, 2024y / March / 15);
+    WritePrintedRecord(list, 2024y / March / 15, "");
     return PrintedRecordText(list);
 }
 

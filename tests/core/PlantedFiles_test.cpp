@@ -25,10 +25,10 @@
 #include <vector>
 
 #include "core/AppState.h"
-#include "core/list/FileCommands.h"
 #include "core/list/ListFileCommands.h"
 #include "core/list/TransferListFile.h"
 #include "core/print/PrintedRecord.h"
+#include "core/recipients/RecipientFileCommands.h"
 #include "platform/Encoding.h"
 #include "platform/Errors.h"
 #include "platform/FileIO.h"
@@ -178,7 +178,7 @@ const Place kPlaces[] = {
              copied = copied || path.ends_with("240315-1.csv");
              return 0;
          });
-         const std::string message = Attempt([] { WritePrintedRecord(ARecordList(), 2024y / March / 15); });
+         const std::string message = Attempt([] { WritePrintedRecord(ARecordList(), 2024y / March / 15, ""); });
          SetFileFaultHook(nullptr);
          problems.Expect(copied == (plant == Plant::TheirFile), "a copy made exactly of B's own file");
          if (plant == Plant::TheirFile) {
@@ -195,7 +195,7 @@ const Place kPlaces[] = {
      true},
     {"the kept copy of an earlier record", "240315-1.csv", [] { WriteBytes("240315.csv", "A's earlier\r\n"); },
      [](Plant, Problems& problems) {
-         const std::string message = Attempt([] { WritePrintedRecord(ARecordList(), 2024y / March / 15); });
+         const std::string message = Attempt([] { WritePrintedRecord(ARecordList(), 2024y / March / 15, ""); });
          problems.Expect(message.empty(), "save refused: " + message);
          problems.Expect(ReadBytes("240315-2.csv") == "A's earlier\r\n", "earlier record kept under the next name");
          problems.Expect(ReadBytes("240315.csv") == PrintedRecordText(ARecordList()), "A's record saved");

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "core/AppState.h"
-#include "core/list/FileCommands.h"
 #include "core/list/ListFileCommands.h"
+#include "core/recipients/RecipientFileCommands.h"
 #include "core/sender/SenderChecks.h"
 #include "core/transfer/BankCalendar.h"
 #include "core/zengin/ZenginCodes.h"

@@ -311,6 +311,7 @@ TEST_F(CupsQueues, WhatBecameOfTheJobDecidesTheRecordQuestion) {
             qt::QtDialogs dialogs("orvik");
             Windows windows(state, dialogs);
             test::BuildRequest(state, 7);
+            state.HolidaysFile = std::string(ORVIK_DATA_DIR) + "/holidays.txt";
             MainWindow& form = windows.Main();
             form.show();
             form.activateWindow();
@@ -463,6 +464,7 @@ TEST_F(CupsQueues, CtrlPEnterFromTheMainWindowMatchesThePdfFile) {
         qt::QtDialogs dialogs("orvik");
         Windows windows(state, dialogs);
         test::BuildRequest(state, 7);
+        state.HolidaysFile = std::string(ORVIK_DATA_DIR) + "/holidays.txt";
         MainWindow& form = windows.Main();
         form.show();
         form.activateWindow();

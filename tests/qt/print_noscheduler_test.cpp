@@ -19,6 +19,7 @@
 #include "core/AppState.h"
 #include "core/print/PrintFixture.h"
 #include "core/print/PrintRun.h"
+#include "core/transfer/BankCalendar.h"
 #include "platform/Errors.h"
 #include "qt/adapters/QtDialogs.h"
 #include "qt/adapters/QtPrinter.h"
@@ -66,7 +67,11 @@ TEST(NoScheduler, OneMessageBeforeTheDialogThenThePdfFileIsAPrint) {
         }
     });
     watcher.Start();
+    // The requests' 実行日 2024/04/01 is a Monday: seen from that day, printing asks nothing first.
+    PinToday(std::chrono::year{2024} / std::chrono::April / 1);
+    state.HolidaysFile = std::string(ORVIK_DATA_DIR) + "/holidays.txt";
     RunPrintJob(state, dialogs, nullptr);
+    PinToday(std::nullopt);
     watcher.Stop();
     QDir::setCurrent(previous);
 

@@ -23,6 +23,7 @@
 #include "core/AppState.h"
 #include "core/print/PrintFixture.h"
 #include "core/print/PrintRun.h"
+#include "core/transfer/BankCalendar.h"
 #include "qt/adapters/QtDialogs.h"
 #include "qt/adapters/QtPrinter.h"
 #include "support/qt/PdfText.h"
@@ -93,7 +94,10 @@ void ExpectSamePages(const std::vector<PaintedPage>& a, const std::vector<Painte
 class Preview : public testing::Test {
 protected:
     Preview() {
+        // The requests' 実行日 2024/04/01 is a Monday: seen from that day, printing asks nothing first.
+        PinToday(std::chrono::year{2024} / std::chrono::April / 1);
         test::BuildRequest(state, 7);
+        state.HolidaysFile = std::string(ORVIK_DATA_DIR) + "/holidays.txt";
         previous = QDir::currentPath();
         QDir::setCurrent(dir.path());  // the record, if any, would be written here
         pdf = dir.filePath("chosen.pdf");
@@ -101,7 +105,10 @@ protected:
         chosen.SetPdfOutput(pdf);
         dialogs.Remember(chosen);  // the last destination: this PDF file
     }
-    ~Preview() override { QDir::setCurrent(previous); }
+    ~Preview() override {
+        PinToday(std::nullopt);
+        QDir::setCurrent(previous);
+    }
 
     // The pages of the same run printed into a PDF file.
     std::vector<PaintedPage> PdfRun(const QString& path) {
@@ -174,6 +181,44 @@ TEST_F(Preview, PrintedFromThePreviewGoesToTheLastDestinationAndAsksAboutTheReco
     ASSERT_EQ(pages.size(), 2u);
     test::ExpectTextsInPdf(pages, test::FormTexts(state, 600, 0, 0), 600);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"chosen.pdf"});
+}
+
+// The preview's own print button asks about a 実行日 no bank works before the print dialog, over
+// the preview: answered No, nothing is printed and the preview stays open.
+TEST_F(Preview, ItsPrintButtonAsksAboutASundayExecutionDateFirst) {
+    state.ExecutionDate = std::chrono::year{2024} / std::chrono::April / 7;  // a Sunday
+    QString question;
+    bool previewStayed = false;
+    ModalScript script({
+        PressPrintInThePreview,
+        [&](QWidget* top) {
+            // The print dialog before any question: the fault this test is about.
+            if (auto* dialog = qobject_cast<QPrintDialog*>(top)) {
+                QTimer::singleShot(0, dialog, &QDialog::reject);
+                return true;
+            }
+            auto* box = qobject_cast<QMessageBox*>(top);
+            if (box == nullptr) return false;
+            question = box->text();
+            for (QAbstractButton* button : box->buttons())
+                if (button->text() == QStringLiteral("いいえ(&N)"))
+                    QTimer::singleShot(0, button, &QAbstractButton::click);
+            return true;
+        },
+        [&](QWidget* top) {
+            auto* dialog = qobject_cast<QPrintPreviewDialog*>(top);
+            if (dialog == nullptr) return false;
+            previewStayed = true;
+            dialog->reject();
+            return true;
+        },
+    });
+    RunPrintPreview(state, dialogs, nullptr);
+    EXPECT_TRUE(script.Done());
+    EXPECT_EQ(question, QStringLiteral("実行日 2024/04/07（日） は銀行の休業日（日曜日）です。次の銀行営業日は "
+                                       "2024/04/08（月） です。このまま続けますか？"));
+    EXPECT_TRUE(previewStayed);
+    EXPECT_FALSE(QFile::exists(pdf));
 }
 
 }  // namespace

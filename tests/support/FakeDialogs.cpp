@@ -35,11 +35,12 @@ Printer* FakeDialogs::PrintDialog() {
     return printer_;
 }
 
-bool FakeDialogs::PrintPreview(const std::function<void(Printer&)>& drawPages) {
+bool FakeDialogs::PrintPreview(const std::function<void(Printer&)>& drawPages, const std::function<bool()>& mayPrint) {
     ++previews;
     events.push_back("preview");
     if (previewPrinter_) drawPages(*previewPrinter_);
     if (!printFromPreview || printer_ == nullptr) return false;
+    if (mayPrint && !mayPrint()) return false;
     drawPages(*printer_);
     return true;
 }

@@ -19,9 +19,10 @@ public:
     std::optional<std::string> OpenFileDialog(const FileDialogRequest& request) override;
     std::optional<std::string> SaveFileDialog(const FileDialogRequest& request) override;
     Printer* PrintDialog() override;
-    // Draws the pages on the preview printer (if set), then, when printFromPreview is set, on the
-    // print dialog's printer, and answers printFromPreview.
-    bool PrintPreview(const std::function<void(Printer&)>& drawPages) override;
+    // Draws the pages on the preview printer (if set), then, when printFromPreview is set (the
+    // preview's print button), asks mayPrint and on yes draws them on the print dialog's printer;
+    // true when printed.
+    bool PrintPreview(const std::function<void(Printer&)>& drawPages, const std::function<bool()>& mayPrint) override;
     void Beep() override {
         ++beeps;
         events.push_back("beep");

@@ -3,7 +3,7 @@
 #include <map>
 #include <string>
 
-#include "core/list/MainView.h"
+#include "core/app/MainView.h"
 
 namespace orvik::test {
 

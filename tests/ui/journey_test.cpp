@@ -140,6 +140,7 @@ protected:
         for (const char* name : {"orvik.ini", "sample.orv"})
             EXPECT_TRUE(QFile::copy(QDir(ORVIK_DATA_DIR).filePath(name), name));
 
+        state.HolidaysFile = std::string(ORVIK_DATA_DIR) + "/holidays.txt";
         windows_ = std::make_unique<Windows>(state, dialogs);
         windows_->Main().show();
         windows_->Main().activateWindow();

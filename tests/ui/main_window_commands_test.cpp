@@ -1,6 +1,6 @@
 // The main window's commands through its menus, button and grid: open and save of the recipient
 // master file, the add command around the recipient master window, deleting with a double-click,
-// and the error box of a failing file.
+// the error box of a failing file, and the 実行日 question of printing from the preview.
 #include <gtest/gtest.h>
 #include <QAction>
 #include <QApplication>
@@ -15,10 +15,12 @@
 #include "core/list/TransferListFile.h"
 #include "core/model/Money.h"
 #include "platform/Encoding.h"
+#include "qt/widgets/DatePicker.h"
 #include "qt/widgets/LabeledEdit.h"
 #include "qt/widgets/StatusBar.h"
 #include "qt/widgets/StringGrid.h"
 #include "support/Entries.h"
+#include "support/RecordingPrinter.h"
 #include "support/TempFolder.h"
 #include "support/qt/AppFixture.h"
 #include "support/qt/Named.h"
@@ -268,6 +270,37 @@ TEST_F(MainWindowCommands, ADoubleClickWithNoCurrentRowFindsNothingToDelete) {
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.LastMessage().text, "削除するデータがありません。");
     EXPECT_EQ(state.Transfers.Count(), 1);
+}
+
+// The preview's own print button asks about a 実行日 no bank works, as Print does (today is Monday
+// 2026/12/14): No leaves the forms unprinted, Yes prints them.
+TEST_F(MainWindowCommands, PrintingFromThePreviewAsksAboutASundayExecutionDate) {
+    AddEntries({{"安田商事", 50000}});
+    Named<qt::DatePicker>(Main(), "DateTimePicker2")->setDate(QDate(2026, 12, 20));
+    test::RecordingPrinter preview, printer;
+    dialogs.SetPreviewPrinter(&preview);
+    dialogs.SetPrinter(&printer);
+    dialogs.printFromPreview = true;  // the preview's print button is pressed
+    const std::string question =
+        "実行日 2026/12/20（日） は銀行の休業日（日曜日）です。次の銀行営業日は 2026/12/21（月） です。"
+        "このまま続けますか？";
+
+    dialogs.AnswerNext(MsgAnswer::No);
+    Named<QAction>(Main(), "Preview1")->trigger();
+    EXPECT_EQ(dialogs.previews, 1);
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.LastMessage().text, question);
+    EXPECT_EQ(dialogs.LastMessage().defaultAnswer, MsgAnswer::No);
+    EXPECT_TRUE(preview.docEnded);
+    EXPECT_FALSE(printer.docBegun);
+
+    dialogs.messages.clear();
+    dialogs.AnswerNext(MsgAnswer::Yes);
+    dialogs.AnswerNext(MsgAnswer::No);  // the record question after printing
+    Named<QAction>(Main(), "Preview1")->trigger();
+    ASSERT_EQ(dialogs.messages.size(), 2u);
+    EXPECT_EQ(dialogs.messages[0].text, question);
+    EXPECT_TRUE(printer.docEnded);
 }
 
 }  // namespace

@@ -4,10 +4,10 @@
 #include <filesystem>
 
 #include "core/AppState.h"
-#include "core/list/FileCommands.h"
 #include "core/model/Limits.h"
 #include "core/model/Money.h"
 #include "core/model/Table.h"
+#include "core/recipients/RecipientFileCommands.h"
 #include "core/transfer/Fees.h"
 #include "platform/Dialogs.h"
 #include "platform/Encoding.h"
@@ -36,12 +36,17 @@ std::string Joined(const std::vector<std::string>& parts, const char* separator)
     return text;
 }
 
+// The kept copy in the working folder (messages name it by its bare name).
+std::string KeptListPath(const AppState& state) {
+    return (std::filesystem::path(state.WorkingFolder) / KeptListFileName).string();
+}
+
 }  // namespace
 
 void KeepTransferList(const AppState& state) {
     // The name is this program's and the list this user's: never written through a link, nor into
     // another user's file.
-    WriteProgramFile(KeptListFileName, TransferListText(TransferListOf(state)), true);
+    WriteProgramFile(KeptListPath(state), TransferListText(TransferListOf(state)), true);
 }
 
 ListOpenReport PutTransfers(AppState& state, const TransferListData& data) {
@@ -210,11 +215,12 @@ void ListFileCommands::Save() {
 void ListFileCommands::OfferRestore() {
     // Only this user's own plain file is offered: a link or another user's file under the name
     // (a shared folder) is named and left alone; a file past the list's limit is refused unread.
+    const std::string kept = KeptListPath(state_);
     std::string bytes;
     try {
-        RefuseUnlessWithin(KeptListFileName, kTransferListLimit);
-        bytes = ReadProgramFile(KeptListFileName, true);
-        CheckWithinLimit(KeptListFileName, bytes, kTransferListLimit);
+        RefuseUnlessWithin(kept, kTransferListLimit);
+        bytes = ReadProgramFile(kept, true);
+        CheckWithinLimit(kept, bytes, kTransferListLimit);
     } catch (const FileRefusedError& refused) {
         dialogs_.Warning(std::string("前回終了時の振込一覧（") + KeptListFileName +
                          "）が読めないため、復元しません。\r" + refused.what());
@@ -238,7 +244,7 @@ void ListFileCommands::OfferRestore() {
     const std::string question =
         "前回終了時の振込一覧（" + std::to_string(data.transfers.size()) + "件）を復元しますか？";
     if (dialogs_.Information(question, MsgButtons::YesNo, MsgAnswer::Yes) != MsgAnswer::Yes) return;
-    Apply(KeptListFileName, data, "前回終了時の振込一覧を復元しました。");
+    Apply(kept, data, "前回終了時の振込一覧を復元しました。");
     state_.ListUnsaved = true;
 }
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/list/MainView.h"
+#include "core/app/MainView.h"
 #include "core/list/TransferListFile.h"
 #include "core/model/TransferList.h"
 
@@ -15,7 +15,7 @@ struct AppState;
 class Dialogs;
 class RecipientFileCommands;
 
-// Writes the list to KeptListFileName in the current folder, atomically (the old copy or the new
+// Writes the list to KeptListFileName in the working folder, atomically (the old copy or the new
 // one, never a mix). Throws InOutError on failure, and when a symbolic link, anything but a plain
 // file or another user's file lies under the name (nothing is written then).
 void KeepTransferList(const AppState& state);

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/list/MainView.h"
+#include "core/app/MainView.h"
 #include "core/model/TransferList.h"
 
 namespace orvik {

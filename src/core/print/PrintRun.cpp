@@ -8,6 +8,7 @@
 #include "core/print/FormLayout.h"
 #include "core/print/PrintGeometry.h"
 #include "core/print/PrintedRecord.h"
+#include "core/transfer/ExecutionDateQuestion.h"
 #include "platform/Dialogs.h"
 #include "platform/Encoding.h"
 #include "platform/Errors.h"
@@ -124,7 +125,7 @@ void AskToSaveRecord(AppState& state, Dialogs& dialogs) {
     state.ListUnsaved = false;
     if (dialogs.Information("今回印刷したデータを保存しますか？", MsgButtons::YesNo, MsgAnswer::Yes) != MsgAnswer::Yes)
         return;
-    const std::string kept = WritePrintedRecord(state.Transfers, state.RequestDate);
+    const std::string kept = WritePrintedRecord(state.Transfers, state.RequestDate, state.WorkingFolder);
     if (!kept.empty())
         dialogs.Information("同じ依頼日の前の記録は " + kept + " として残し、今回の記録を " +
                             PrintedRecordName(state.RequestDate) + " に保存しました。");
@@ -160,6 +161,8 @@ void RunPrintJob(AppState& state, Dialogs& dialogs,
         dialogs.Warning("振込先が有りません");
         return;
     }
+    // A 実行日 no bank works is asked about before the print dialog.
+    if (!ConfirmExecutionDate(state, dialogs, false)) return;
     if (setMainPanel0) setMainPanel0("印刷");
     CheckPrintedFigures(state);
     // An adjustment that would move the texts off their boxes is refused before a printer is chosen.
@@ -186,10 +189,13 @@ void RunPrintPreview(AppState& state, Dialogs& dialogs,
     PrintTransferForms(state, dryRun);
 
     std::string notice;
-    const bool printed = dialogs.PrintPreview([&state, &notice](Printer& printer) {
-        PrintTransferForms(state, printer);
-        notice = printer.JobNotice();
-    });
+    const bool printed = dialogs.PrintPreview(
+        [&state, &notice](Printer& printer) {
+            PrintTransferForms(state, printer);
+            notice = printer.JobNotice();
+        },
+        // Printed from the preview, the 実行日 is asked about as Print asks it.
+        [&state, &dialogs] { return ConfirmExecutionDate(state, dialogs, false); });
     if (!printed) return;
     if (!notice.empty()) dialogs.Information(notice);
     AskToSaveRecord(state, dialogs);

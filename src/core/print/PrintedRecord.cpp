@@ -30,30 +30,48 @@ std::string PrintedRecordText(const TransferList& list) {
     return text;
 }
 
-std::string WritePrintedRecord(const TransferList& list, std::chrono::year_month_day requestDate) {
+namespace {
+
+// Writes one of the record's files; a failure names it by its bare name, as every message of the
+// record does.
+void WriteRecordFile(const std::string& path, const std::string& name, std::string_view bytes) {
+    try {
+        WriteProgramFile(path, bytes);
+    } catch (const InOutError& failure) {
+        throw InOutError(failure.ErrorCode(), name, FileDeed::Save);
+    }
+}
+
+}  // namespace
+
+std::string WritePrintedRecord(const TransferList& list, std::chrono::year_month_day requestDate,
+                               const std::filesystem::path& folder) {
+    // Files are reached in the folder; messages name them by their bare names.
     const std::string name = PrintedRecordName(requestDate);
-    std::string keptName;
+    const std::string path = (folder / name).string();
+    std::string keptName, keptPath;
     std::error_code error;
-    if (std::filesystem::exists(std::filesystem::symlink_status(name, error))) {
+    if (std::filesystem::exists(std::filesystem::symlink_status(path, error))) {
         // A copy, not a rename or a link: the record stays where other tools look for it until the
         // new one replaces it, and the kept copy is never touched by that replacement. The name is
         // this program's: what lies there is read only as a plain file, never through a link
         // (another user's link would have this user copy a file of theirs into the folder).
         std::string earlier;
         try {
-            earlier = ReadProgramFile(name);
+            earlier = ReadProgramFile(path);
         } catch (const InOutError& failure) {
             throw InOutError(failure.ErrorCode(), name, FileDeed::Save);
         }
         const std::string stem = name.substr(0, name.size() - 4);
         for (int number = 1;; ++number) {
             keptName = stem + "-" + std::to_string(number) + ".csv";
-            if (!std::filesystem::exists(std::filesystem::symlink_status(keptName, error))) break;
+            keptPath = (folder / keptName).string();
+            if (!std::filesystem::exists(std::filesystem::symlink_status(keptPath, error))) break;
         }
         // Where the earlier record cannot be kept (a folder the user may not write), it is not
         // replaced either.
         try {
-            WriteProgramFile(keptName, earlier);
+            WriteRecordFile(keptPath, keptName, earlier);
         } catch (const InOutError& failure) {
             // A folder the user may not write: the message names the copy that could not be made.
             const int code = failure.ErrorCode();
@@ -62,10 +80,10 @@ std::string WritePrintedRecord(const TransferList& list, std::chrono::year_month
         }
     }
     try {
-        WriteProgramFile(name, PrintedRecordText(list));
+        WriteRecordFile(path, name, PrintedRecordText(list));
     } catch (...) {
         // The earlier record is still in its place: the copy made for it goes.
-        if (!keptName.empty()) std::filesystem::remove(keptName, error);
+        if (!keptPath.empty()) std::filesystem::remove(keptPath, error);
         throw;
     }
     return keptName;

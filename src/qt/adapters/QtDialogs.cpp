@@ -334,7 +334,7 @@ Printer* QtDialogs::PrintDialog() {
     return &printer;
 }
 
-bool QtDialogs::PrintPreview(const std::function<void(Printer&)>& drawPages) {
+bool QtDialogs::PrintPreview(const std::function<void(Printer&)>& drawPages, const std::function<bool()>& mayPrint) {
     QtPrinter& printer = FreshPrinter();
     QPrintPreviewDialog dialog(&printer.Device(), OwnerWindow());
     dialog.setWindowTitle(QString::fromUtf8(kPreviewTitle));
@@ -356,7 +356,16 @@ bool QtDialogs::PrintPreview(const std::function<void(Printer&)>& drawPages) {
     for (QAction* action : dialog.findChildren<QAction*>()) {
         if (preview == nullptr || action->text() != printText) continue;
         QObject::disconnect(action, &QAction::triggered, nullptr, nullptr);
-        QObject::connect(action, &QAction::triggered, &dialog, [this, &dialog, &printer, preview] {
+        QObject::connect(action, &QAction::triggered, &dialog, [this, &dialog, &printer, preview, &mayPrint, &error] {
+            if (error) return;
+            // What the command asks before its pages are printed (the 実行日), asked over the preview.
+            try {
+                if (mayPrint && !mayPrint()) return;
+            } catch (...) {
+                error = std::current_exception();
+                dialog.reject();
+                return;
+            }
             std::optional<QString> file;
             if (printer.Device().outputFormat() == QPrinter::PdfFormat) file = printer.Device().outputFileName();
             DestinationDialog printDialog(&printer.Device(), &dialog, file, U(ProgramTitle()));

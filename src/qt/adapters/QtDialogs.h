@@ -23,7 +23,7 @@ public:
     std::optional<std::string> OpenFileDialog(const FileDialogRequest& request) override;
     std::optional<std::string> SaveFileDialog(const FileDialogRequest& request) override;
     Printer* PrintDialog() override;
-    bool PrintPreview(const std::function<void(Printer&)>& drawPages) override;
+    bool PrintPreview(const std::function<void(Printer&)>& drawPages, const std::function<bool()>& mayPrint) override;
     void Beep() override;
     void ShowHelp(const std::string& helpFile) override;
 

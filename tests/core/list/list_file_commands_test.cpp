@@ -1,5 +1,5 @@
 // The transfer list file's commands: opening a saved list against today's master and fee table,
-// saving, the copy kept after every change and offered back at start, and the quit question.
+// saving, the copy kept after every change and offered back at start.
 #include "core/list/ListFileCommands.h"
 
 #include <gtest/gtest.h>
@@ -8,8 +8,8 @@
 #include <filesystem>
 
 #include "core/AppState.h"
-#include "core/list/FileCommands.h"
 #include "core/list/TransferListCommands.h"
+#include "core/recipients/RecipientFileCommands.h"
 #include "core/transfer/Fees.h"
 #include "platform/Encoding.h"
 #include "platform/Errors.h"
@@ -49,13 +49,8 @@ void SetFees(Settings& sender, const char* below, const char* atOrAbove) {
 
 class ListFileCommandsTest : public ::testing::Test {
 protected:
-    ListFileCommandsTest() : previous_(std::filesystem::current_path()) {
-        std::filesystem::current_path(folder.Path());
-    }
-    ~ListFileCommandsTest() override {
-        SetFileFaultHook(nullptr);
-        std::filesystem::current_path(previous_);
-    }
+    ListFileCommandsTest() { state.WorkingFolder = folder.Path().string(); }
+    ~ListFileCommandsTest() override { SetFileFaultHook(nullptr); }
 
     // Last month's list: A 30,000 yen with the payee bearing 630, B 50,000 with the requester
     // bearing 840, C 10,000 with no fee, all against the master of the three lines above.
@@ -67,7 +62,6 @@ protected:
     }
 
     TempFolder folder;
-    std::filesystem::path previous_;
     AppState state;
     FakeDialogs dialogs;
     RecordedView view;
@@ -133,7 +127,7 @@ TEST_F(ListFileCommandsTest, OpeningLastMonthsListAgainstAnEditedMasterAndANewFe
               "手数料 \\840 → \\880\r"
               "「千田物産」: 振込先マスターにないため、一覧の内容で振込先マスターに登録し直しました");
     // The copy in the working folder follows.
-    EXPECT_EQ(ParseTransferList(ReadBytes(KeptListFileName)).transfers.size(), 3u);
+    EXPECT_EQ(ParseTransferList(ReadBytes(folder.File(KeptListFileName))).transfers.size(), 3u);
 }
 
 TEST_F(ListFileCommandsTest, AnUnchangedListOpensWithoutAWordAndSavesBackTheSameBytes) {
@@ -184,7 +178,7 @@ TEST_F(ListFileCommandsTest, TheNotesOfAHundredTransfersShowTheFirstTen) {
 TEST_F(ListFileCommandsTest, AFileThatIsNotAListChangesNothing) {
     test::AppendPayee(state, {"既存", "ｷ", "み", "銀行", "本店", "普通", "1"});
     test::AppendTransfer(state, Sjis("既存"), 1000, 0, 1);  // kept in the working folder as added
-    const std::string kept = ReadBytes(KeptListFileName);
+    const std::string kept = ReadBytes(folder.File(KeptListFileName));
     WriteBytes(folder.File("master.orv"), Sjis(kMasterLineA));
     dialogs.ChooseFileNext(folder.File("master.orv"));
 
@@ -199,7 +193,7 @@ TEST_F(ListFileCommandsTest, AFileThatIsNotAListChangesNothing) {
     EXPECT_EQ(state.Transfers.Count(), 1);
     EXPECT_EQ(state.Transfers.At(0).CompanyName(), Sjis("既存"));
     EXPECT_EQ(state.MasterCount, 1);
-    EXPECT_EQ(ReadBytes(KeptListFileName), kept);
+    EXPECT_EQ(ReadBytes(folder.File(KeptListFileName)), kept);
 }
 
 // A kept list that cannot be written (here a link someone put under its name) is reported at the
@@ -207,21 +201,21 @@ TEST_F(ListFileCommandsTest, AFileThatIsNotAListChangesNothing) {
 // reported again.
 TEST_F(ListFileCommandsTest, AKeptListThatCannotBeWrittenIsReportedOnce) {
     test::AppendTransfer(state, Sjis("安田商事"), 1000, 0, 1);  // kept as added
-    std::filesystem::remove(KeptListFileName);
-    std::filesystem::create_symlink("elsewhere.orl", KeptListFileName);
+    std::filesystem::remove(folder.File(KeptListFileName));
+    std::filesystem::create_symlink("elsewhere.orl", folder.File(KeptListFileName));
     try {
         commands.Keep();
         ADD_FAILURE() << "no error";
     } catch (const InOutError& error) {
-        EXPECT_EQ(std::string(error.what()), FileErrorMessage(ELOOP, KeptListFileName, FileDeed::Save));
+        EXPECT_EQ(std::string(error.what()), FileErrorMessage(ELOOP, folder.File(KeptListFileName), FileDeed::Save));
     }
     EXPECT_NO_THROW(commands.Keep());
-    EXPECT_FALSE(std::filesystem::exists("elsewhere.orl"));
-    std::filesystem::remove(KeptListFileName);
+    EXPECT_FALSE(std::filesystem::exists(folder.File("elsewhere.orl")));
+    std::filesystem::remove(folder.File(KeptListFileName));
     commands.Keep();
-    EXPECT_EQ(ParseTransferList(ReadBytes(KeptListFileName)).transfers.size(), 1u);
-    std::filesystem::remove(KeptListFileName);
-    std::filesystem::create_symlink("elsewhere.orl", KeptListFileName);
+    EXPECT_EQ(ParseTransferList(ReadBytes(folder.File(KeptListFileName))).transfers.size(), 1u);
+    std::filesystem::remove(folder.File(KeptListFileName));
+    std::filesystem::create_symlink("elsewhere.orl", folder.File(KeptListFileName));
     EXPECT_THROW(commands.Keep(), InOutError);
 }
 
@@ -232,7 +226,7 @@ TEST_F(ListFileCommandsTest, RestoreAtStartAfterAWriteCutBetweenTheTemporaryFile
     test::AppendTransfer(state, Sjis("安田商事"), 29370, 630, 1, 30000, PayeeBears);
     test::AppendTransfer(state, Sjis("坂井工業"), 50000, 840, 2, 50000, RequesterBears);
     KeepTransferList(state);
-    const std::string kept = ReadBytes(KeptListFileName);
+    const std::string kept = ReadBytes(folder.File(KeptListFileName));
 
     // The third transfer's copy is written to its temporary file, then the run ends before the rename:
     // the list was changed, and the copy's failure reaches the one who changed it.
@@ -240,11 +234,12 @@ TEST_F(ListFileCommandsTest, RestoreAtStartAfterAWriteCutBetweenTheTemporaryFile
     EXPECT_THROW(test::AppendTransfer(state, Sjis("千田物産"), 10000, 0, 3), InOutError);
     SetFileFaultHook(nullptr);
     EXPECT_EQ(state.Transfers.Count(), 3);
-    EXPECT_EQ(ReadBytes(KeptListFileName), kept);
+    EXPECT_EQ(ReadBytes(folder.File(KeptListFileName)), kept);
     EXPECT_EQ(folder.Names(), (std::vector<std::string>{"master.orv", KeptListFileName}));
 
     // The next start: nothing loaded; the question, answered with its default, puts two back.
     AppState next;
+    next.WorkingFolder = folder.Path().string();
     SetFees(next.Sender, "630", "840");
     FakeDialogs nextDialogs;
     RecipientFileCommands nextMaster{next, nextDialogs, view.View()};
@@ -261,6 +256,7 @@ TEST_F(ListFileCommandsTest, RestoreAtStartAfterAWriteCutBetweenTheTemporaryFile
 
     // Answered いいえ: nothing changes.
     AppState declined;
+    declined.WorkingFolder = folder.Path().string();
     FakeDialogs declinedDialogs;
     declinedDialogs.AnswerNext(MsgAnswer::No);
     RecipientFileCommands declinedMaster{declined, declinedDialogs, view.View()};
@@ -276,35 +272,6 @@ TEST_F(ListFileCommandsTest, AnEmptyKeptListOrNoneAsksNothing) {
     KeepTransferList(state);
     commands.OfferRestore();
     EXPECT_TRUE(dialogs.messages.empty());
-}
-
-TEST(QuitQuestion, NamesWhatWouldBeLostWithNoAsTheDefault) {
-    const struct {
-        bool masterChanged;
-        bool listUnsaved;
-        const char* text;
-        MsgAnswer defaultAnswer;
-    } cases[] = {
-        {false, false, "お疲れ様でした。終了しますか？", MsgAnswer::Yes},
-        {true, false, "振込先マスターの変更が保存されていません\r\r保存せずに終了しますか？", MsgAnswer::No},
-        {false, true, "振込一覧（7件）が保存されていません\r\r保存せずに終了しますか？", MsgAnswer::No},
-        {true, true,
-         "振込先マスターの変更が保存されていません\r振込一覧（7件）が保存されていません\r\r保存せずに終了しますか？",
-         MsgAnswer::No},
-    };
-    for (const auto& c : cases) {
-        AppState state;
-        for (int i = 1; i <= 7; ++i) test::AppendTransfer(state, "P" + std::to_string(i), 1000, 0, 1);
-        state.MasterChanged = c.masterChanged;
-        state.ListUnsaved = c.listUnsaved;
-        FakeDialogs dialogs;
-        EXPECT_EQ(AskToQuit(state, dialogs), c.defaultAnswer == MsgAnswer::Yes) << c.text;
-        ASSERT_EQ(dialogs.messages.size(), 1u);
-        EXPECT_EQ(dialogs.LastMessage().text, c.text);
-        EXPECT_EQ(dialogs.LastMessage().buttons, MsgButtons::YesNo);
-        EXPECT_EQ(dialogs.LastMessage().defaultAnswer, c.defaultAnswer);
-        EXPECT_EQ(dialogs.LastMessage().icon, MsgIcon::Warning);
-    }
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "core/print/FormLayout.h"
 #include "core/print/PrintFixture.h"
 #include "core/print/PrintedRecord.h"
+#include "core/transfer/BankCalendar.h"
 #include "platform/Errors.h"
 #include "platform/FileIO.h"
 #include "support/FakeDialogs.h"
@@ -297,25 +298,26 @@ TEST(PrintRunTest, BadAdjustmentStopsBeforeTheJobBegins) {
     EXPECT_TRUE(printer.texts.empty());
 }
 
-// The whole run through the dialogs, in the current folder of a scratch directory.
+// The whole run through the dialogs, with a scratch directory as the working folder.
 class RunTest : public testing::Test {
 protected:
     void SetUp() override {
-        oldDir = std::filesystem::current_path();
-        std::filesystem::current_path(dir);
+        state.WorkingFolder = dir.string();
         test::BuildRequest(state, 2);
         dialogs.SetPrinter(&printer);
+        // The 実行日 (Monday 2024/4/1) lies ahead of today, on a bank business day.
+        PinToday(std::chrono::year{2024} / std::chrono::March / 15);
+        state.HolidaysFile = std::string(ORVIK_DATA_DIR) + "/holidays.txt";
     }
     void TearDown() override {
+        PinToday(std::nullopt);
         SetFileFaultHook(nullptr);
-        std::filesystem::current_path(oldDir);
     }
     void Run() {
         RunPrintJob(state, dialogs, [this](const std::string& text) { panel0.push_back(text); });
     }
     test::TempFolder folder;
     const std::filesystem::path& dir = folder.Path();
-    std::filesystem::path oldDir;
     AppState state;
     FakeDialogs dialogs;
     RecordingPrinter printer;
@@ -440,6 +442,39 @@ TEST_F(PreviewTest, PrintedFromThePreviewRunsThePrintRunAndAsksAboutTheRecord) {
     EXPECT_EQ(printed.calls, printer.calls);
     EXPECT_EQ(std::vector<std::string>({"preview", "message:今回印刷したデータを保存しますか？"}), dialogs.events);
     EXPECT_TRUE(std::filesystem::exists(dir / "240315.csv"));
+}
+
+// A 実行日 no bank works is asked about wherever the pages go out: before Print's dialog, and when
+// the preview's own print button is pressed; No prints nothing, Yes prints.
+TEST_F(PreviewTest, ASundayExecutionDateIsAskedAboutByPrintAndByThePreviewsPrintButton) {
+    state.ExecutionDate = std::chrono::year{2024} / std::chrono::March / 17;  // a Sunday
+    const std::string question =
+        "message:実行日 2024/03/17（日） は銀行の休業日（日曜日）です。次の銀行営業日は 2024/03/18（月） です。"
+        "このまま続けますか？";
+    const std::pair<const char*, std::function<void()>> runs[] = {
+        {"print", [this] { Run(); }},
+        {"preview",
+         [this] {
+             dialogs.printFromPreview = true;
+             Preview();
+         }},
+    };
+    for (const auto& [name, run] : runs) {
+        SCOPED_TRACE(name);
+        for (const MsgAnswer answer : {MsgAnswer::No, MsgAnswer::Yes}) {
+            dialogs.events.clear();
+            printer = RecordingPrinter();
+            dialogs.AnswerNext(answer);
+            dialogs.AnswerNext(MsgAnswer::No);  // the record question after printing
+            run();
+            dialogs.answers.clear();
+            ASSERT_FALSE(dialogs.events.empty());
+            const std::size_t asked = std::count(dialogs.events.begin(), dialogs.events.end(), question);
+            EXPECT_EQ(asked, 1u);
+            EXPECT_EQ(printer.docEnded, answer == MsgAnswer::Yes);
+        }
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(dir));
 }
 
 // An adjustment edited by hand beyond -10 .. 10 is refused by Print, the preview and the alignment

@@ -26,8 +26,6 @@ TEST(PrintedRecordTest, NameIsTheRequestDateAsYymmdd) {
 class RecordTest : public testing::Test {
 protected:
     void SetUp() override {
-        oldDir = std::filesystem::current_path();
-        std::filesystem::current_path(dir);
         test::SetSender(state);
         test::SetPayee(state, 1, {.name = "鈴木 建設"});
         test::SetPayee(state, 2, {.name = "田中商店"});
@@ -36,22 +34,18 @@ protected:
         test::AddTransfer(state, 2, 999, 630);
         test::AddTransfer(state, 3, 1000000, 0);
     }
-    void TearDown() override {
-        SetFileFaultHook(nullptr);
-        std::filesystem::current_path(oldDir);
-    }
+    void TearDown() override { SetFileFaultHook(nullptr); }
     std::string Read(const std::string& name) const {
         std::ifstream in(dir / name, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), {}};
     }
     test::TempFolder folder;
     const std::filesystem::path& dir = folder.Path();
-    std::filesystem::path oldDir;
     AppState state;
 };
 
 TEST_F(RecordTest, BytesAreTheListTextsInCommaTextForm) {
-    WritePrintedRecord(state.Transfers, state.RequestDate);
+    WritePrintedRecord(state.Transfers, state.RequestDate, dir);
     const std::string expected = Sjis("会社名,振込金額,手数料") + "\r\n" + Sjis("\"鈴木 建設\",\"\\85,000\",\\420") +
                                  "\r\n" + Sjis("田中商店,\\999,\\630") + "\r\n" +
                                  Sjis("\"\"\"山\"\"商事\",\"\\1,000,000\",\\0") + "\r\n";
@@ -60,7 +54,7 @@ TEST_F(RecordTest, BytesAreTheListTextsInCommaTextForm) {
 
 TEST_F(RecordTest, ATransferRemovedFromTheMiddleLeavesTheOthersInOrder) {
     state.Transfers.Remove(1);
-    WritePrintedRecord(state.Transfers, state.RequestDate);
+    WritePrintedRecord(state.Transfers, state.RequestDate, dir);
     EXPECT_EQ(Read("240315.csv"), Sjis("会社名,振込金額,手数料") + "\r\n" + Sjis("\"鈴木 建設\",\"\\85,000\",\\420") +
                                       "\r\n" + Sjis("\"\"\"山\"\"商事\",\"\\1,000,000\",\\0") + "\r\n");
 }
@@ -70,26 +64,28 @@ TEST_F(RecordTest, ANewRecordTakesTheNameAndTheEarlierOnesAreKeptAsDashOneThenDa
     { std::ofstream(dir / "240315.csv") << first; }
     state.Transfers.Remove(2);
     state.Transfers.Remove(1);
-    EXPECT_EQ("240315-1.csv", WritePrintedRecord(state.Transfers, state.RequestDate));
+    EXPECT_EQ("240315-1.csv", WritePrintedRecord(state.Transfers, state.RequestDate, dir));
     const std::string second = Sjis("会社名,振込金額,手数料\r\n\"鈴木 建設\",\"\\85,000\",\\420\r\n");
     EXPECT_EQ(second, Read("240315.csv"));
     EXPECT_EQ(first, Read("240315-1.csv"));
 
     state.Transfers.Remove(0);
-    EXPECT_EQ("240315-2.csv", WritePrintedRecord(state.Transfers, state.RequestDate));
+    EXPECT_EQ("240315-2.csv", WritePrintedRecord(state.Transfers, state.RequestDate, dir));
     EXPECT_EQ(Sjis("会社名,振込金額,手数料\r\n"), Read("240315.csv"));
     EXPECT_EQ(first, Read("240315-1.csv"));
     EXPECT_EQ(second, Read("240315-2.csv"));
     EXPECT_EQ(3, std::distance(std::filesystem::directory_iterator(dir), {}));
 }
 
-TEST_F(RecordTest, AFirstRecordKeepsNothing) { EXPECT_EQ("", WritePrintedRecord(state.Transfers, state.RequestDate)); }
+TEST_F(RecordTest, AFirstRecordKeepsNothing) {
+    EXPECT_EQ("", WritePrintedRecord(state.Transfers, state.RequestDate, dir));
+}
 
 TEST_F(RecordTest, FailedWriteLeavesTheOldRecordWholeAndSaysWhy) {
     { std::ofstream(dir / "240315.csv") << "old\r\n"; }
     SetFileFaultHook([](std::string_view step, const std::string&) { return step == "write" ? ENOSPC : 0; });
     try {
-        WritePrintedRecord(state.Transfers, state.RequestDate);
+        WritePrintedRecord(state.Transfers, state.RequestDate, dir);
         ADD_FAILURE() << "no error";
     } catch (const InOutError& e) {
         // The first file that could not be written: the copy of the earlier record.

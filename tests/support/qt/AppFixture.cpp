@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "core/transfer/BankCalendar.h"
+#include "qt/adapters/ShippedFiles.h"
 #include "ui/MainWindow.h"
 #include "ui/PayeeDialog.h"
 #include "ui/RecipientMasterWindow.h"
@@ -21,6 +22,11 @@ AppFixture::AppFixture(bool withSettingsFile) {
     if (withSettingsFile) CopyDataFile("orvik.ini");
     std::filesystem::current_path(folder_.Path());
 
+    // The working folder, as main hands it over.
+    state.WorkingFolder = folder_.Path().string();
+    // The shipped data files beside the test program, as beside the program.
+    state.HolidaysFile = qt::ShippedFilePath("holidays.txt");
+    state.ZenginCodesFile = qt::ShippedFilePath("zengin-code.txt");
     windows_ = std::make_unique<Windows>(state, dialogs);
     windows_->Main().show();
     QApplication::processEvents();

@@ -32,7 +32,7 @@
 #include "support/qt/AppFixture.h"
 #include "support/qt/Named.h"
 #include "ui/MainWindow.h"
-#include "ui/ZenginExport.h"
+#include "ui/ZenginExportWindow.h"
 
 namespace orvik {
 namespace {
@@ -56,7 +56,7 @@ protected:
     }
 
     // Picks the first bank and branch the searches find.
-    static void PickBySearch(ZenginExport& window, const char* bank, const char* branch) {
+    static void PickBySearch(ZenginExportWindow& window, const char* bank, const char* branch) {
         Named<qt::LabeledEdit>(window, "BankSearch")->clear();
         TypeText(Named<qt::LabeledEdit>(window, "BankSearch"), QString::fromUtf8(bank));
         ASSERT_GT(Named<QListWidget>(window, "BankList")->count(), 0) << bank;
@@ -67,7 +67,7 @@ protected:
         Named<QListWidget>(window, "BranchList")->setCurrentRow(0);
     }
 
-    std::string Cell(const ZenginExport& window, int column, int row) const {
+    std::string Cell(const ZenginExportWindow& window, int column, int row) const {
         return Cp932ToUtf8(window.Rows().Cell(column, row));
     }
 };
@@ -79,7 +79,7 @@ TEST_F(ZenginWindow, RealBanksAndTheShippedSenderExportWithoutACodeSetByHand) {
     test::SetPayeeField(state, 1, InstitutionName, Sjis("三井住友銀行"));
     test::SetPayeeField(state, 1, BranchName, Sjis("本店"));
     const std::string settingsBefore = ReadBytes("orvik.ini");
-    ZenginExport window(state, dialogs, Shipped());
+    ZenginExportWindow window(state, dialogs, Shipped());
     window.show();
 
     // Every payee resolves, and so does the shipped sender's "みなと銀行 本店".
@@ -147,7 +147,7 @@ TEST_F(ZenginWindow, FictionalBanksAreRefusedAndExportAfterTheirCodesAreSet) {
     LoadPayees(sample, {{1, 100000}, {3, 29685}, {5, 3000}});
     const std::string sampleBefore = ReadBytes(sample);
     test::WriteBytes("zengin.ini", Sjis("依頼人コード=9876543210\r\n改行=なし\r\n"));
-    ZenginExport window(state, dialogs, Shipped());
+    ZenginExportWindow window(state, dialogs, Shipped());
     window.show();
     EXPECT_FALSE(Named<QCheckBox>(window, "LineEnds")->isChecked());
     EXPECT_EQ(Named<qt::LabeledEdit>(window, "RequesterCode")->text(), QStringLiteral("9876543210"));
@@ -204,7 +204,7 @@ TEST_F(ZenginWindow, FictionalBanksAreRefusedAndExportAfterTheirCodesAreSet) {
     EXPECT_EQ(ReadBytes(sample), sampleBefore);
 
     // A second window finds the codes again.
-    ZenginExport again(state, dialogs, Shipped());
+    ZenginExportWindow again(state, dialogs, Shipped());
     EXPECT_EQ(ZenginCheckMessage(again.Request()), "");
 }
 
@@ -214,7 +214,7 @@ TEST_F(ZenginWindow, AFailedWriteKeepsTheOldFileAndSaysWhy) {
         Sjis("依頼人コード=0123456789\r\n改行=あり\r\nコード=みなと銀行,銀行,本店,0562,011\r\n");
     test::WriteBytes("zengin.ini", remembered);
     test::WriteBytes(Folder().File("old.txt"), "old");
-    ZenginExport window(state, dialogs, Shipped());
+    ZenginExportWindow window(state, dialogs, Shipped());
     ASSERT_EQ(ZenginCheckMessage(window.Request()), "");
 
     struct NoHook {
@@ -269,7 +269,7 @@ TEST_F(ZenginWindow, ASettingsFileThatCannotBeReadIsNeverWrittenOver) {
     SetFileFaultHook([](std::string_view step, const std::string& path) {
         return step == "read" && path.ends_with("zengin.ini") ? EIO : 0;
     });
-    ZenginExport window(state, dialogs, Shipped());
+    ZenginExportWindow window(state, dialogs, Shipped());
     SetFileFaultHook(nullptr);
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.LastMessage().text, "ファイル zengin.ini は開けません.");
@@ -281,7 +281,7 @@ TEST_F(ZenginWindow, ASettingsFileThatCannotBeReadIsNeverWrittenOver) {
 }
 
 TEST_F(ZenginWindow, LayoutShowsEveryControlWithItsJapaneseText) {
-    ZenginExport window(state, dialogs, Shipped());
+    ZenginExportWindow window(state, dialogs, Shipped());
     window.show();
     EXPECT_EQ(window.windowTitle(), QStringLiteral("全銀データ作成"));
     EXPECT_EQ(window.size(), QSize(1000, 640));
@@ -364,7 +364,7 @@ TEST_F(ZenginWindow, ExecutionDateIsAskedAboutBeforeExportAndPrint) {
     LoadPayees(std::string(ORVIK_TEST_DATA_DIR) + "/zengin-payees.orv", {{1, 50000}});
     test::WriteBytes("zengin.ini", Sjis("依頼人コード=0123456789\r\n"));
     state.ExecutionDate = std::chrono::year{2026} / std::chrono::December / 20;  // a Sunday
-    ZenginExport window(state, dialogs, Shipped());
+    ZenginExportWindow window(state, dialogs, Shipped());
     ASSERT_EQ(ZenginCheckMessage(window.Request()), "");
     const std::string question =
         "実行日 2026/12/20（日） は銀行の休業日（日曜日）です。次の銀行営業日は 2026/12/21（月） です。"
@@ -425,7 +425,7 @@ TEST_F(ZenginWindow, ACodeSetByHandIsCleared) {
     test::WriteBytes("zengin.ini", Sjis("依頼人コード=0123456789\r\n改行=あり\r\n"
                                         "コード=みなと銀行,銀行,本店,0001,100\r\n"
                                         "コード=三菱ＵＦＪ,銀行,千代田支店,0005,001\r\n"));
-    ZenginExport window(state, dialogs, Shipped());
+    ZenginExportWindow window(state, dialogs, Shipped());
     EXPECT_EQ(window.Request().sender.account.bankCode, "0001");
     EXPECT_EQ(Cell(window, 3, 2), "001");
 
@@ -465,7 +465,7 @@ TEST_F(ZenginWindow, CodesOutsideTheDataSetAreAskedAboutAndTakeTypedKana) {
     const std::string sample = CopyDataFile("sample.orv");
     LoadPayees(sample, {{3, 29685}});  // ひばり銀行 駅前支店
     test::WriteBytes("zengin.ini", Sjis("依頼人コード=0123456789\r\n"));
-    ZenginExport window(state, dialogs, Shipped());
+    ZenginExportWindow window(state, dialogs, Shipped());
     Named<qt::StringGrid>(window, "Grid")->SetCurrentCell(0, 1);
     TypeText(Named<qt::LabeledEdit>(window, "BankCode"), QStringLiteral("9999"));
     TypeText(Named<qt::LabeledEdit>(window, "BranchCode"), QStringLiteral("999"));
@@ -509,14 +509,14 @@ TEST_F(ZenginWindow, OptionsAreRememberedInTheSettingsFile) {
     LoadPayees(std::string(ORVIK_TEST_DATA_DIR) + "/zengin-payees.orv", {{1, 50000}});
     test::WriteBytes("zengin.ini", Sjis("依頼人コード=0123456789\r\n"));
     {
-        ZenginExport window(state, dialogs, Shipped());
+        ZenginExportWindow window(state, dialogs, Shipped());
         EXPECT_TRUE(Named<QCheckBox>(window, "LineEnds")->isChecked());
         Named<QCheckBox>(window, "LineEnds")->click();  // the line ends alone
         Named<QPushButton>(window, "CloseButton")->click();
     }
     EXPECT_EQ(ReadBytes("zengin.ini"), Sjis("依頼人コード=0123456789\r\n改行=なし\r\n"));
     {
-        ZenginExport window(state, dialogs, Shipped());
+        ZenginExportWindow window(state, dialogs, Shipped());
         EXPECT_FALSE(Named<QCheckBox>(window, "LineEnds")->isChecked());
         EXPECT_EQ(Named<QComboBox>(window, "TransferKind")->currentText(), QStringLiteral("7 電信"));
         Named<QComboBox>(window, "TransferKind")->setCurrentIndex(1);
@@ -524,7 +524,7 @@ TEST_F(ZenginWindow, OptionsAreRememberedInTheSettingsFile) {
         Named<QPushButton>(window, "CloseButton")->click();
     }
     EXPECT_EQ(ReadBytes("zengin.ini"), Sjis("依頼人コード=0123456789\r\n改行=なし\r\n振込指定区分=8\r\n"));
-    ZenginExport again(state, dialogs, Shipped());
+    ZenginExportWindow again(state, dialogs, Shipped());
     EXPECT_FALSE(Named<QCheckBox>(again, "LineEnds")->isChecked());
     EXPECT_EQ(Named<QComboBox>(again, "TransferKind")->currentText(), QStringLiteral("8 文書"));
     EXPECT_TRUE(dialogs.messages.empty());
@@ -534,7 +534,7 @@ TEST_F(ZenginWindow, OptionsAreRememberedInTheSettingsFile) {
 TEST_F(ZenginWindow, Utf8SettingsFileIsReadAndNamedOnce) {
     LoadPayees(std::string(ORVIK_TEST_DATA_DIR) + "/zengin-payees.orv", {{1, 50000}});
     test::WriteBytes("zengin.ini", "依頼人コード=0123456789\n改行=なし\nコード=みなと銀行,銀行,本店,0001,100\n");
-    ZenginExport window(state, dialogs, Shipped());
+    ZenginExportWindow window(state, dialogs, Shipped());
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.LastMessage().text,
               "ファイル zengin.ini は UTF-8 で書かれていたので、UTF-8 として読みました。次に保存するときは Shift_JIS "
@@ -558,7 +558,7 @@ TEST_F(ZenginWindow, TotalsNameTheAmountsAndTheFees) {
         test::AppendTransfer(state, state.RecipientMaster.Cell(CompanyName, row.payee), row.amount, row.fee, row.payee);
     state.ExecutionDate = std::chrono::year{2026} / std::chrono::December / 18;
     test::WriteBytes("zengin.ini", Sjis("依頼人コード=0123456789\r\n"));
-    ZenginExport window(state, dialogs, Shipped());
+    ZenginExportWindow window(state, dialogs, Shipped());
     EXPECT_EQ(Named<QLabel>(window, "Totals")->text(), QStringLiteral("3件  振込金額合計 \\1,285,367  手数料 \\735"));
     dialogs.ChooseFileNext(Folder().File("out.txt"));
     Named<QPushButton>(window, "SaveButton")->click();
@@ -571,7 +571,7 @@ TEST_F(ZenginWindow, CellsAreSeenWholeOrByTooltip) {
     const std::string sample = CopyDataFile("sample.orv");
     LoadPayees(sample, {{1, 100000}, {3, 29685}, {6, 3000}});
     test::SetPayeeField(state, 1, AccountType, Sjis("その他"));
-    ZenginExport window(state, dialogs, Shipped());
+    ZenginExportWindow window(state, dialogs, Shipped());
     window.show();
     const QFontMetrics metrics(Named<qt::StringGrid>(window, "Grid")->font());
     for (const char* type : {"その他", "貯蓄", "普通", "当座"})
@@ -646,7 +646,7 @@ TEST_F(ZenginWindow, FileMenuItemOpensTheWindowBesideTheOtherItems) {
     QString title;
     int banks = -1;
     QTimer::singleShot(0, [&] {
-        auto* window = qobject_cast<ZenginExport*>(QApplication::activeModalWidget());
+        auto* window = qobject_cast<ZenginExportWindow*>(QApplication::activeModalWidget());
         if (!window) return;
         title = window->windowTitle();
         TypeText(Named<qt::LabeledEdit>(*window, "BankSearch"), QStringLiteral("みずほ"));

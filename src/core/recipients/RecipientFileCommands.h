@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "core/list/MainView.h"
+#include "core/app/MainView.h"
 #include "platform/FileIO.h"
 
 namespace orvik {
@@ -51,13 +51,5 @@ private:
     std::string openName_;
     std::string saveName_ = UntitledFileName;
 };
-
-// The quit question: when the recipient master has unsaved changes or the transfer list holds
-// transfers that were neither printed nor saved, a question naming what would be lost, with いいえ
-// as the default; else "お疲れ様でした。終了しますか？" with はい as the default. True to quit.
-bool AskToQuit(const AppState& state, Dialogs& dialogs);
-
-// What would be lost (UTF-8, one line each), empty when nothing.
-std::string UnsavedWorkText(const AppState& state);
 
 }  // namespace orvik

@@ -1,4 +1,4 @@
-#include "core/list/FileCommands.h"
+#include "core/recipients/RecipientFileCommands.h"
 
 #include <sys/stat.h>
 
@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "core/AppState.h"
+#include "core/app/QuitQuestion.h"
 #include "core/model/FileKind.h"
 #include "core/model/Money.h"
 #include "core/recipients/RecipientFile.h"
@@ -42,21 +43,6 @@ std::string SameFileKey(const std::string& path) {
 
 RecipientFileCommands::RecipientFileCommands(AppState& state, Dialogs& dialogs, MainView view)
     : state_(state), dialogs_(dialogs), view_(std::move(view)) {}
-
-std::string UnsavedWorkText(const AppState& state) {
-    std::string text;
-    if (state.MasterChanged) text += "振込先マスターの変更が保存されていません\r";
-    if (state.ListUnsaved && state.Transfers.Count() > 0)
-        text += "振込一覧（" + std::to_string(state.Transfers.Count()) + "件）が保存されていません\r";
-    return text;
-}
-
-bool AskToQuit(const AppState& state, Dialogs& dialogs) {
-    const std::string unsaved = UnsavedWorkText(state);
-    if (unsaved.empty())
-        return dialogs.Warning("お疲れ様でした。終了しますか？", MsgButtons::YesNo, MsgAnswer::Yes) == MsgAnswer::Yes;
-    return dialogs.Warning(unsaved + "\r保存せずに終了しますか？", MsgButtons::YesNo, MsgAnswer::No) == MsgAnswer::Yes;
-}
 
 void RecipientFileCommands::DiscardAll() {
     state_.ListUnsaved = false;

@@ -1,4 +1,4 @@
-#include "core/list/MainView.h"
+#include "core/app/MainView.h"
 
 namespace orvik {
 

@@ -1,7 +1,7 @@
 // Open and Save of the recipient master file without a window: the question, discarding, the
 // status texts, the dialogs' proposed names, and what a failing file leaves behind.
-#include "core/list/FileCommands.h"
 #include "core/list/TransferListCommands.h"
+#include "core/recipients/RecipientFileCommands.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -2,13 +2,13 @@
 // The Zengin export window: the transfer list as the bank's data file will carry it (codes, names,
 // kana, account, amount), the rows that cannot be written with their reasons, the 依頼人コード and
 // the line-end choice, the search that sets the codes of a payee or of the sender, and 保存.
-// What the user sets here is kept in zengin.ini in the working folder.
+// What the user sets here is kept in zengin.ini in the working folder. The window holds layout and
+// wiring; what it decides is in core/zengin/ZenginCommands.
 #include <QDialog>
-#include <optional>
 #include <string>
 
 #include "core/model/Table.h"
-#include "core/zengin/ZenginExport.h"
+#include "core/zengin/ZenginCommands.h"
 
 class QCheckBox;
 class QComboBox;
@@ -25,14 +25,14 @@ class LabeledEdit;
 class StringGrid;
 }  // namespace qt
 
-class ZenginExport : public QDialog {
+class ZenginExportWindow : public QDialog {
     Q_OBJECT
 public:
     // settingsPath: the remembered-codes file (a bare name is in the current folder).
-    ZenginExport(AppState& state, Dialogs& dialogs, const ZenginCodes& codes, std::string settingsPath = "zengin.ini",
-                 QWidget* parent = nullptr);
-    // The grid is a view of rows_: it goes before the table does.
-    ~ZenginExport() override;
+    ZenginExportWindow(AppState& state, Dialogs& dialogs, const ZenginCodes& codes,
+                       std::string settingsPath = "zengin.ini", QWidget* parent = nullptr);
+    // The grid is a view of the commands' rows: it goes before the table does.
+    ~ZenginExportWindow() override;
 
     // Handlers.
     void SaveClick();
@@ -42,24 +42,19 @@ public:
     void ClearSenderClick();
     void CloseClick();
 
-    const ZenginRequest& Request() const { return request_; }
-    const Table& Rows() const { return rows_; }
+    const ZenginRequest& Request() const { return commands_.Request(); }
+    const Table& Rows() const { return commands_.Rows(); }
 
 protected:
     void reject() override;
 
 private:
     void BuildControls();
-    // Works the request out again and shows it.
-    void Refresh();
     void FillBanks();
     void FillBranches();
     void ShowCodeNames();
-    // The typed codes, or nullopt after a warning.
-    std::optional<SetCodes> TypedCodes();
-    void RememberCodes(const CodeKey& key);
-    void ForgetCodes(const CodeKey& key);
-    void SaveSettingsIfChanged();
+    // The codes and kana as typed.
+    TypedZenginCodes TypedCodes() const;
 
     // The controls the window reads or writes after building them, each with its layout name as its
     // object name.
@@ -79,19 +74,14 @@ private:
     QLabel* codeNamesLabel_ = nullptr;              // CodeNames, the names of the typed codes
     QLabel* totalsLabel_ = nullptr;                 // Totals, 件数, 振込金額合計 and 手数料 of the list
 
-    AppState& state_;
     Dialogs& dialogs_;
     const ZenginCodes& codes_;
-    ZenginSettings settings_;
-    bool settingsChanged_ = false;
-    bool settingsReadable_ = true;
-    ZenginRequest request_;
-    Table rows_;
+    ZenginCommands commands_;
 };
 
 // Opens the export window over `parent`. The bank and branch codes are read once per run from
-// zengin-code.txt next to the program (the build tree) or in ../../share/orvik (installed); when
-// they cannot be read the error is shown and the codes can still be typed.
+// state.ZenginCodesFile (shipped with the program); when they cannot be read the error is shown and
+// the codes can still be typed.
 void OpenZenginExport(AppState& state, Dialogs& dialogs, QWidget* parent);
 
 }  // namespace orvik

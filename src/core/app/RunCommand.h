@@ -8,7 +8,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Errors.h"
 
-namespace orvik::qt {
+namespace orvik {
 
 // Runs a command; an OrvikError or any other std::exception it throws is shown in the error box.
 // Returns false when the command ended with an error.
@@ -23,4 +23,4 @@ bool RunCommand(Dialogs& dialogs, Command&& command) {
     return false;
 }
 
-}  // namespace orvik::qt
+}  // namespace orvik

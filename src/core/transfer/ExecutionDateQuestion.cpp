@@ -1,0 +1,55 @@
+#include "core/transfer/ExecutionDateQuestion.h"
+
+#include <exception>
+#include <memory>
+
+#include "core/AppState.h"
+#include "core/app/RunCommand.h"
+#include "core/transfer/BankCalendar.h"
+#include "platform/Dialogs.h"
+#include "qt/adapters/ShippedFiles.h"
+
+namespace orvik {
+
+namespace {
+
+// The holidays of the file last read, read again when the file named is another one.
+const BankCalendar* Holidays(const std::string& path, Dialogs& dialogs) {
+    static std::unique_ptr<BankCalendar> loaded;
+    static std::string loadedPath;
+    if (!loaded || loadedPath != path) {
+        loaded.reset();
+        // A file that cannot be read is shown in the error box; the question is still asked.
+        try {
+            loaded = std::make_unique<BankCalendar>(BankCalendar::Load(path));
+            loadedPath = path;
+        } catch (const std::exception& error) {
+            dialogs.ErrorBox(error.what());
+        }
+    }
+    return loaded.get();
+}
+
+}  // namespace
+
+bool ConfirmExecutionDate(const AppState& state, Dialogs& dialogs, bool refusePast) {
+    const BankCalendar none;
+    const BankCalendar* holidays = Holidays(state.HolidaysFile, dialogs);
+    const ExecutionDateCheck check = CheckExecutionDate(holidays ? *holidays : none, state.ExecutionDate, LocalToday());
+    switch (check.kind) {
+        case ExecutionDateCheck::Kind::BusinessDay:
+            return true;
+        case ExecutionDateCheck::Kind::Past:
+            if (!refusePast)
+                return dialogs.Warning("実行日は過ぎた日付です。このまま印刷しますか？", MsgButtons::YesNo,
+                                       MsgAnswer::No) == MsgAnswer::Yes;
+            dialogs.Warning(check.message);
+            return false;
+        case ExecutionDateCheck::Kind::NotBusinessDay:
+        case ExecutionDateCheck::Kind::Unknown:
+            break;
+    }
+    return dialogs.Warning(check.message, MsgButtons::YesNo, MsgAnswer::No) == MsgAnswer::Yes;
+}
+
+}  // namespace orvik
