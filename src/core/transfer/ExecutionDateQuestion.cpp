@@ -4,10 +4,8 @@
 #include <memory>
 
 #include "core/AppState.h"
-#include "core/app/RunCommand.h"
 #include "core/transfer/BankCalendar.h"
 #include "platform/Dialogs.h"
-#include "qt/adapters/ShippedFiles.h"
 
 namespace orvik {
 
