@@ -279,11 +279,14 @@ void ZenginExportWindow::ShowCodesOfRow() {
 
 void ZenginExportWindow::resizeEvent(QResizeEvent* event) {
     QDialog::resizeEvent(event);
-    // Laid out for 1000 x 640: the sender line and the grid widen, the grid takes the extra height,
+    // Laid out for 1000 x 640: the sender line, the grid and its reason column widen, the grid takes
+    // the extra height,
     // the code group, the totals and the buttons keep their distance from the bottom.
     const int wider = std::max(0, width() - 1000), taller = std::max(0, height() - 640);
     senderLine_->setGeometry(8, 36, 984 + wider, 22);
     linesGrid_->setGeometry(8, 62, 984 + wider, 330 + taller);
+    // The reasons take the extra width, so a long reason is read whole in a wide window.
+    linesGrid_->setColumnWidth(ZenginRowState, 178 + wider);
     codeGroup_->move(8, 400 + taller);
     totalsLabel_->setGeometry(8, 606 + taller, 780 + wider, 26);
     saveButton_->move(800 + wider, 606 + taller);

@@ -251,8 +251,10 @@ TEST_F(ZenginWindow, ChoosingARowShowsItsOwnCodes) {
 
     // Enlarged: the grid takes the room; the code boxes and the buttons stay below it.
     const QRect gridBefore = grid->geometry();
+    const int reasonWidth = grid->columnWidth(ZenginRowState);
     window.resize(1300, 900);
     EXPECT_EQ(grid->geometry(), gridBefore.adjusted(0, 0, 300, 260));
+    EXPECT_EQ(grid->columnWidth(ZenginRowState), reasonWidth + 300);
     EXPECT_GT(Named<QGroupBox>(window, "CodeGroup")->y(), grid->geometry().bottom());
     EXPECT_EQ(Named<QPushButton>(window, "CloseButton")->geometry().bottomRight(), QPoint(1291, 891));
 }
