@@ -102,6 +102,10 @@ printf '%-46s %12s %12s %8s\n' "100-transfer print run to PDF (ms) vs QPainter" 
 printf '%-46s %12s %12s %8s\n' "print preview, first page (ms) vs print run" "$preview_ms" "$print_ms" "$(ratio "$preview_ms" "$print_ms")"
 printf '%-46s %12s %12s %8s\n' "Zengin export, 100 transfers (ms) vs print run" "$zengin_ms" "$print_ms" "$(ratio "$zengin_ms" "$print_ms")"
 
+# 5b. The bank and branch picker's searches over the whole code data set (aim: under 10 ms each).
+echo
+limited 300 "$build/bench_picker" "$root/data" 1
+
 # 6. Each reader at its worst, in a child process each: a 100 MB file refused, a file just within
 #    every bound read; the child doing nothing is the yardstick for time and memory.
 echo

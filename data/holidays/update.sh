@@ -6,8 +6,10 @@
 # with LICENSE.txt beside this script.
 #
 # The file is UTF-8 text with LF line ends. Its first line is
-#   HOLIDAY-JP<TAB>version<TAB>first year<TAB>last year<TAB>number of holidays
-# and every following line "yyyymmdd<TAB>name", in date order. The years are those the package
+#   HOLIDAY-JP<TAB>version<TAB>first year<TAB>last year<TAB>number of holidays<TAB>CRC-32
+# where the CRC-32 (as zip's, eight lower-case hex digits) covers every byte after that line, and
+# every following line is "yyyymmdd<TAB>name", in date order. The program reads no file whose first
+# line does not match the rest, so a date moved by hand is refused, not believed. The years are those the package
 # lists every holiday for; a date outside them is not guessed.
 set -euo pipefail
 VERSION=${1:-2.5.1}
@@ -31,7 +33,16 @@ for (const date of dates) {
   lines.push(date.replace(/-/g, "") + "\t" + name);
 }
 const first = dates[0].slice(0, 4), last = dates[dates.length - 1].slice(0, 4);
-process.stdout.write([`HOLIDAY-JP\t${version}\t${first}\t${last}\t${lines.length}`, ...lines].join("\n") + "\n");
+const body = Buffer.from(lines.join("\n") + "\n", "utf8");
+let crc = 0xFFFFFFFF;
+for (const byte of body) {
+  crc ^= byte;
+  for (let k = 0; k < 8; k++) crc = crc & 1 ? (0xEDB88320 ^ (crc >>> 1)) >>> 0 : crc >>> 1;
+}
+crc = (crc ^ 0xFFFFFFFF) >>> 0;
+const head = ["HOLIDAY-JP", version, first, last, lines.length, crc.toString(16).padStart(8, "0")].join("\t");
+process.stdout.write(head + "\n");
+process.stdout.write(body);
 process.stderr.write(`${lines.length} holidays, ${first} to ${last}\n`);
 JS
 mv "$out.new" "$out"

@@ -3,16 +3,19 @@
 #include "ui/PayeeDialog.h"
 
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPushButton>
 
 #include "core/AppState.h"
 #include "core/app/RunCommand.h"
 #include "core/model/CodeTables.h"
 #include "core/recipients/PayeeCommands.h"
+#include "core/zengin/ZenginCommands.h"
 #include "platform/Dialogs.h"
 #include "qt/adapters/Fonts.h"
 #include "qt/adapters/Placement.h"
 #include "qt/adapters/QtText.h"
+#include "qt/widgets/BankBranchPicker.h"
 #include "qt/widgets/StatusBar.h"
 
 namespace orvik {
@@ -22,6 +25,10 @@ namespace {
 constexpr int kLabelHeight = 16;
 constexpr int kBoxTextHeight = 15;
 constexpr int kButtonTextHeight = 12;
+// The note of the bank's and branch's codes, two lines above the status bar.
+constexpr int kNoteTop = 148;
+constexpr int kNoteHeight = 30;
+constexpr int kClientHeight = 171 + kNoteHeight + 2;
 
 QComboBox* MakeList(QWidget* parent, const char* name, const QStringList& items, int x, int y, int width, int height) {
     auto* box = new QComboBox(parent);
@@ -52,7 +59,7 @@ PayeeDialog::PayeeDialog(AppState& state, Dialogs& dialogs, QWidget* parent)
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
     setFont(qt::WindowFont(12));
-    setFixedSize(332, 171);
+    setFixedSize(332, kClientHeight);
 
     companyNameEdit_ = qt::MakeEdit(this, {.name = "LabeledEdit1",
                                            .label = QStringLiteral("会社名"),
@@ -121,8 +128,20 @@ PayeeDialog::PayeeDialog(AppState& state, Dialogs& dialogs, QWidget* parent)
 
     auto* statusBar = new qt::StatusBar({332}, this);
     statusBar->setObjectName(QStringLiteral("StatusBar1"));
-    statusBar->setGeometry(0, 171 - 19, 332, 19);
+    statusBar->setGeometry(0, kClientHeight - 19, 332, 19);
     statusBar->SetPanelText(0, QStringLiteral("口座番号は半角数字で入力して下さい。"));
+
+    bankNote_ = new QLabel(this);
+    bankNote_->setObjectName(QStringLiteral("BankNote"));
+    bankNote_->setFont(qt::WindowFont(kButtonTextHeight));
+    bankNote_->setGeometry(8, kNoteTop, 316, kNoteHeight);
+    bankNote_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    picker_ = new qt::BankBranchPicker(
+        [this]() -> const ZenginCodes& {
+            static const ZenginCodes none;
+            return state_.ZenginCodesFile.empty() ? none : ShippedZenginCodes(state_.ZenginCodesFile, dialogs_);
+        },
+        institutionEdit_, kindList_, branchEdit_, bankNote_);
 
     // The lists start on the first entry ("銀行", "普通"); each opening sets them from the row.
     kindList_->setCurrentIndex(0);

@@ -7,6 +7,12 @@
 #include "core/recipients/PayeeCommands.h"
 #include "qt/widgets/LabeledEdit.h"
 
+class QLabel;
+
+namespace orvik::qt {
+class BankBranchPicker;
+}
+
 namespace orvik {
 
 struct AppState;
@@ -51,6 +57,8 @@ private:
     qt::LabeledEdit* branchEdit_;         // LabeledEdit4, 18 bytes
     QComboBox* accountTypeList_;          // ComboBox2
     qt::LabeledEdit* accountNumberEdit_;  // LabeledEdit5, 7 bytes
+    QLabel* bankNote_;                    // BankNote, the codes of the bank and branch, or what is not found
+    qt::BankBranchPicker* picker_;        // the banks and branches of the code data set offered while typing
 };
 
 }  // namespace orvik

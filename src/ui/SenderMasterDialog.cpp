@@ -6,11 +6,13 @@
 #include "core/app/RunCommand.h"
 #include "core/app/StartupSteps.h"
 #include "core/model/CodeTables.h"
+#include "core/zengin/ZenginCommands.h"
 #include "platform/Dialogs.h"
 #include "platform/FileQuestions.h"
 #include "qt/adapters/Fonts.h"
 #include "qt/adapters/Placement.h"
 #include "qt/adapters/QtText.h"
+#include "qt/widgets/BankBranchPicker.h"
 #include "qt/widgets/Cp932Validator.h"
 #include "qt/widgets/GroupBox.h"
 #include "qt/widgets/StatusBar.h"
@@ -226,6 +228,20 @@ void SenderMasterDialog::BuildControls() {
                                                       .height = kEditHeight,
                                                       .maxBytes = 7,
                                                       .labelHeight = kMainLabelHeight});
+
+    // The own bank and branch picked from the code data set; the note of their codes stands left
+    // of the branch box.
+    auto* bankNote = new QLabel(accountGroup);
+    bankNote->setObjectName(QStringLiteral("BankNote"));
+    bankNote->setFont(qt::WindowFont(10));
+    bankNote->setGeometry(8, 40, 176, kEditHeight);
+    bankNote->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    new qt::BankBranchPicker(
+        [this]() -> const ZenginCodes& {
+            static const ZenginCodes none;
+            return state_.ZenginCodesFile.empty() ? none : ShippedZenginCodes(state_.ZenginCodesFile, dialogs_);
+        },
+        bankName, kindBox_, branchName, bankNote);
 
     // Operating environment.
     QGroupBox* environmentGroup = MakeGroup(this, "GroupBox3", "動作環境", 8, 312, 313, 97);

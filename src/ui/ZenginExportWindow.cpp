@@ -1,12 +1,15 @@
 // The Zengin export window 全銀データ作成: its controls and their wiring to the export's commands.
 #include "ui/ZenginExportWindow.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QResizeEvent>
 
 #include "core/AppState.h"
 #include "core/app/RunCommand.h"
@@ -30,7 +33,9 @@ ZenginExportWindow::ZenginExportWindow(AppState& state, Dialogs& dialogs, const 
                 }}) {
     setWindowTitle(qt::U("全銀データ作成"));
     setFont(qt::WindowFont(12));
-    setFixedSize(1000, 640);
+    // The window opens at its designed size and may grow: the grid takes the extra room.
+    setMinimumSize(1000, 640);
+    resize(1000, 640);
     BuildControls();
     const ZenginSettings& settings = commands_.Settings();
     requesterCodeEdit_->SetCp932Text(settings.requesterCode);
@@ -91,6 +96,7 @@ void ZenginExportWindow::BuildControls() {
     linesGrid_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 
     auto* codeGroup = new QGroupBox(qt::U("銀行コード・支店コードの設定"), this);
+    codeGroup_ = codeGroup;
     codeGroup->setObjectName(QStringLiteral("CodeGroup"));
     codeGroup->setGeometry(8, 400, 984, 196);
 
@@ -186,10 +192,12 @@ void ZenginExportWindow::BuildControls() {
     totalsLabel_->setTextFormat(Qt::PlainText);
 
     auto* saveButton = new QPushButton(qt::U("保存"), this);
+    saveButton_ = saveButton;
     saveButton->setObjectName(QStringLiteral("SaveButton"));
     saveButton->setGeometry(800, 606, 92, 26);
     saveButton->setToolTip(qt::U("全銀データのファイルを保存します"));
     auto* closeButton = new QPushButton(qt::U("閉じる"), this);
+    closeButton_ = closeButton;
     closeButton->setObjectName(QStringLiteral("CloseButton"));
     closeButton->setGeometry(900, 606, 92, 26);
     saveButton->setAutoDefault(false);
@@ -204,6 +212,7 @@ void ZenginExportWindow::BuildControls() {
     connect(lineEndsBox_, &QCheckBox::toggled, this, [this](bool on) { commands_.SetLineEnds(on); });
     connect(transferKindBox_, &QComboBox::currentIndexChanged, this,
             [this](int index) { commands_.SetTransferKind(index == 1 ? '8' : '7'); });
+    connect(linesGrid_, &qt::StringGrid::CellSelected, this, [this] { ShowCodesOfRow(); });
     connect(bankSearchEdit_, &QLineEdit::textChanged, this, [this] { FillBanks(); });
     connect(bankList_, &QListWidget::currentRowChanged, this, [this](int row) {
         if (row < 0) return;
@@ -256,6 +265,32 @@ void ZenginExportWindow::ShowCodeNames() {
     codeNamesLabel_->setText(qt::U(names.text));
     bankKanaEdit_->setEnabled(names.bankKanaWanted);
     branchKanaEdit_->setEnabled(names.branchKanaWanted);
+}
+
+void ZenginExportWindow::ShowCodesOfRow() {
+    const TypedZenginCodes codes = commands_.CodesOfRow(linesGrid_->Row());
+    bankCodeEdit_->SetCp932Text(codes.bankCode);
+    branchCodeEdit_->SetCp932Text(codes.branchCode);
+    bankKanaEdit_->SetCp932Text(codes.bankKana);
+    branchKanaEdit_->SetCp932Text(codes.branchKana);
+    FillBranches();
+    ShowCodeNames();
+}
+
+void ZenginExportWindow::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    // Laid out for 1000 x 640: the sender line, the grid and its reason column widen, the grid takes
+    // the extra height,
+    // the code group, the totals and the buttons keep their distance from the bottom.
+    const int wider = std::max(0, width() - 1000), taller = std::max(0, height() - 640);
+    senderLine_->setGeometry(8, 36, 984 + wider, 22);
+    linesGrid_->setGeometry(8, 62, 984 + wider, 330 + taller);
+    // The reasons take the extra width, so a long reason is read whole in a wide window.
+    linesGrid_->setColumnWidth(ZenginRowState, 178 + wider);
+    codeGroup_->move(8, 400 + taller);
+    totalsLabel_->setGeometry(8, 606 + taller, 780 + wider, 26);
+    saveButton_->move(800 + wider, 606 + taller);
+    closeButton_->move(900 + wider, 606 + taller);
 }
 
 TypedZenginCodes ZenginExportWindow::TypedCodes() const {

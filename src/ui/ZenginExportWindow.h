@@ -47,12 +47,15 @@ public:
 
 protected:
     void reject() override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void BuildControls();
     void FillBanks();
     void FillBranches();
     void ShowCodeNames();
+    // The code boxes as the grid's chosen row has them (or empty).
+    void ShowCodesOfRow();
     // The codes and kana as typed.
     TypedZenginCodes TypedCodes() const;
 
@@ -73,6 +76,9 @@ private:
     qt::LabeledEdit* branchKanaEdit_ = nullptr;     // BranchKana, the same for a branch code
     QLabel* codeNamesLabel_ = nullptr;              // CodeNames, the names of the typed codes
     QLabel* totalsLabel_ = nullptr;                 // Totals, 件数, 振込金額合計 and 手数料 of the list
+    QWidget* codeGroup_ = nullptr;                  // CodeGroup, the code boxes below the grid
+    QWidget* saveButton_ = nullptr;                 // SaveButton
+    QWidget* closeButton_ = nullptr;                // CloseButton
 
     Dialogs& dialogs_;
     const ZenginCodes& codes_;

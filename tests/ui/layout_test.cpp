@@ -511,7 +511,7 @@ TEST_F(Layout, RegistrationDialog) {
     const QString statusText = QStringLiteral("口座番号は半角数字で入力して下さい。");
     const WindowLayout layout = {
         .title = QStringLiteral("振込先登録"),
-        .client = {332, 171},
+        .client = {332, 203},  // the form's boxes, and two lines below them for the bank's codes
         .fontPixels = 12,
         .controls =
             {
@@ -525,7 +525,8 @@ TEST_F(Layout, RegistrationDialog) {
                 {"Button2", {264, 60, 61, 24}, "修正登録", 12, 0, "現在の振込先を修正します", 8},
                 {"Button1", {264, 90, 61, 24}, "新規登録", 12, 0, "新規に登録します", 9},
                 {"Button3", {264, 122, 61, 24}, "削除", 12, 0, "削除します", 0},
-                {"StatusBar1", {0, 152, 332, 19}, "", 12, 0, "", 0},
+                {"BankNote", {8, 148, 316, 30}, "", 12, 0, "", 0},
+                {"StatusBar1", {0, 184, 332, 19}, "", 12, 0, "", 0},
             },
         .panels = {{332, {statusText}}},
     };

@@ -1,8 +1,12 @@
 // The recipient master window and the registration dialog, driven by real mouse and key events.
+#include <QAbstractItemView>
+#include <QCompleter>
 #include <QHeaderView>
+#include <QLabel>
 #include <QTest>
 
 #include "core/model/Table.h"
+#include "core/zengin/ZenginCodes.h"
 #include "platform/Encoding.h"
 #include "qt/adapters/QtText.h"
 #include "qt/widgets/LabeledEdit.h"
@@ -227,6 +231,94 @@ TEST_F(RecipientMasterTest, EnterInABoxRegistersANewPayee) {
     EXPECT_EQ(4, state.MasterCount);
     EXPECT_EQ(QStringLiteral("登録数=4"), Panel(4));
     EXPECT_EQ(Sjis("さくら食品有限会社,,しらさぎ信組,信組,,,4000005"), state.RecipientMaster.RowCommaText(4));
+}
+
+// The list offered under a box of the registration dialog.
+QCompleter* OfferedUnder(QWidget* box) {
+    for (QCompleter* list : box->window()->findChildren<QCompleter*>())
+        if (list->widget() == box) return list;
+    return nullptr;
+}
+
+// Walks the offered list with the keys and takes the line `row`.
+void ChooseWithKeys(QCompleter* list, int row) {
+    ASSERT_TRUE(list->popup()->isVisible());
+    for (int i = 0; i <= row; ++i) QTest::keyClick(list->popup(), Qt::Key_Down);
+    QTest::keyClick(list->popup(), Qt::Key_Return);
+}
+
+// Typing kana or a code offers the banks, then that bank's branches; choosing fills the name as
+// the form prints it, the kind and the branch, and the payee resolves to its codes. Free typing
+// stays possible and is said to be outside the data set; a kind word typed with the name is
+// pointed out.
+TEST_F(RecipientMasterTest, TypingABankOffersBanksThenBranchesFromTheCodeData) {
+    const std::pair<const char*, const char*> payees[] = {{"ﾐﾂｲｽﾐﾄﾓ", "株式会社ミツイ商事"},
+                                                          {"0009", "三井物販株式会社"}};
+    for (const auto& [typedBank, company] : payees) {
+        SCOPED_TRACE(typedBank);
+        QString bank, branch, note, firstOffer;
+        int kind = -9;
+        WhenModal(&RegistrationDialog(), [&] {
+            PayeeDialog& dialog = RegistrationDialog();
+            auto* bankBox = Named<qt::LabeledEdit>(dialog, "LabeledEdit3");
+            auto* branchBox = Named<qt::LabeledEdit>(dialog, "LabeledEdit4");
+            TypeText(Named<qt::LabeledEdit>(dialog, "LabeledEdit1"), QString::fromUtf8(company));
+            Named<QComboBox>(dialog, "ComboBox1")->setCurrentIndex(4);  // the pick sets it back to 銀行
+            bankBox->setFocus();
+            TypeText(bankBox, QString::fromUtf8(typedBank));
+            QCompleter* banks = OfferedUnder(bankBox);
+            ASSERT_NE(banks, nullptr);
+            firstOffer = banks->completionModel()->index(0, 0).data().toString();
+            ChooseWithKeys(banks, 0);
+            TypeText(branchBox, QStringLiteral("ﾎﾝﾃﾝ"));
+            ChooseWithKeys(OfferedUnder(branchBox), 0);
+            bank = bankBox->text();
+            branch = branchBox->text();
+            kind = Named<QComboBox>(dialog, "ComboBox1")->currentIndex();
+            note = Named<QLabel>(dialog, "BankNote")->text();
+            Named<QComboBox>(dialog, "ComboBox2")->setCurrentIndex(0);
+            TypeText(Named<qt::LabeledEdit>(dialog, "LabeledEdit5"), QStringLiteral("1234567"));
+            dialog.Button1Click();
+            if (dialog.isVisible()) dialog.reject();
+        });
+        ShowMaster(false);
+        DoubleClick(0, state.MasterCount + 1);
+        EXPECT_TRUE(firstOffer.startsWith(QStringLiteral("0009 三井住友（銀行）"))) << firstOffer.toStdString();
+        EXPECT_EQ(bank, QStringLiteral("三井住友"));
+        EXPECT_EQ(branch, QStringLiteral("本店営業部"));
+        EXPECT_EQ(kind, 0);
+        EXPECT_EQ(note, QStringLiteral("0009 三井住友  200 本店営業部"));
+        const int row = state.MasterCount;
+        EXPECT_EQ(Cp932ToUtf8(state.RecipientMaster.RowCommaText(row)),
+                  std::string(company) + ",,三井住友,銀行,本店営業部,普通,1234567");
+        // The export finds the codes from the names alone.
+        const ZenginCodes codes = ZenginCodes::Load(state.ZenginCodesFile);
+        const BankMatch found = codes.ResolveBank(state.RecipientMaster.Cell(InstitutionName, row),
+                                                  state.RecipientMaster.Cell(InstitutionKind, row));
+        ASSERT_EQ(found.result, Resolution::Found);
+        EXPECT_EQ(found.bank->code, "0009");
+        EXPECT_EQ(ZenginCodes::ResolveBranch(*found.bank, state.RecipientMaster.Cell(BranchName, row)).branch->code,
+                  "200");
+    }
+
+    // Typed freely: a bank outside the data set, a bank name with its kind word.
+    QStringList notes;
+    WhenModal(&RegistrationDialog(), [&] {
+        PayeeDialog& dialog = RegistrationDialog();
+        auto* bankBox = Named<qt::LabeledEdit>(dialog, "LabeledEdit3");
+        Named<QComboBox>(dialog, "ComboBox1")->setCurrentIndex(0);
+        for (const char* typed : {"ひばり", "三井住友銀行"}) {
+            bankBox->clear();
+            TypeText(bankBox, QString::fromUtf8(typed));
+            notes << Named<QLabel>(dialog, "BankNote")->text();
+        }
+        dialog.reject();
+    });
+    ShowMaster(false);
+    DoubleClick(0, state.MasterCount + 1);
+    EXPECT_EQ(notes, (QStringList{QStringLiteral("この金融機関はデータにありません（コードなしで登録できます）"),
+                                  QStringLiteral("0009 三井住友。名前の「銀行」は種類の欄にあるので要りません")}));
+    for (const auto& message : dialogs.messages) ADD_FAILURE() << message.text;
 }
 
 TEST_F(RecipientMasterTest, EnterOnAFocusedButtonPressesThatButton) {

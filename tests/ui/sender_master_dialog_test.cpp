@@ -2,11 +2,16 @@
 // close box or Escape, the settings file in a fresh working folder for each test.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
+#include <QCompleter>
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <memory>
 #include <string>
@@ -145,6 +150,43 @@ TEST_F(SenderDialog, LoadFillsEveryBoxAndTheKind) {
     EXPECT_EQ(KindBox()->currentIndex(), 0);
     EXPECT_EQ(Box("LabeledEdit22")->text(), QStringLiteral("0"));
     EXPECT_EQ(state_.Sender.SettingsModified(), false);
+}
+
+// The own bank is picked from the code data like a payee's: the name, the kind and the branch are
+// stored as picked, and the note shows their codes, or that the name is not in the data.
+TEST_F(SenderDialog, OwnBankAndBranchArePickedFromTheCodeData) {
+    state_.ZenginCodesFile = std::string(ORVIK_DATA_DIR) + "/zengin-code.txt";
+    Open(FileBytes(SampleLines()));
+    auto* note = Named<QLabel>(*form_, "BankNote");
+    EXPECT_EQ(note->text(),
+              QStringLiteral("この金融機関はデータにありません（コードなしで登録できます）。"
+                             "名前の「銀行」は種類の欄にあるので要りません"));  // さくら銀行
+
+    Box("LabeledEdit14")->clear();
+    TypeText(Box("LabeledEdit14"), QStringLiteral("ｻﾜﾔｶ"));
+    QCompleter* banks = nullptr;
+    for (QCompleter* list : form_->findChildren<QCompleter*>())
+        if (list->widget() == Box("LabeledEdit14")) banks = list;
+    ASSERT_NE(banks, nullptr);
+    ASSERT_TRUE(banks->popup()->isVisible());
+    QTest::keyClick(banks->popup(), Qt::Key_Down);
+    QTest::keyClick(banks->popup(), Qt::Key_Return);
+    EXPECT_EQ(state_.Sender.Field(OwnInstitutionName), Sjis("さわやか"));
+    EXPECT_EQ(state_.Sender.Field(OwnInstitutionKind), Sjis("信金"));
+    EXPECT_EQ(KindBox()->currentText(), QStringLiteral("信金"));
+
+    Box("LabeledEdit16")->clear();
+    TypeText(Box("LabeledEdit16"), QStringLiteral("101"));
+    EXPECT_EQ(note->text(), QStringLiteral("1310 さわやか信金  この支店はデータにありません"));
+    QCompleter* branches = nullptr;
+    for (QCompleter* list : form_->findChildren<QCompleter*>())
+        if (list->widget() == Box("LabeledEdit16")) branches = list;
+    ASSERT_NE(branches, nullptr);
+    QTest::keyClick(branches->popup(), Qt::Key_Down);
+    QTest::keyClick(branches->popup(), Qt::Key_Return);
+    EXPECT_EQ(state_.Sender.Field(OwnBranchName), Sjis("大森"));
+    EXPECT_EQ(note->text(), QStringLiteral("1310 さわやか信金  101 大森"));
+    EXPECT_EQ(Texts(), std::vector<std::string>{});
 }
 
 TEST_F(SenderDialog, EachBoxStoresItsWholeTextIntoItsLine) {

@@ -208,6 +208,57 @@ TEST_F(ZenginWindow, FictionalBanksAreRefusedAndExportAfterTheirCodesAreSet) {
     EXPECT_EQ(ZenginCheckMessage(again.Request()), "");
 }
 
+// Choosing a row shows that row's codes (set by hand, found from its names, or none), never the
+// codes left in the boxes by the row before; the window grows and the grid with it.
+TEST_F(ZenginWindow, ChoosingARowShowsItsOwnCodes) {
+    LoadPayees(CopyDataFile("sample.orv"), {{1, 100000}, {3, 29685}, {5, 3000}});
+    ZenginExportWindow window(state, dialogs, Shipped());
+    window.show();
+    auto* grid = Named<qt::StringGrid>(window, "Grid");
+    auto* bankCode = Named<qt::LabeledEdit>(window, "BankCode");
+    auto* branchCode = Named<qt::LabeledEdit>(window, "BranchCode");
+    auto boxes = [&] {
+        return (bankCode->text() + " " + branchCode->text() + " " + Named<qt::LabeledEdit>(window, "BankKana")->text() +
+                " " + Named<qt::LabeledEdit>(window, "BranchKana")->text())
+            .toStdString();
+    };
+    // Codes outside the data set, with the kana to be written, set for row 2.
+    grid->SetCurrentCell(0, 2);
+    bankCode->clear();
+    branchCode->clear();
+    TypeText(bankCode, QStringLiteral("9999"));
+    TypeText(branchCode, QStringLiteral("001"));
+    TypeText(Named<qt::LabeledEdit>(window, "BankKana"), QString::fromUtf8("ﾋﾊﾞﾘ"));
+    TypeText(Named<qt::LabeledEdit>(window, "BranchKana"), QString::fromUtf8("ｴｷﾏｴ"));
+    dialogs.AnswerNext(MsgAnswer::Yes);
+    QTest::mouseClick(Named<QPushButton>(window, "SetPayeeButton"), Qt::LeftButton);
+    ASSERT_EQ(Cell(window, 1, 2) + Cell(window, 3, 2), "9999001");
+
+    grid->SetCurrentCell(0, 3);  // its bank is in no data set and no code is set for it
+    EXPECT_EQ(boxes(), "   ");
+    EXPECT_EQ(Named<QLabel>(window, "CodeNames")->text(), QString());
+    // So a click sets nothing on it: the codes of row 2 are not there to be given away.
+    QTest::mouseClick(Named<QPushButton>(window, "SetPayeeButton"), Qt::LeftButton);
+    EXPECT_EQ(dialogs.LastMessage().text,
+              "銀行コードは4桁、支店コードは3桁の数字で入力するか、検索して選んでください。");
+    EXPECT_EQ(Cell(window, 9, 3), "銀行コードが見つかりません「しらさぎ信組」");
+
+    grid->SetCurrentCell(0, 1);  // found from its names
+    ASSERT_EQ(Cell(window, 1, 1).size(), 4u);
+    EXPECT_EQ(boxes(), Cell(window, 1, 1) + " " + Cell(window, 3, 1) + "  ");
+    grid->SetCurrentCell(3, 2);  // set by hand
+    EXPECT_EQ(boxes(), "9999 001 ﾋﾊﾞﾘ ｴｷﾏｴ");
+
+    // Enlarged: the grid takes the room; the code boxes and the buttons stay below it.
+    const QRect gridBefore = grid->geometry();
+    const int reasonWidth = grid->columnWidth(ZenginRowState);
+    window.resize(1300, 900);
+    EXPECT_EQ(grid->geometry(), gridBefore.adjusted(0, 0, 300, 260));
+    EXPECT_EQ(grid->columnWidth(ZenginRowState), reasonWidth + 300);
+    EXPECT_GT(Named<QGroupBox>(window, "CodeGroup")->y(), grid->geometry().bottom());
+    EXPECT_EQ(Named<QPushButton>(window, "CloseButton")->geometry().bottomRight(), QPoint(1291, 891));
+}
+
 TEST_F(ZenginWindow, AFailedWriteKeepsTheOldFileAndSaysWhy) {
     LoadPayees(std::string(ORVIK_TEST_DATA_DIR) + "/zengin-payees.orv", {{1, 50000}});
     const std::string remembered =
@@ -230,6 +281,8 @@ TEST_F(ZenginWindow, AFailedWriteKeepsTheOldFileAndSaysWhy) {
 
     // Remembering codes fails the same way: the box names zengin.ini, the file stays as it was.
     Named<qt::StringGrid>(window, "Grid")->SetCurrentCell(0, 1);
+    Named<qt::LabeledEdit>(window, "BankCode")->clear();
+    Named<qt::LabeledEdit>(window, "BranchCode")->clear();
     TypeText(Named<qt::LabeledEdit>(window, "BankCode"), QStringLiteral("0001"));
     TypeText(Named<qt::LabeledEdit>(window, "BranchCode"), QStringLiteral("001"));
     QTest::mouseClick(Named<QPushButton>(window, "SetPayeeButton"), Qt::LeftButton);

@@ -53,11 +53,14 @@ BankCalendar BankCalendar::Load(const std::string& path) {
 }
 
 BankCalendar BankCalendar::Parse(std::string_view bytes, const std::string& nameForMessages) {
-    // First line: HOLIDAY-JP, version, first year, last year, number of holiday lines.
+    // First line: HOLIDAY-JP, version, first year, last year, number of holiday lines and the CRC-32
+    // of every byte after the line. A day moved by one byte is a business day taken for a holiday
+    // or the other way round: such a file is not read.
     const std::size_t firstEnd = bytes.find('\n');
     if (firstEnd == std::string_view::npos) throw HolidayDataError(DamagedMessage(nameForMessages));
     const std::vector<std::string_view> head = SplitTabs(bytes.substr(0, firstEnd));
-    if (head.size() != 5 || head[0] != "HOLIDAY-JP") throw HolidayDataError(DamagedMessage(nameForMessages));
+    if (head.size() != 6 || head[0] != "HOLIDAY-JP" || head[5] != DataChecksumText(bytes.substr(firstEnd + 1)))
+        throw HolidayDataError(DamagedMessage(nameForMessages));
     const auto first = Number(head[2]), last = Number(head[3]), count = Number(head[4]);
     if (!first || !last || !count || *first > *last) throw HolidayDataError(DamagedMessage(nameForMessages));
 

@@ -75,6 +75,23 @@ bool Matches(const std::string& code, const std::string& name, const std::string
     return !kanaForm.empty() && Contains(kana, kanaForm);
 }
 
+// Whether the text is only the kanji digits 〇 to 九 (a post-office branch number).
+bool IsKanjiNumber(std::string_view text) {
+    static const std::vector<std::string> digits = [] {
+        std::vector<std::string> all;
+        for (const char* digit : {"〇", "一", "二", "三", "四", "五", "六", "七", "八", "九"})
+            all.push_back(Sjis(digit));
+        return all;
+    }();
+    if (text.empty()) return false;
+    for (std::size_t pos = 0; pos < text.size();) {
+        const std::size_t length = CharLength(text, pos);
+        if (std::find(digits.begin(), digits.end(), text.substr(pos, length)) == digits.end()) return false;
+        pos += length;
+    }
+    return true;
+}
+
 }  // namespace
 
 const ZenginBranch* ZenginBank::FindBranch(std::string_view branchCode) const {
@@ -83,20 +100,7 @@ const ZenginBranch* ZenginBank::FindBranch(std::string_view branchCode) const {
     return nullptr;
 }
 
-std::uint32_t ZenginDataChecksum(std::string_view bytes) {
-    static const std::array<std::uint32_t, 256> table = [] {
-        std::array<std::uint32_t, 256> t{};
-        for (std::uint32_t n = 0; n < 256; ++n) {
-            std::uint32_t c = n;
-            for (int k = 0; k < 8; ++k) c = c & 1 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            t[n] = c;
-        }
-        return t;
-    }();
-    std::uint32_t crc = 0xFFFFFFFFu;
-    for (char byte : bytes) crc = table[(crc ^ static_cast<unsigned char>(byte)) & 0xFF] ^ (crc >> 8);
-    return crc ^ 0xFFFFFFFFu;
-}
+std::uint32_t ZenginDataChecksum(std::string_view bytes) { return DataChecksum(bytes); }
 
 std::string ZenginDataDamagedMessage(const std::string& path) {
     return "金融機関コードのファイル " + path +
@@ -114,8 +118,7 @@ ZenginCodes ZenginCodes::Parse(std::string_view bytes, const std::string& nameFo
     const std::size_t firstEnd = bytes.find('\n');
     if (firstEnd == std::string_view::npos) throw ZenginDataError(ZenginDataDamagedMessage(nameForMessages));
     const std::vector<std::string_view> head = SplitTabs(bytes.substr(0, firstEnd));
-    char expected[9];
-    std::snprintf(expected, sizeof expected, "%08x", ZenginDataChecksum(bytes.substr(firstEnd + 1)));
+    const std::string expected = DataChecksumText(bytes.substr(firstEnd + 1));
     if (head.size() != 5 || head[0] != "ZENGIN-CODE" || head[1].empty() || head[4] != expected)
         throw ZenginDataError(ZenginDataDamagedMessage(nameForMessages));
 
@@ -203,8 +206,12 @@ BranchMatch ZenginCodes::ResolveBranch(const ZenginBank& bank, std::string_view 
             break;
         }
     }
+    // A post-office branch is a number in kanji (〇一八); clerks write it with 店 (〇一八店).
+    if (auto stripped = WithoutSuffix(folded, Sjis("店")); stripped && IsKanjiNumber(*stripped))
+        forms.push_back(*stripped);
     // A head office written "本店" where the institution names it otherwise: 本店営業部 first,
-    // else the one branch whose name starts with 本店 (an 出張所 of the head office does not count).
+    // else the one head office: the branch whose name starts with 本店 or is 営業部本店 (an 出張所
+    // of the head office does not count).
     const std::string headOffice = Sjis("本店");
     if (forms.back() == headOffice) forms.push_back(Sjis("本店営業部"));
     const auto [result, branch] =
@@ -214,7 +221,8 @@ BranchMatch ZenginCodes::ResolveBranch(const ZenginBank& bank, std::string_view 
     int count = 0;
     for (const ZenginBranch& item : bank.branches) {
         const std::string name = FoldWidth(item.name);
-        if (name.starts_with(headOffice) && !WithoutSuffix(name, Sjis("出張所"))) {
+        const bool headOfficeName = name.starts_with(headOffice) || name == Sjis("営業部本店");
+        if (headOfficeName && !WithoutSuffix(name, Sjis("出張所"))) {
             found = &item;
             ++count;
         }

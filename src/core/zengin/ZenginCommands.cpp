@@ -223,6 +223,17 @@ void ZenginCommands::SetPayeeCodes(int row, const TypedZenginCodes& typed) {
     RememberCodes(request_.lines[row - 1].payee.key, typed);
 }
 
+TypedZenginCodes ZenginCommands::CodesOfRow(int row) const {
+    if (row < 1 || row > static_cast<int>(request_.lines.size())) return {};
+    const ZenginAccountLine& payee = request_.lines[row - 1].payee;
+    TypedZenginCodes codes{payee.account.bankCode, payee.account.branchCode, {}, {}};
+    if (const auto set = settings_.Find(payee.key)) {
+        codes.bankKana = set->bankKana;
+        codes.branchKana = set->branchKana;
+    }
+    return codes;
+}
+
 void ZenginCommands::SetSenderCodes(const TypedZenginCodes& typed) { RememberCodes(request_.sender.key, typed); }
 
 void ZenginCommands::ForgetCodes(const CodeKey& key) {

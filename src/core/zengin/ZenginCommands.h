@@ -90,6 +90,11 @@ public:
     void SetLineEnds(bool on);
     void SetTransferKind(char kind);  // '7' or '8'
 
+    // The codes the code boxes show when row `row` of the rows is chosen: the codes set for its bank
+    // and branch (with their kana), else the codes found from its names, else none. Out-of-range rows
+    // give none.
+    TypedZenginCodes CodesOfRow(int row) const;
+
     // Remembers the typed codes for the payee's bank and branch of rows' row `row` (every payee at
     // that bank and branch), or for the sender's own account. Codes the data set does not hold are
     // asked about, with the kana names to be written.

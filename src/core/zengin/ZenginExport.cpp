@@ -25,17 +25,25 @@ void ResolveCodes(ZenginAccountLine& line, const ZenginCodes& codes, const Zengi
         line.account.branchCode = set->branchCode;
         const ZenginBank* bank = codes.FindBank(set->bankCode);
         const ZenginBranch* branch = bank ? bank->FindBranch(set->branchCode) : nullptr;
+        // Kana kept for codes outside the data set are written only in the Zengin character set.
+        const auto setKana = [&line](const std::string& kept, const char* what) {
+            const ZenginKana kana = ToZenginKana(kept);
+            if (kana.ok()) return CutToField(kana.text, 15);
+            line.problems.push_back(std::string("zengin.ini の") + what + "の「" + kana.badChar +
+                                    "」は全銀データに使えない文字です");
+            return std::string();
+        };
         if (bank) {
             line.bankName = bank->name;
             line.account.bankKana = bank->kana;
         } else {
-            line.account.bankKana = set->bankKana;
+            line.account.bankKana = setKana(set->bankKana, "銀行名カナ");
         }
         if (branch) {
             line.branchName = branch->name;
             line.account.branchKana = branch->kana;
         } else {
-            line.account.branchKana = set->branchKana;
+            line.account.branchKana = setKana(set->branchKana, "支店名カナ");
         }
         line.outsideDataSet = !bank || !branch;
         return;

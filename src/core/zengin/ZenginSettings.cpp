@@ -4,6 +4,7 @@
 #include <cerrno>
 
 #include "core/model/CommaText.h"
+#include "core/zengin/ZenginKana.h"
 #include "platform/Encoding.h"
 #include "platform/Errors.h"
 #include "platform/FileIO.h"
@@ -91,22 +92,42 @@ void ZenginSettings::Read(std::string bytes) {
         if (auto value = After(line, codeKey)) {
             requesterCode = *value;
         } else if (auto value = After(line, lineEndKey)) {
-            if (*value == Sjis("なし"))
+            if (*value == Sjis("なし")) {
                 lineEnds = false;
-            else if (*value != Sjis("あり"))
+            } else if (*value != Sjis("あり")) {
                 ignore("改行は「あり」か「なし」です（改行を入れます）");
+                otherLines_.push_back(line);
+            }
         } else if (auto value = After(line, kindKey)) {
-            if (*value == "7" || *value == "8")
+            if (*value == "7" || *value == "8") {
                 transferKind = (*value)[0];
-            else
+            } else {
                 ignore("振込指定区分は 7 か 8 です（7 電信で書きます）");
+                otherLines_.push_back(line);
+            }
         } else if (auto value = After(line, setKey)) {
             const std::vector<std::string> fields = SplitCommaText(*value);
             if ((fields.size() == 5 || fields.size() == 7) && Digits(fields[3], 4) && Digits(fields[4], 3) &&
                 std::none_of(fields.begin(), fields.end(), EndsInLoneLeadByte)) {
                 SetCodes set{fields[3], fields[4], "", ""};
-                if (fields.size() == 7) set.bankKana = fields[5], set.branchKana = fields[6];
-                codes[{fields[0], fields[1], fields[2]}] = set;
+                // The kana go through the conversion and cut of kana typed in the export window; a
+                // line whose kana cannot be written is not used.
+                std::string bad;
+                if (fields.size() == 7) {
+                    const ZenginKana bankKana = ToZenginKana(fields[5]), branchKana = ToZenginKana(fields[6]);
+                    if (!bankKana.ok())
+                        bad = "銀行名カナの「" + bankKana.badChar + "」";
+                    else if (!branchKana.ok())
+                        bad = "支店名カナの「" + branchKana.badChar + "」";
+                    set.bankKana = CutToField(bankKana.text, 15);
+                    set.branchKana = CutToField(branchKana.text, 15);
+                }
+                if (bad.empty()) {
+                    codes[{fields[0], fields[1], fields[2]}] = set;
+                } else {
+                    ignore(bad + "は全銀データに使えない文字です（このコードは設定されていません）");
+                    otherLines_.push_back(line);
+                }
             } else {
                 ignore("コードの行は「銀行名,種類,支店名,4桁の銀行コード,3桁の支店コード」です");
                 otherLines_.push_back(line);

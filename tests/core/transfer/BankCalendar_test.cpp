@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "core/AppState.h"
+#include "core/transfer/ExecutionDateQuestion.h"
+#include "support/FakeDialogs.h"
 #include "support/TempFolder.h"
 
 namespace orvik {
@@ -130,8 +133,15 @@ TEST(BankCalendar, RefusesADamagedFile) {
         "祝日のファイル h.txt が壊れているため読みません。orvik "
         "を入れ直して、このファイルを配布物のものに戻してください";
     const std::size_t between = whole.rfind('\n', whole.size() / 2);
+    // One byte changed: the substitute holiday of 2027/03/22 moved to the Tuesday after it.
+    std::string moved = whole;
+    const std::size_t substitute = moved.find("20270322\t");
+    ASSERT_NE(substitute, std::string::npos);
+    moved[substitute + 7] = '3';
+    // The first line without its checksum, as files were written before it had one.
+    const std::string unvouched = whole.substr(0, whole.rfind('\t', whole.find('\n'))) + whole.substr(whole.find('\n'));
     for (const std::string& bytes : {std::string(), whole.substr(0, whole.size() / 2), whole.substr(0, between + 1),
-                                     whole.substr(whole.find('\n') + 1)}) {
+                                     whole.substr(whole.find('\n') + 1), moved, unvouched}) {
         try {
             BankCalendar::Parse(bytes, "h.txt");
             ADD_FAILURE() << bytes.size();
@@ -140,6 +150,42 @@ TEST(BankCalendar, RefusesADamagedFile) {
         }
     }
     EXPECT_THROW(BankCalendar::Load("/nonexistent/holidays.txt"), HolidayDataError);
+}
+
+// 1/3 is closed for the banks' year end even on a weekday (2028/01/03 is a Monday, not a holiday).
+TEST(BankCalendar, TheThirdOfJanuaryOnAWeekdayIsClosed) {
+    EXPECT_EQ(Shipped().ClosedReason(Ymd(2028, 1, 3)), "年末年始の休業日");
+    EXPECT_EQ(Shipped().ClosedReason(Ymd(2028, 1, 4)), std::nullopt);
+    EXPECT_EQ(Shipped().NextBusinessDay(Ymd(2027, 12, 30)), Ymd(2028, 1, 4));
+    const ExecutionDateCheck check = CheckExecutionDate(Shipped(), Ymd(2028, 1, 3), Ymd(2027, 12, 20));
+    EXPECT_EQ(check.kind, ExecutionDateCheck::Kind::NotBusinessDay);
+    EXPECT_EQ(check.message,
+              "実行日 2028/01/03（月） は銀行の休業日（年末年始の休業日）です。次の銀行営業日は 2028/01/04（火） です。"
+              "このまま続けますか？");
+}
+
+// A damaged holiday file is shown once in the error box; the question then says the day cannot be
+// checked instead of passing it as a business day.
+TEST(BankCalendar, ADamagedFileIsNamedAndTheDayIsNotVouchedFor) {
+    test::TempFolder folder;
+    std::string bytes = test::ReadBytes(std::string(ORVIK_DATA_DIR) + "/holidays.txt");
+    bytes[bytes.find("20270322\t") + 7] = '3';
+    AppState state;
+    state.HolidaysFile = folder.File("holidays.txt");
+    test::WriteBytes(state.HolidaysFile, bytes);
+    state.ExecutionDate = Ymd(2027, 3, 22);
+    PinToday(Ymd(2027, 3, 1));
+    test::FakeDialogs dialogs;
+    EXPECT_FALSE(ConfirmExecutionDate(state, dialogs, true));
+    PinToday(std::nullopt);
+    ASSERT_EQ(dialogs.messages.size(), 2u);
+    EXPECT_EQ(dialogs.messages[0].icon, MsgIcon::Stop);
+    EXPECT_EQ(dialogs.messages[0].text, "祝日のファイル " + state.HolidaysFile +
+                                            " が壊れているため読みません。orvik "
+                                            "を入れ直して、このファイルを配布物のものに戻してください.");
+    EXPECT_EQ(dialogs.messages[1].text,
+              "祝日のデータが読めないため、実行日 2027/03/22（月） が銀行営業日か確かめられません。"
+              "このまま続けますか？");
 }
 
 }  // namespace

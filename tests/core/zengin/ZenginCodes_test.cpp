@@ -78,6 +78,12 @@ const ResolveCase kResolveCases[] = {
     {"北海道", "信金", "本店", F, "1001", F, "001"},  // the kind picks 北海道信金; its 本店営業部
     {"北海道信金", "信金", "", F, "1001", N, ""},
     {"中國", "銀行", "東京支店", F, "0489", S, ""},  // two branches named 東京
+    // As clerks write them: a post-office number with 店, the only head office by another name.
+    {"ゆうちょ銀行", "その他", "〇一八店", F, "9900", F, "018"},
+    {"ゆうちょ", "その他", "〇一八", F, "9900", F, "018"},
+    {"三井住友", "銀行", "諏訪店", F, "0009", N, ""},   // 店 is dropped only after a post-office number
+    {"城南信金", "信金", "本店", F, "1344", F, "001"},  // 営業部本店, its one head office
+    {"城南信用金庫", "信金", "本店支店", F, "1344", F, "001"},
     {"ひばり", "銀行", "駅前支店", N, "", N, ""},
     {"", "銀行", "本店", N, "", N, ""},
     {"みずほ ", "銀行", "本店", N, "", N, ""},  // nothing is trimmed

@@ -346,6 +346,50 @@ TEST(ZenginSettingsFile, TransferKindKanaNamesAndRemovalRoundTrip) {
                                       "\r・2 行目「改行=たぶん」: 改行は「あり」か「なし」です（改行を入れます）");
 }
 
+// Kana kept in zengin.ini for codes outside the data set go through the window's conversion and
+// cut, or the line is not used and named; lines not used are written back as they were.
+TEST(ZenginSettingsFile, KeptKanaAreConvertedOrTheLineIsRefusedAndKept) {
+    test::TempFolder folder;
+    const std::string path = folder.File("zengin.ini");
+    const std::string refused = Sjis("コード=いずみ,銀行,本店,9997,001,ｲｽﾞﾐ,本店");
+    test::WriteBytes(path, Sjis("改行=はい\r\n振込指定区分=9\r\n"
+                                "コード=どこ,銀行,本店,9999,001,どこにもない,ほんてん\r\n"
+                                "コード=キャンプ,銀行,本店,9998,001,ｷｬﾝﾌﾟ,ｱｱｱｱｱｱｱｱｱｱｱｱｱｱｷﾞ\r\n") +
+                               refused + "\r\n");
+    ZenginSettings settings(path);
+    settings.Load();
+    EXPECT_EQ(settings.Find({Sjis("どこ"), Sjis("銀行"), Sjis("本店")}),
+              (SetCodes{"9999", "001", Sjis("ﾄﾞｺﾆﾓﾅｲ"), Sjis("ﾎﾝﾃﾝ")}));
+    // The small ｬ becomes ﾔ; the cut at 15 bytes drops ｷﾞ whole.
+    EXPECT_EQ(settings.Find({Sjis("キャンプ"), Sjis("銀行"), Sjis("本店")}),
+              (SetCodes{"9998", "001", Sjis("ｷﾔﾝﾌﾟ"), Sjis("ｱｱｱｱｱｱｱｱｱｱｱｱｱｱ")}));
+    EXPECT_FALSE(settings.Find({Sjis("いずみ"), Sjis("銀行"), Sjis("本店")}));
+    EXPECT_EQ(settings.LoadNotice(),
+              "ファイル " + path +
+                  " の次の行は使いません（行はそのまま残します）。"
+                  "\r・1 行目「改行=はい」: 改行は「あり」か「なし」です（改行を入れます）"
+                  "\r・2 行目「振込指定区分=9」: 振込指定区分は 7 か 8 です（7 電信で書きます）"
+                  "\r・5 行目「コード=いずみ,銀行,本店,9997,001,ｲｽﾞﾐ,本店」: 支店名カナの「本」は全銀データに使えない"
+                  "文字です（このコードは設定されていません）");
+    settings.Save();
+    EXPECT_EQ(ReadBytes(path), Sjis("依頼人コード=\r\n改行=あり\r\n"
+                                    "コード=どこ,銀行,本店,9999,001,ﾄﾞｺﾆﾓﾅｲ,ﾎﾝﾃﾝ\r\n"
+                                    "コード=キャンプ,銀行,本店,9998,001,ｷﾔﾝﾌﾟ,ｱｱｱｱｱｱｱｱｱｱｱｱｱｱ\r\n"
+                                    "改行=はい\r\n振込指定区分=9\r\n") +
+                                   refused + "\r\n");
+}
+
+// Kana set in the program's memory by any way are written only in the Zengin character set.
+TEST(ZenginExport, KeptKanaOutsideTheCharacterSetHoldTheFileBack) {
+    Request r;
+    r.settings.codes[{Sjis("さわやか"), Sjis("信金"), Sjis("大森支店")}] = {"9998", "001", Sjis("ｶﾓﾒ"), Sjis("駅前")};
+    const ZenginRequest request = r.Prepare();
+    EXPECT_FALSE(request.lines[1].Writable());
+    EXPECT_EQ(r.Message(),
+              "全銀データを作成できません。次の点を直してください。"
+              "\r・2行目 有限会社大森製作所: zengin.ini の支店名カナの「駅」は全銀データに使えない文字です");
+}
+
 // A file an editor saved in UTF-8 is read as UTF-8 and written back whole in CP932; the user is
 // told once.
 TEST(ZenginSettingsFile, Utf8FileIsReadAndWrittenBackInCp932) {

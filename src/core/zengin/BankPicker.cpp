@@ -1,0 +1,143 @@
+#include "core/zengin/BankPicker.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "core/model/CodeTables.h"
+#include "core/zengin/ZenginKana.h"
+#include "platform/Encoding.h"
+
+namespace orvik {
+
+namespace {
+
+// The text without the suffix when it ends with it on a character boundary.
+std::optional<std::string> WithoutSuffix(std::string_view text, std::string_view suffix) {
+    if (text.size() <= suffix.size()) return std::nullopt;
+    const std::size_t cut = text.size() - suffix.size();
+    std::size_t pos = 0;
+    while (pos < cut) pos += CharLength(text, pos);
+    if (pos != cut || text.substr(cut) != suffix) return std::nullopt;
+    return std::string(text.substr(0, cut));
+}
+
+// The words that say an institution's kind, by kind index: the short form the data set writes
+// and the long one.
+const std::vector<std::vector<std::string>>& KindWords() {
+    static const std::vector<std::vector<std::string>> words = {
+        {Sjis("銀行")},
+        {Sjis("信金"), Sjis("信用金庫")},
+        {Sjis("信組"), Sjis("信用組合")},
+        {Sjis("農協"), Sjis("農業協同組合")},
+    };
+    return words;
+}
+
+// Whether a name or kana starts with the search text (folded name, kana form).
+bool StartsWith(const std::string& name, const std::string& kana, const std::string& folded,
+                const std::string& kanaForm) {
+    return FoldWidth(name).starts_with(folded) || (!kanaForm.empty() && kana.starts_with(kanaForm));
+}
+
+std::string KanaForm(std::string_view typed) {
+    const ZenginKana kana = ToZenginKana(typed);
+    return kana.ok() ? kana.text : std::string();
+}
+
+}  // namespace
+
+FormBankName FormNameOf(const ZenginBank& bank) {
+    for (int kind = 1; kind <= 3; ++kind)
+        if (auto base = WithoutSuffix(bank.name, KindWords()[kind][0])) return {*base, kind};
+    // Banks have codes below 1000 and no kind word in the data set; the central banks of the
+    // co-operatives, the post office and the others are その他 with their whole name.
+    return {bank.name, bank.code < "1000" ? 0 : 4};
+}
+
+std::vector<BankPick> PickBanks(const ZenginCodes& codes, std::string_view typed, std::size_t limit) {
+    std::vector<BankPick> picks;
+    if (typed.empty() || limit == 0) return picks;
+    std::string text(typed);
+    std::vector<const ZenginBank*> found = codes.SearchBanks(text, codes.Banks().size());
+    // "三井住友銀行", "さわやか信用金庫": the kind word typed with the name.
+    for (std::size_t kind = 0; found.empty() && kind < KindWords().size(); ++kind) {
+        for (const std::string& word : KindWords()[kind]) {
+            if (auto base = WithoutSuffix(FoldWidth(typed), word)) {
+                text = *base;
+                found = codes.SearchBanks(text, codes.Banks().size());
+                if (!found.empty()) break;
+            }
+        }
+    }
+    const std::string folded = FoldWidth(text), kanaForm = KanaForm(text);
+    std::stable_partition(found.begin(), found.end(), [&](const ZenginBank* bank) {
+        return bank->code.starts_with(folded) || StartsWith(bank->name, bank->kana, folded, kanaForm);
+    });
+    if (found.size() > limit) found.resize(limit);
+    for (const ZenginBank* bank : found) {
+        BankPick pick{bank, FormNameOf(*bank), {}};
+        pick.label = bank->code + " " + Cp932ToUtf8(bank->name) + "（" + Cp932ToUtf8(KindText(pick.form.kindIndex)) +
+                     "）  " + Cp932ToUtf8(bank->kana);
+        picks.push_back(std::move(pick));
+    }
+    return picks;
+}
+
+std::vector<BranchPick> PickBranches(const ZenginBank& bank, std::string_view typed, std::size_t limit) {
+    std::vector<const ZenginBranch*> found = ZenginCodes::SearchBranches(bank, typed, bank.branches.size());
+    if (found.empty()) {
+        for (const char* suffix : {"支店", "支所", "出張所", "店"}) {
+            if (auto base = WithoutSuffix(FoldWidth(typed), Sjis(suffix))) {
+                found = ZenginCodes::SearchBranches(bank, *base, bank.branches.size());
+                if (!found.empty()) break;
+            }
+        }
+    }
+    const std::string folded = FoldWidth(typed), kanaForm = KanaForm(typed);
+    std::stable_partition(found.begin(), found.end(), [&](const ZenginBranch* branch) {
+        return branch->code.starts_with(folded) || StartsWith(branch->name, branch->kana, folded, kanaForm);
+    });
+    if (found.size() > limit) found.resize(limit);
+    std::vector<BranchPick> picks;
+    for (const ZenginBranch* branch : found)
+        picks.push_back({branch, branch->code + " " + Cp932ToUtf8(branch->name) + "  " + Cp932ToUtf8(branch->kana)});
+    return picks;
+}
+
+std::string PickerNote(const ZenginCodes& codes, std::string_view institution, int kindIndex, std::string_view branch) {
+    if (institution.empty()) return {};
+    std::string note;
+    if (!codes.Loaded()) {
+        note = "金融機関コードのデータが読めないため、銀行・支店を確かめられません";
+    } else {
+        const BankMatch bank = codes.ResolveBank(institution, KindText(kindIndex));
+        if (bank.result == Resolution::NotFound) {
+            note = "この金融機関はデータにありません（コードなしで登録できます）";
+        } else if (bank.result == Resolution::Several) {
+            note = "金融機関の候補が複数あります（一覧から選んでください）";
+        } else {
+            note = bank.bank->code + " " + Cp932ToUtf8(bank.bank->name);
+            if (!branch.empty()) {
+                const BranchMatch found = ZenginCodes::ResolveBranch(*bank.bank, branch);
+                if (found.result == Resolution::Found)
+                    note += "  " + found.branch->code + " " + Cp932ToUtf8(found.branch->name);
+                else if (found.result == Resolution::Several)
+                    note += "  支店の候補が複数あります";
+                else
+                    note += "  この支店はデータにありません";
+            }
+        }
+    }
+    // The kind box prints the kind: the same word at the end of the name would be printed twice.
+    if (kindIndex >= 0 && kindIndex < static_cast<int>(KindWords().size())) {
+        for (const std::string& word : KindWords()[kindIndex]) {
+            if (WithoutSuffix(FoldWidth(institution), word)) {
+                note += "。名前の「" + Cp932ToUtf8(word) + "」は種類の欄にあるので要りません";
+                break;
+            }
+        }
+    }
+    return note;
+}
+
+}  // namespace orvik
