@@ -345,23 +345,35 @@ QString CupsOption(QPrinter& printer, const QString& name) {
     return QString();
 }
 
-// Whatever the dialog left (two pages a sheet, a page range), the job prints one whole form page
-// on each sheet, at full size.
+// Whatever the dialog left (two pages a sheet, a page range, a page set of the odd or even pages,
+// in its options or in the printer's job options), the job prints every form page, one on each
+// sheet, at full size.
 TEST_F(CupsQueues, TheFormsSettingsWinOverWhatTheDialogLeft) {
+    struct Case {
+        const char* option;
+        const char* value;
+    };
+    const Case cases[] = {
+        {"number-up", "2"}, {"page-ranges", "1-1"}, {"page-ranges", "2"}, {"page-set", "even"}, {"page-set", "odd"}};
     test::BuildRequest(state, 7);
-    QtPrinter printer;
-    printer.SetPrinterName(QStringLiteral("orvik300"));
-    QStringList options = CupsOptions(printer.Device());
-    options << QStringLiteral("number-up") << QStringLiteral("2");
-    printer.Device().printEngine()->setProperty(QPrintEngine::PrintEnginePropertyKey(0xfe00), options);
-    printer.Device().setPrintRange(QPrinter::PageRange);
-    printer.Device().setFromTo(2, 2);
-    const test::PdfPages pages = PrintToQueue(printer, "orvik300");
-    EXPECT_EQ(CupsOption(printer.Device(), QStringLiteral("number-up")), QStringLiteral("1"));
-    EXPECT_EQ(printer.Device().printRange(), QPrinter::AllPages);
-    EXPECT_EQ(printer.Device().fromPage(), 0);
-    ASSERT_EQ(pages.size(), 2u);
-    test::ExpectTextsInPdf(pages, test::FormTexts(state, 600, 0, 0), 600, 0.2);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.option) + " " + c.value);
+        QtPrinter printer;
+        printer.SetPrinterName(QStringLiteral("orvik300"));
+        QStringList options = CupsOptions(printer.Device());
+        options << QString::fromLatin1(c.option) << QString::fromLatin1(c.value);
+        printer.Device().printEngine()->setProperty(QPrintEngine::PrintEnginePropertyKey(0xfe00), options);
+        printer.Device().setPrintRange(QPrinter::PageRange);
+        printer.Device().setFromTo(2, 2);
+        const test::PdfPages pages = PrintToQueue(printer, "orvik300");
+        EXPECT_EQ(CupsOption(printer.Device(), QStringLiteral("number-up")), QStringLiteral("1"));
+        EXPECT_EQ(CupsOption(printer.Device(), QStringLiteral("page-ranges")), QString());
+        EXPECT_EQ(CupsOption(printer.Device(), QStringLiteral("page-set")), QString());
+        EXPECT_EQ(printer.Device().printRange(), QPrinter::AllPages);
+        EXPECT_EQ(printer.Device().fromPage(), 0);
+        ASSERT_EQ(pages.size(), 2u);
+        test::ExpectTextsInPdf(pages, test::FormTexts(state, 600, 0, 0), 600, 0.2);
+    }
 }
 
 // Every text a widget tree shows: labels, buttons, group titles, tabs, combo entries, items.
@@ -394,22 +406,42 @@ void CollectTexts(QWidget* root, QStringList& texts) {
     }
 }
 
-// The print dialog offers only what the form allows: no page range, one page per sheet in the
+// The print dialog offers only what the form allows: no page range or page set (their fields are
+// there, disabled), one page per sheet in the
 // printer's properties, and every text it shows is Japanese (the printer's own option names from
 // its PPD, the printers' names and units aside).
 TEST_F(CupsQueues, ThePrintDialogOffersOnlyWhatTheFormAllowsInJapanese) {
     qt::InstallJapaneseTranslations(*qApp);
     qt::QtDialogs dialogs("orvik");
     QStringList texts;
-    bool pagesPerSheetLocked = false, sawProperties = false, rangeShown = true;
+    bool pagesPerSheetLocked = false, sawProperties = false, rangeShown = true, rangeLocked = false;
     test::EachNewModal watcher([&](QWidget* top) {
         if (auto* dialog = qobject_cast<QPrintDialog*>(top)) {
             CollectTexts(dialog, texts);
-            rangeShown = false;
-            for (QWidget* w : dialog->findChildren<QWidget*>())
-                if (w->isVisibleTo(dialog) && (w->objectName() == QStringLiteral("printRange") ||
-                                               w->objectName() == QStringLiteral("pageRangeLineEdit")))
-                    rangeShown = true;
+            // Before the options are opened, no range is shown at all.
+            if (!rangeLocked) {
+                rangeShown = false;
+                for (QWidget* w : dialog->findChildren<QWidget*>())
+                    if (w->isVisibleTo(dialog) && (w->objectName() == QStringLiteral("printRange") ||
+                                                   w->objectName() == QStringLiteral("pageRangeLineEdit")))
+                        rangeShown = true;
+            }
+            // The options shown: every field that would choose part of the request is there, and
+            // disabled, with the whole request and every page chosen.
+            for (QPushButton* button : dialog->findChildren<QPushButton*>())
+                if (button->text().startsWith(QStringLiteral("オプション"))) button->click();
+            QApplication::processEvents();
+            for (const char* name : {"printRange", "from", "to", "pagesRadioButton", "pagesLineEdit",
+                                     "printCurrentPage", "printSelection", "pageSetCombo"}) {
+                auto* field = dialog->findChild<QWidget*>(QLatin1String(name));
+                ASSERT_NE(field, nullptr) << name;
+                EXPECT_FALSE(field->isEnabled()) << name;
+            }
+            auto* all = dialog->findChild<QAbstractButton*>(QStringLiteral("printAll"));
+            ASSERT_NE(all, nullptr);
+            EXPECT_TRUE(all->isChecked());
+            EXPECT_EQ(dialog->findChild<QComboBox*>(QStringLiteral("pageSetCombo"))->currentIndex(), 0);
+            rangeLocked = true;
             auto* properties = dialog->findChild<QPushButton*>(QStringLiteral("properties"));
             ASSERT_NE(properties, nullptr);
             QTimer::singleShot(0, properties, &QPushButton::click);
@@ -436,6 +468,7 @@ TEST_F(CupsQueues, ThePrintDialogOffersOnlyWhatTheFormAllowsInJapanese) {
     EXPECT_TRUE(sawProperties);
     EXPECT_TRUE(pagesPerSheetLocked);
     EXPECT_FALSE(rangeShown);
+    EXPECT_TRUE(rangeLocked);
 
     // Words that are not the program's to translate: queue names, the printer's own option texts
     // (its PPD, and "General", the group CUPS gives a PPD's options without one), unit symbols

@@ -47,11 +47,24 @@ void SetCupsOption(QStringList& options, const QString& name, const QString& val
     options << name << value;
 }
 
+void DropCupsOption(QStringList& options, const QString& name) {
+    for (qsizetype i = 0; i + 1 < options.size();) {
+        if (options[i] == name)
+            options.remove(i, 2);
+        else
+            i += 2;
+    }
+}
+
 // The form is laid out in device units for the sheet as it is: CUPS must not scale the page to
-// fit the printable area, nor put several pages on one sheet.
+// fit the printable area, nor put several pages on one sheet. And a request prints whole: no page
+// range or page set (odd or even pages) that the dialog's options or properties left reaches the
+// queue, or a page with the totals, or a transfer, would be missing from the paper.
 void KeepPageUnscaled(QPrinter& printer) {
     if (printer.outputFormat() != QPrinter::NativeFormat || printer.printEngine() == nullptr) return;
     QStringList options = printer.printEngine()->property(kCupsOptionsKey).toStringList();
+    DropCupsOption(options, QStringLiteral("page-ranges"));
+    DropCupsOption(options, QStringLiteral("page-set"));
     SetCupsOption(options, QStringLiteral("print-scaling"), QStringLiteral("none"));
     SetCupsOption(options, QStringLiteral("fit-to-page"), QStringLiteral("false"));
     SetCupsOption(options, QStringLiteral("number-up"), QStringLiteral("1"));
