@@ -288,11 +288,7 @@ void QtPrinter::Paint() {
     }
     const CupsJobOutcome outcome = CheckCupsJob(queue, printer_.docName().toStdString(), newestJob);
     if (!outcome.created) throw PrinterError(QueueFailureMessage(queue, outcome.reason));
-    if (outcome.queueStopped) {
-        notice_ = "プリンタ「" + queue + "」は停止しています。ジョブ" +
-                  (outcome.id > 0 ? " " + std::to_string(outcome.id) + " " : std::string()) +
-                  "は待機しており、プリンタが再開されると印刷されます。";
-    }
+    notice_ = JobWaitNotice(queue, outcome);
 }
 
 void QtPrinter::PaintPage(QPainter& painter, const Page& page, bool glyphRuns, PaintedPage* record) {

@@ -13,7 +13,7 @@
 // A job is done only when its destination has it: a CUPS queue is asked through libcups whether
 // the job was created (Qt's engine reports success either way), and a PDF file is read back (it is
 // opened as a whole document with every page of every copy; else it is removed). A failure throws PrinterError from
-// EndDoc; a job that waits in a stopped queue is told through JobNotice.
+// EndDoc; a job that waits (held, in a stopped queue, still pending) is told through JobNotice.
 //
 // One resolution for every destination: the form's character widths and extras are device units
 // made for 600 units per inch, and on Linux neither a CUPS queue (Qt sends it a page description

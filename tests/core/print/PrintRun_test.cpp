@@ -444,6 +444,30 @@ TEST_F(PreviewTest, PrintedFromThePreviewRunsThePrintRunAndAsksAboutTheRecord) {
     EXPECT_TRUE(std::filesystem::exists(dir / "240315.csv"));
 }
 
+// A job that waits is told before the record question, from Print and from the preview's print
+// button alike, and the question then says the data was sent and waits, not that it was printed.
+TEST_F(PreviewTest, AJobThatWaitsIsToldAndTheQuestionSaysItWaits) {
+    const std::string waiting = "今回のデータはプリンタに送られ、印刷を待っています。このデータを保存しますか？";
+    for (const bool fromPreview : {false, true}) {
+        SCOPED_TRACE(fromPreview ? "preview" : "print");
+        dialogs.messages.clear();
+        dialogs.printFromPreview = fromPreview;
+        printer.notice = "ジョブ 7 は保留されています。";
+        dialogs.AnswerNext(MsgAnswer::Yes);
+        if (fromPreview)
+            Preview();
+        else
+            Run();
+        ASSERT_EQ(2u, dialogs.messages.size());
+        EXPECT_EQ(printer.notice, dialogs.messages[0].text);
+        EXPECT_EQ(MsgButtons::Ok, dialogs.messages[0].buttons);
+        EXPECT_EQ(waiting, dialogs.messages[1].text);
+        EXPECT_EQ(MsgButtons::YesNo, dialogs.messages[1].buttons);
+        EXPECT_TRUE(std::filesystem::exists(dir / "240315.csv"));
+        std::filesystem::remove(dir / "240315.csv");
+    }
+}
+
 // A 実行日 no bank works is asked about wherever the pages go out: before Print's dialog, and when
 // the preview's own print button is pressed; No prints nothing, Yes prints.
 TEST_F(PreviewTest, ASundayExecutionDateIsAskedAboutByPrintAndByThePreviewsPrintButton) {
