@@ -167,6 +167,14 @@ TEST_P(AlignmentPdfTest, MarksStandAtTheirPlacesMovedByTheAdjustments) {
     for (const auto& w : words)
         if (std::abs(w.y0 - 288) < 0.5) note += (note.empty() ? "" : " ") + w.text;
     EXPECT_EQ(note, std::string("印字位置調整 横 ") + c.adjustX + " mm 縦 " + c.adjustY + " mm");
+    // Every text stays 5 mm inside every edge of the sheet, where printers print.
+    for (const auto& w : words) {
+        SCOPED_TRACE(w.text);
+        EXPECT_GE(w.x0, 5);
+        EXPECT_GE(w.y0, 5);
+        EXPECT_LE(w.x1, 205);
+        EXPECT_LE(w.y1, 292);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Adjustments, AlignmentPdfTest,
