@@ -382,6 +382,17 @@ bool QtDialogs::PrintPreview(const std::function<void(Printer&)>& drawPages, con
             dialog.accept();
         });
     }
+    // The form is upright on A4 and every run sets it so: the preview offers neither landscape nor
+    // a page set-up (whose orientation and paper the run would set back, leaving the button
+    // pressed over an upright page).
+    for (QAction* action : dialog.findChildren<QAction*>()) {
+        const QString text = action->text();
+        if (text == QCoreApplication::translate("QPrintPreviewDialog", "Landscape") ||
+            text == QCoreApplication::translate("QPrintPreviewDialog", "Page setup")) {
+            action->setEnabled(false);
+            action->setVisible(false);
+        }
+    }
     FitPreviewOnScreen(dialog, OwnerWindow());
     const bool printed = dialog.exec() == QDialog::Accepted;
     if (error) std::rethrow_exception(error);
