@@ -353,8 +353,8 @@ TEST(QtPrinterTest, ACutPdfFileIsRemovedAndTheRunFails) {
                 message = error.what();
             }
         }
-        EXPECT_NE(message.find("PDF ファイル " + pdf.toStdString() + " は"), std::string::npos) << message;
-        EXPECT_NE(message.find("削除しました"), std::string::npos) << message;
+        EXPECT_EQ(message.rfind("PDF ファイル " + pdf.toStdString() + " に印刷できませんでした。\n", 0), 0u) << message;
+        EXPECT_NE(message.find("ファイルは削除しました"), std::string::npos) << message;
         EXPECT_FALSE(QFile::exists(pdf));
     }
 }

@@ -315,7 +315,8 @@ void QtPrinter::CheckPdfFile(const QString& path, int pages) {
     const std::string problem = PdfFileProblem(path, pages);
     if (problem.empty()) return;
     QFile::remove(path);
-    throw PrinterError("PDF ファイル " + name + " は" + problem + "ため、削除しました。\n印刷できませんでした。");
+    throw PrinterError("PDF ファイル " + name + " に印刷できませんでした。\n" + problem +
+                       "ため、ファイルは削除しました");
 }
 
 QtPrinter::Face::Face(const std::string& faceName, int emPixels, const QPaintDevice* device)

@@ -62,7 +62,7 @@ struct PaintedPage {
     std::vector<QLineF> lines;
 };
 
-// What is wrong with a PDF file just written, in words that follow "PDF ファイル X は"; empty when
+// What is wrong with a PDF file just written, as the reason of the error ("…ため"); empty when
 // it reads back as a whole document of `pages` pages. A file cut short (a full disk, a size limit)
 // may still hold its first pages and even its page tree, and a lenient reader rebuilds the rest:
 // it must end as a PDF file ends, and open with no repair at all.
