@@ -26,6 +26,7 @@ TEST(CupsJobs, TheJobsStateDecidesWhatThePrintRunSays) {
         {IPP_JSTATE_HELD, "indefinite", false, true, JobWait::Held,
          "ジョブ 12 は保留されています (印刷スケジュール: 待機)"},
         {IPP_JSTATE_HELD, "night", false, true, JobWait::Held, "ジョブ 12 は印刷スケジュール (night) により保留"},
+        {IPP_JSTATE_HELD, "no-hold", false, true, JobWait::Held, "ジョブ 12 は保留されています。解放されるまで"},
         {IPP_JSTATE_PENDING, "no-hold", true, true, JobWait::QueueStopped, "は停止しています。ジョブ 12 は待機"},
         {IPP_JSTATE_STOPPED, "no-hold", true, true, JobWait::QueueStopped, "は停止しています。ジョブ 12 は待機"},
         {IPP_JSTATE_PENDING, "no-hold", false, true, JobWait::Pending, "ジョブ 12 はまだ印刷が始まっていません"},

@@ -126,9 +126,12 @@ std::string JobWaitNotice(const std::string& queue, const CupsJobOutcome& outcom
             return "プリンタ「" + queue + "」は停止しています。" + job +
                    "は待機しており、プリンタが再開されると印刷されます。";
         case JobWait::Held:
-            if (outcome.holdUntil.empty() || outcome.holdUntil == "indefinite")
+            if (outcome.holdUntil == "indefinite")
                 return "プリンタ「" + queue + "」の" + job + "は保留されています (印刷スケジュール: 待機)。" +
                        "解放されるまで印刷されません。";
+            // Held by the scheduler for a reason of its own (a password to give, a document to check).
+            if (outcome.holdUntil.empty() || outcome.holdUntil == "no-hold")
+                return "プリンタ「" + queue + "」の" + job + "は保留されています。解放されるまで印刷されません。";
             return "プリンタ「" + queue + "」の" + job + "は印刷スケジュール (" + outcome.holdUntil +
                    ") により保留されています。その時まで印刷されません。";
         case JobWait::Pending:
