@@ -30,9 +30,13 @@
 #include <QTimer>
 #include <QTranslator>
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
+#include <thread>
 
 #include "core/AppState.h"
 #include "core/print/PrintFixture.h"
@@ -258,6 +262,17 @@ TEST_F(CupsQueues, PrintDialogStartsFromTheLastDestination) {
     EXPECT_EQ(dialogs.PrinterDevice().Device().printerName(), QStringLiteral("orvik1200"));
 }
 
+// The scheduler's unfinished jobs of a queue, as lpstat lists them (this process's CUPS_SERVER).
+std::string ListedJobs(const char* queue) {
+    std::string listed;
+    if (FILE* lpstat = ::popen((std::string("lpstat -o ") + queue + " 2>/dev/null").c_str(), "r")) {
+        char buffer[256];
+        while (std::fgets(buffer, sizeof buffer, lpstat) != nullptr) listed += buffer;
+        ::pclose(lpstat);
+    }
+    return listed;
+}
+
 // Every box the program shows while a step runs, answering the record question "No" and any
 // other box "OK"; the print dialog gets Enter.
 struct SeenBox {
@@ -285,27 +300,68 @@ std::vector<SeenBox> CtrlPEnter(MainWindow& form) {
 }
 
 // A queue that refuses jobs gives an error box naming it with CUPS's reason, no record question
-// and nothing written; a stopped queue keeps the job, says that it waits, and then asks.
+// and nothing written; a stopped queue keeps the job, and a queue whose jobs are held until
+// released (its default job-hold-until) holds it: each says that the job waits, and then asks
+// with a question that says the data was sent and waits. A held job cancelled while the program
+// watches it is an error, with no question.
 TEST_F(CupsQueues, WhatBecameOfTheJobDecidesTheRecordQuestion) {
     struct Case {
-        const char* command;
-        const char* undo;
+        const char* what;
+        QString command;
+        QStringList arguments;
+        QString undo;
+        QStringList undoArguments;
+        bool cancelWhenListed;
         QMessageBox::Icon firstIcon;
-        const char* firstText;
-        bool asked;
+        const char* firstText;  // what the first box says
+        const char* question;   // the record question, or none
     };
+    const char* const kWaits = "今回のデータはプリンタに送られ、印刷を待っています。このデータを保存しますか？";
+    const QStringList holdAll = {"-p", "orvik300", "-o", "job-hold-until-default=indefinite"};
+    const QStringList holdNone = {"-p", "orvik300", "-R", "job-hold-until-default"};
     const Case cases[] = {
-        {"cupsreject", "cupsaccept", QMessageBox::Critical,
-         "プリンタ「orvik300」に印刷できませんでした。\nプリンタがジョブを受け付けていません (受付停止中)", false},
-        {"cupsdisable", "cupsenable", QMessageBox::Information, "プリンタ「orvik300」は停止しています。", true},
+        {"refused",
+         "cupsreject",
+         {"orvik300"},
+         "cupsaccept",
+         {"orvik300"},
+         false,
+         QMessageBox::Critical,
+         "プリンタ「orvik300」に印刷できませんでした。\nプリンタがジョブを受け付けていません (受付停止中)",
+         nullptr},
+        {"stopped",
+         "cupsdisable",
+         {"orvik300"},
+         "cupsenable",
+         {"orvik300"},
+         false,
+         QMessageBox::Information,
+         "プリンタ「orvik300」は停止しています。ジョブ ",
+         kWaits},
+        {"held", "lpadmin", holdAll, "lpadmin", holdNone, false, QMessageBox::Information,
+         "プリンタ「orvik300」のジョブ ", kWaits},
+        {"held, then cancelled", "lpadmin", holdAll, "lpadmin", holdNone, true, QMessageBox::Critical,
+         "プリンタ「orvik300」に印刷できませんでした。\nジョブが取り消されました", nullptr},
     };
     const QString previous = QDir::currentPath();
     QDir::setCurrent(dir.path());
     QFile::copy(QStringLiteral(ORVIK_DATA_DIR "/orvik.ini"), dir.filePath("orvik.ini"));
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.command);
-        cups->Run(c.command, {"orvik300"});
+        SCOPED_TRACE(c.what);
+        cups->Run(c.command, c.arguments);
         ASSERT_TRUE(cups->Error().isEmpty()) << cups->Error().toStdString();
+        // Cancels the job once the scheduler lists it, while the program still watches it.
+        std::atomic<bool> done = false;
+        std::thread canceller([&] {
+            if (!c.cancelWhenListed) return;
+            for (int i = 0; i < 200 && !done; ++i) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                if (!ListedJobs("orvik300").empty()) {
+                    std::system("cancel -a orvik300");
+                    return;
+                }
+            }
+        });
         std::vector<SeenBox> seen;
         {
             qt::QtDialogs dialogs("orvik");
@@ -318,16 +374,15 @@ TEST_F(CupsQueues, WhatBecameOfTheJobDecidesTheRecordQuestion) {
             ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
             seen = CtrlPEnter(form);
         }
+        done = true;
+        canceller.join();
         cups->Run(QStringLiteral("cancel"), {"-a", "orvik300"});
-        cups->Run(c.undo, {"orvik300"});
+        cups->Run(c.undo, c.undoArguments);
         ASSERT_FALSE(seen.empty());
         EXPECT_EQ(seen[0].icon, c.firstIcon);
         EXPECT_TRUE(seen[0].text.startsWith(QString::fromUtf8(c.firstText))) << seen[0].text.toStdString();
-        const bool asked = std::any_of(seen.begin(), seen.end(), [](const SeenBox& box) {
-            return box.text == QStringLiteral("今回印刷したデータを保存しますか？");
-        });
-        EXPECT_EQ(asked, c.asked);
-        EXPECT_EQ(seen.size(), c.asked ? 2u : 1u);
+        ASSERT_EQ(seen.size(), c.question ? 2u : 1u);
+        if (c.question) EXPECT_EQ(seen[1].text, QString::fromUtf8(c.question));
         // No record; the list's kept copy, written as the transfers were added.
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), (QStringList{"orvik-last.orl", "orvik.ini"}));
     }
@@ -345,23 +400,35 @@ QString CupsOption(QPrinter& printer, const QString& name) {
     return QString();
 }
 
-// Whatever the dialog left (two pages a sheet, a page range), the job prints one whole form page
-// on each sheet, at full size.
+// Whatever the dialog left (two pages a sheet, a page range, a page set of the odd or even pages,
+// in its options or in the printer's job options), the job prints every form page, one on each
+// sheet, at full size.
 TEST_F(CupsQueues, TheFormsSettingsWinOverWhatTheDialogLeft) {
+    struct Case {
+        const char* option;
+        const char* value;
+    };
+    const Case cases[] = {
+        {"number-up", "2"}, {"page-ranges", "1-1"}, {"page-ranges", "2"}, {"page-set", "even"}, {"page-set", "odd"}};
     test::BuildRequest(state, 7);
-    QtPrinter printer;
-    printer.SetPrinterName(QStringLiteral("orvik300"));
-    QStringList options = CupsOptions(printer.Device());
-    options << QStringLiteral("number-up") << QStringLiteral("2");
-    printer.Device().printEngine()->setProperty(QPrintEngine::PrintEnginePropertyKey(0xfe00), options);
-    printer.Device().setPrintRange(QPrinter::PageRange);
-    printer.Device().setFromTo(2, 2);
-    const test::PdfPages pages = PrintToQueue(printer, "orvik300");
-    EXPECT_EQ(CupsOption(printer.Device(), QStringLiteral("number-up")), QStringLiteral("1"));
-    EXPECT_EQ(printer.Device().printRange(), QPrinter::AllPages);
-    EXPECT_EQ(printer.Device().fromPage(), 0);
-    ASSERT_EQ(pages.size(), 2u);
-    test::ExpectTextsInPdf(pages, test::FormTexts(state, 600, 0, 0), 600, 0.2);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.option) + " " + c.value);
+        QtPrinter printer;
+        printer.SetPrinterName(QStringLiteral("orvik300"));
+        QStringList options = CupsOptions(printer.Device());
+        options << QString::fromLatin1(c.option) << QString::fromLatin1(c.value);
+        printer.Device().printEngine()->setProperty(QPrintEngine::PrintEnginePropertyKey(0xfe00), options);
+        printer.Device().setPrintRange(QPrinter::PageRange);
+        printer.Device().setFromTo(2, 2);
+        const test::PdfPages pages = PrintToQueue(printer, "orvik300");
+        EXPECT_EQ(CupsOption(printer.Device(), QStringLiteral("number-up")), QStringLiteral("1"));
+        EXPECT_EQ(CupsOption(printer.Device(), QStringLiteral("page-ranges")), QString());
+        EXPECT_EQ(CupsOption(printer.Device(), QStringLiteral("page-set")), QString());
+        EXPECT_EQ(printer.Device().printRange(), QPrinter::AllPages);
+        EXPECT_EQ(printer.Device().fromPage(), 0);
+        ASSERT_EQ(pages.size(), 2u);
+        test::ExpectTextsInPdf(pages, test::FormTexts(state, 600, 0, 0), 600, 0.2);
+    }
 }
 
 // Every text a widget tree shows: labels, buttons, group titles, tabs, combo entries, items.
@@ -394,22 +461,42 @@ void CollectTexts(QWidget* root, QStringList& texts) {
     }
 }
 
-// The print dialog offers only what the form allows: no page range, one page per sheet in the
+// The print dialog offers only what the form allows: no page range or page set (their fields are
+// there, disabled), one page per sheet in the
 // printer's properties, and every text it shows is Japanese (the printer's own option names from
 // its PPD, the printers' names and units aside).
 TEST_F(CupsQueues, ThePrintDialogOffersOnlyWhatTheFormAllowsInJapanese) {
     qt::InstallJapaneseTranslations(*qApp);
     qt::QtDialogs dialogs("orvik");
     QStringList texts;
-    bool pagesPerSheetLocked = false, sawProperties = false, rangeShown = true;
+    bool pagesPerSheetLocked = false, sawProperties = false, rangeShown = true, rangeLocked = false;
     test::EachNewModal watcher([&](QWidget* top) {
         if (auto* dialog = qobject_cast<QPrintDialog*>(top)) {
             CollectTexts(dialog, texts);
-            rangeShown = false;
-            for (QWidget* w : dialog->findChildren<QWidget*>())
-                if (w->isVisibleTo(dialog) && (w->objectName() == QStringLiteral("printRange") ||
-                                               w->objectName() == QStringLiteral("pageRangeLineEdit")))
-                    rangeShown = true;
+            // Before the options are opened, no range is shown at all.
+            if (!rangeLocked) {
+                rangeShown = false;
+                for (QWidget* w : dialog->findChildren<QWidget*>())
+                    if (w->isVisibleTo(dialog) && (w->objectName() == QStringLiteral("printRange") ||
+                                                   w->objectName() == QStringLiteral("pageRangeLineEdit")))
+                        rangeShown = true;
+            }
+            // The options shown: every field that would choose part of the request is there, and
+            // disabled, with the whole request and every page chosen.
+            for (QPushButton* button : dialog->findChildren<QPushButton*>())
+                if (button->text().startsWith(QStringLiteral("オプション"))) button->click();
+            QApplication::processEvents();
+            for (const char* name : {"printRange", "from", "to", "pagesRadioButton", "pagesLineEdit",
+                                     "printCurrentPage", "printSelection", "pageSetCombo"}) {
+                auto* field = dialog->findChild<QWidget*>(QLatin1String(name));
+                ASSERT_NE(field, nullptr) << name;
+                EXPECT_FALSE(field->isEnabled()) << name;
+            }
+            auto* all = dialog->findChild<QAbstractButton*>(QStringLiteral("printAll"));
+            ASSERT_NE(all, nullptr);
+            EXPECT_TRUE(all->isChecked());
+            EXPECT_EQ(dialog->findChild<QComboBox*>(QStringLiteral("pageSetCombo"))->currentIndex(), 0);
+            rangeLocked = true;
             auto* properties = dialog->findChild<QPushButton*>(QStringLiteral("properties"));
             ASSERT_NE(properties, nullptr);
             QTimer::singleShot(0, properties, &QPushButton::click);
@@ -436,6 +523,7 @@ TEST_F(CupsQueues, ThePrintDialogOffersOnlyWhatTheFormAllowsInJapanese) {
     EXPECT_TRUE(sawProperties);
     EXPECT_TRUE(pagesPerSheetLocked);
     EXPECT_FALSE(rangeShown);
+    EXPECT_TRUE(rangeLocked);
 
     // Words that are not the program's to translate: queue names, the printer's own option texts
     // (its PPD, and "General", the group CUPS gives a PPD's options without one), unit symbols

@@ -4,6 +4,7 @@
 // at their places moved by the adjustments.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,6 +15,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <csignal>
 #include <thread>
 #include <tuple>
 
@@ -165,6 +167,14 @@ TEST_P(AlignmentPdfTest, MarksStandAtTheirPlacesMovedByTheAdjustments) {
     for (const auto& w : words)
         if (std::abs(w.y0 - 288) < 0.5) note += (note.empty() ? "" : " ") + w.text;
     EXPECT_EQ(note, std::string("印字位置調整 横 ") + c.adjustX + " mm 縦 " + c.adjustY + " mm");
+    // Every text stays 5 mm inside every edge of the sheet, where printers print.
+    for (const auto& w : words) {
+        SCOPED_TRACE(w.text);
+        EXPECT_GE(w.x0, 5);
+        EXPECT_GE(w.y0, 5);
+        EXPECT_LE(w.x1, 205);
+        EXPECT_LE(w.y1, 292);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Adjustments, AlignmentPdfTest,
@@ -294,6 +304,106 @@ TEST(QtPrinterTest, AbandonedOrFailedJobLeavesNoFile) {
         printer.SetPdfOutput(pdf);
         EXPECT_THROW(PrintTransferForms(state, printer), ConvertError);
         EXPECT_FALSE(QFile::exists(pdf));
+    }
+}
+
+// A PDF file cut short (a full disk, a file size limit) is not a printed file, wherever it is cut:
+// in the pages, in the cross-reference table, in the trailer's last bytes. The run fails with a
+// message that names the file and says it was removed, and the file is gone.
+TEST(QtPrinterTest, ACutPdfFileIsRemovedAndTheRunFails) {
+    QTemporaryDir dir;
+    AppState state;
+    test::BuildRequest(state, 7);
+    const QString whole = dir.filePath("whole.pdf");
+    {
+        QtPrinter printer;
+        printer.SetPdfOutput(whole);
+        PrintTransferForms(state, printer);
+    }
+    const qint64 size = QFileInfo(whole).size();
+    ASSERT_GT(size, 4000);
+
+    // The soft size limit on this process's files, put back afterwards; writes past it fail.
+    struct SizeLimit {
+        rlimit before{};
+        void (*signalBefore)(int) = nullptr;
+        explicit SizeLimit(rlim_t bytes) {
+            getrlimit(RLIMIT_FSIZE, &before);
+            signalBefore = std::signal(SIGXFSZ, SIG_IGN);
+            rlimit limited = before;
+            limited.rlim_cur = bytes;
+            setrlimit(RLIMIT_FSIZE, &limited);
+        }
+        ~SizeLimit() {
+            setrlimit(RLIMIT_FSIZE, &before);
+            std::signal(SIGXFSZ, signalBefore);
+        }
+    };
+    for (const qint64 cut : {qint64{2048}, size / 2, size - 300, size - 4}) {
+        SCOPED_TRACE(cut);
+        const QString pdf = dir.filePath("cut.pdf");
+        std::string message;
+        {
+            const SizeLimit limit(static_cast<rlim_t>(cut));
+            QtPrinter printer;
+            printer.SetPdfOutput(pdf);
+            try {
+                PrintTransferForms(state, printer);
+            } catch (const PrinterError& error) {
+                message = error.what();
+            }
+        }
+        EXPECT_EQ(message.rfind("PDF ファイル " + pdf.toStdString() + " に印刷できませんでした。\n", 0), 0u) << message;
+        EXPECT_NE(message.find("ファイルは削除しました"), std::string::npos) << message;
+        EXPECT_FALSE(QFile::exists(pdf));
+    }
+}
+
+// The read-back of a PDF file, on files damaged by hand: a cut file given its end-of-file marker
+// again, or a file whose table gives an object a wrong place, still needs repair to
+// open; a whole file is right only with its own page count.
+TEST(QtPrinterTest, APdfFileCountsOnlyWhenItOpensWhole) {
+    QTemporaryDir dir;
+    AppState state;
+    test::BuildRequest(state, 7);
+    const QString whole = dir.filePath("whole.pdf");
+    {
+        QtPrinter printer;
+        printer.SetPdfOutput(whole);
+        PrintTransferForms(state, printer);
+    }
+    QFile file(whole);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    const qsizetype xref = bytes.lastIndexOf("\nxref\n");
+    ASSERT_GT(xref, 0);
+    // The table's entries are 20 bytes each, after the line of its first number and count.
+    const qsizetype catalogEntry = bytes.indexOf('\n', xref + 6) + 1 + 2 * 20;
+    struct Case {
+        const char* what;
+        QByteArray content;
+        int pages;
+        bool whole;
+    };
+    const Case cases[] = {
+        {"whole", bytes, 2, true},
+        {"other page count", bytes, 4, false},
+        {"empty", QByteArray(), 2, false},
+        {"cut in the pages, marker added", bytes.left(bytes.size() / 2) + "\n%%EOF\n", 2, false},
+        {"cross-reference table cut, marker added", bytes.left(xref + 40) + "\n%%EOF\n", 2, false},
+        {"trailer cut", bytes.left(bytes.size() - 4), 2, false},
+        // Every object still there, but the catalog found only by a rebuilt table.
+        {"an object's place wrong", QByteArray(bytes).replace(catalogEntry, 10, "0000000009"), 2, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = dir.filePath("damaged.pdf");
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(c.content);
+        out.close();
+        const std::string problem = qt::PdfFileProblem(path, c.pages);
+        EXPECT_EQ(problem.empty(), c.whole) << problem;
     }
 }
 

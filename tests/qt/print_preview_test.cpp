@@ -230,6 +230,7 @@ namespace {
 // The preview opens inside the screen's available area, zoomed to the sheet's width, and its
 // title says that the form's own printed lines are not printed.
 TEST_F(Preview, FitsTheScreenAtTheSheetsWidthAndSaysTheLinesAreNotPrinted) {
+    QStringList offered;
     QRect frame, area;
     QString title;
     QPrintPreviewWidget::ZoomMode zoom = QPrintPreviewWidget::CustomZoom;
@@ -240,6 +241,8 @@ TEST_F(Preview, FitsTheScreenAtTheSheetsWidthAndSaysTheLinesAreNotPrinted) {
         area = dialog->screen()->availableGeometry();
         title = dialog->windowTitle();
         zoom = dialog->findChild<QPrintPreviewWidget*>()->zoomMode();
+        for (QAction* action : dialog->findChildren<QAction*>())
+            if (action->isVisible()) offered << action->text();
         dialog->reject();
         return true;
     }});
@@ -249,6 +252,11 @@ TEST_F(Preview, FitsTheScreenAtTheSheetsWidthAndSaysTheLinesAreNotPrinted) {
                                       << area.height();
     EXPECT_EQ(zoom, QPrintPreviewWidget::FitToWidth);
     EXPECT_TRUE(title.contains(QStringLiteral("専用用紙の罫線は印刷されません"))) << title.toStdString();
+    // Upright only: no landscape, no page set-up; the rest of Qt's tools are there.
+    EXPECT_TRUE(offered.contains(QCoreApplication::translate("QPrintPreviewDialog", "Portrait")));
+    EXPECT_TRUE(offered.contains(QCoreApplication::translate("QPrintPreviewDialog", "Print")));
+    EXPECT_FALSE(offered.contains(QCoreApplication::translate("QPrintPreviewDialog", "Landscape")));
+    EXPECT_FALSE(offered.contains(QCoreApplication::translate("QPrintPreviewDialog", "Page setup")));
 }
 
 // Printed from the preview to another file, that file is the destination the next print starts

@@ -33,6 +33,10 @@ public:
     void SetCharExtra(int extraDevice) override;
     void TextOut(int x, int y, const std::string& cp932Text) override;
     void DrawLine(int x1, int y1, int x2, int y2) override;
+    std::string JobNotice() const override { return notice; }
+
+    // What JobNotice says after the document (a job that waits), or nothing.
+    std::string notice;
 
     // Capabilities answered (device units).
     int logPixelsX = 600;

@@ -187,10 +187,16 @@ void PrintAlignmentSheet(const AppState& state, Printer& printer) {
     try {
         DrawRulers(printer, sheet);
         DrawMarks(printer, marks);
+        // The legend stays 5 mm inside the sheet's right edge, where every printer still prints:
+        // its cells are narrowed to fit.
+        const std::string legend = Sjis(
+            "位置合わせシート  十字が各項目の文字を置く点、見本（0123・アイウ）がインクの位置、数字は本来の位置 "
+            "(横,縦 mm)");
+        const long double room = kSheetWidthMm - kSheetMarginMm - kNoteXMm;
+        const long double cellMm = std::min(1.75L, room / static_cast<long double>(legend.size()));
+        SetPrintFont(printer, 10, 0, static_cast<int>(cellMm / static_cast<long double>(sheet.MmPerDotX)));
+        Text(printer, sheet, kNoteXMm, kNoteYMm, legend);
         SetPrintFont(printer, 10, 0, DeviceWidth(1.75L, sheet.MmPerDotX));
-        Text(printer, sheet, kNoteXMm, kNoteYMm,
-             Sjis("位置合わせシート  十字が各項目の文字を置く点、見本（0123・アイウ）がインクの位置、数字は本来の位置 "
-                  "(横,縦 mm)"));
         Text(printer, sheet, kNoteXMm, kNoteYMm + 5, AdjustmentNote(state));
         printer.EndDoc();
     } catch (...) {

@@ -67,6 +67,7 @@ inline constexpr long double kSheetWidthMm = 210.0L;  // A4
 inline constexpr long double kSheetHeightMm = 297.0L;
 inline constexpr long double kNoteXMm = 20.0L;  // the title and the adjustments, bottom left
 inline constexpr long double kNoteYMm = 283.0L;
+inline constexpr long double kSheetMarginMm = 5.0L;  // texts stay this far inside every edge
 
 // Length of the ruler tick at m millimetres (a multiple of 0.5): 5 mm every 10 mm, 3.5 mm every
 // 5 mm, 2.5 mm every millimetre, 1.5 mm at the half millimetres.

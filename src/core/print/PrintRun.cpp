@@ -114,17 +114,20 @@ public:
     void DrawLine(int, int, int, int) override {}
 };
 
-// What the printer says of a job that waits, before the record question.
-void TellJobNotice(const Printer& printer, Dialogs& dialogs) {
-    const std::string notice = printer.JobNotice();
-    if (!notice.empty()) dialogs.Information(notice);
+// What the printer says of a job that waits, before the record question; whether there was such.
+bool TellJobNotice(const std::string& notice, Dialogs& dialogs) {
+    if (notice.empty()) return false;
+    dialogs.Information(notice);
+    return true;
 }
 
-void AskToSaveRecord(AppState& state, Dialogs& dialogs) {
+// The record question; after a job that waits, it does not say the data was printed.
+void AskToSaveRecord(AppState& state, Dialogs& dialogs, bool jobWaits) {
     // The list went to paper: it is no longer work that a quit would lose.
     state.ListUnsaved = false;
-    if (dialogs.Information("今回印刷したデータを保存しますか？", MsgButtons::YesNo, MsgAnswer::Yes) != MsgAnswer::Yes)
-        return;
+    const char* question = jobWaits ? "今回のデータはプリンタに送られ、印刷を待っています。このデータを保存しますか？"
+                                    : "今回印刷したデータを保存しますか？";
+    if (dialogs.Information(question, MsgButtons::YesNo, MsgAnswer::Yes) != MsgAnswer::Yes) return;
     const std::string kept = WritePrintedRecord(state.Transfers, state.RequestDate, state.WorkingFolder);
     if (!kept.empty())
         dialogs.Information("同じ依頼日の前の記録は " + kept + " として残し、今回の記録を " +
@@ -172,8 +175,8 @@ void RunPrintJob(AppState& state, Dialogs& dialogs,
     if (printer == nullptr) return;
 
     PrintTransferForms(state, *printer);
-    TellJobNotice(*printer, dialogs);
-    AskToSaveRecord(state, dialogs);
+    const bool waits = TellJobNotice(printer->JobNotice(), dialogs);
+    AskToSaveRecord(state, dialogs, waits);
 }
 
 void RunPrintPreview(AppState& state, Dialogs& dialogs,
@@ -197,8 +200,8 @@ void RunPrintPreview(AppState& state, Dialogs& dialogs,
         // Printed from the preview, the 実行日 is asked about as Print asks it.
         [&state, &dialogs] { return ConfirmExecutionDate(state, dialogs, false); });
     if (!printed) return;
-    if (!notice.empty()) dialogs.Information(notice);
-    AskToSaveRecord(state, dialogs);
+    const bool waits = TellJobNotice(notice, dialogs);
+    AskToSaveRecord(state, dialogs, waits);
 }
 
 void RunAlignmentSheet(const AppState& state, Dialogs& dialogs,
@@ -209,7 +212,7 @@ void RunAlignmentSheet(const AppState& state, Dialogs& dialogs,
     Printer* printer = dialogs.PrintDialog();
     if (printer == nullptr) return;
     PrintAlignmentSheet(state, *printer);
-    TellJobNotice(*printer, dialogs);
+    TellJobNotice(printer->JobNotice(), dialogs);
 }
 
 }  // namespace orvik

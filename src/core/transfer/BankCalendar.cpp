@@ -37,6 +37,8 @@ std::optional<year_month_day> pinnedToday;
 
 }  // namespace
 
+std::string ExecutionDateText(std::chrono::year_month_day date) { return DateText(date); }
+
 year_month_day LocalToday() {
     if (pinnedToday) return *pinnedToday;
     const std::time_t now = std::time(nullptr);

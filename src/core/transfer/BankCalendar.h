@@ -56,6 +56,9 @@ struct ExecutionDateCheck {
     std::string message;  // UTF-8, empty on a business day
 };
 
+// A date as the messages about the 実行日 write it: 2024/03/17（日）.
+std::string ExecutionDateText(std::chrono::year_month_day date);
+
 // Past: a date before today. NotBusinessDay: names why and the next business day, and asks
 // whether to use it anyway. Unknown: the date lies outside the years the holidays are known for.
 ExecutionDateCheck CheckExecutionDate(const BankCalendar& calendar, std::chrono::year_month_day date,

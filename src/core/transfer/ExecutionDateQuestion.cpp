@@ -39,8 +39,9 @@ bool ConfirmExecutionDate(const AppState& state, Dialogs& dialogs, bool refusePa
             return true;
         case ExecutionDateCheck::Kind::Past:
             if (!refusePast)
-                return dialogs.Warning("実行日は過ぎた日付です。このまま印刷しますか？", MsgButtons::YesNo,
-                                       MsgAnswer::No) == MsgAnswer::Yes;
+                return dialogs.Warning("実行日 " + ExecutionDateText(state.ExecutionDate) +
+                                           " は過ぎた日付です。このまま印刷しますか？",
+                                       MsgButtons::YesNo, MsgAnswer::No) == MsgAnswer::Yes;
             dialogs.Warning(check.message);
             return false;
         case ExecutionDateCheck::Kind::NotBusinessDay:

@@ -19,6 +19,7 @@
 #include <QPrintPreviewWidget>
 #include <QPrinterInfo>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <algorithm>
 #include <exception>
@@ -115,12 +116,12 @@ std::optional<std::string> RunFileDialog(const FileDialogRequest& request, QFile
     return PathBytes(files.front());
 }
 
-// Qt's print dialog as the form allows it. A request prints whole, one page on one sheet: no page
-// range, and in the printer's properties the pages per sheet stay at one (the printer forces
-// number-up=1 as well). Qt's dialog selects the printer of its QPrinter, or the default printer,
-// even when the QPrinter writes a PDF file: this one selects its "Print to File (PDF)" entry and
-// the file name when the last destination was a file. The entry and the file field exist once the
-// dialog is shown.
+// Qt's print dialog as the form allows it. A request prints whole, one page on one sheet: the
+// print range and page set are fixed at every page and cannot be chosen, and in the printer's
+// properties the pages per sheet stay at one (the printer sends neither a range nor a page set, and
+// forces number-up=1, whatever the dialog leaves). Qt's dialog selects the printer of its QPrinter, or the default
+// printer, even when the QPrinter writes a PDF file: this one selects its "Print to File (PDF)" entry and the file name
+// when the last destination was a file. The entry and the file field exist once the dialog is shown.
 class DestinationDialog : public QPrintDialog {
 public:
     DestinationDialog(QPrinter* printer, QWidget* parent, std::optional<QString> file, QString title)
@@ -141,7 +142,7 @@ public:
 
     void setVisible(bool visible) override {
         QPrintDialog::setVisible(visible);
-        if (visible) LockPagesPerSheet(this);
+        if (visible) LockWholeRequest(this);
         if (!visible || !file_) return;
         auto* printers = findChild<QComboBox*>(QStringLiteral("printers"));
         auto* fileName = findChild<QLineEdit*>(QStringLiteral("filename"));
@@ -158,7 +159,7 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Show && watched->isWidgetType() && Owns(static_cast<QWidget*>(watched)))
-            LockPagesPerSheet(static_cast<QWidget*>(watched));
+            LockWholeRequest(static_cast<QWidget*>(watched));
         return QPrintDialog::eventFilter(watched, event);
     }
 
@@ -173,6 +174,7 @@ protected:
     // waits until something reads it: a file that is not a plain file is refused before that
     // check, and the dialog stays open for another name.
     void RefuseSpecialFileThenCheck() {
+        LockWholeRequest(this);
         auto* fileName = findChild<QLineEdit*>(QStringLiteral("filename"));
         if (fileName && fileName->isEnabled() && !fileName->text().isEmpty()) {
             const QString path = fileName->text();
@@ -186,13 +188,19 @@ protected:
     }
 
 private:
-    // One page per sheet, and no choice of it.
-    static void LockPagesPerSheet(QWidget* within) {
-        for (const char* name : {"pagesPerSheetCombo", "pagesPerSheetLayoutCombo"}) {
+    // The whole request, one page per sheet, and no choice of either: the print range stays at all
+    // pages (no range, page list, current page or selection) and the page set at every page.
+    static void LockWholeRequest(QWidget* within) {
+        for (const char* name : {"pagesPerSheetCombo", "pagesPerSheetLayoutCombo", "pageSetCombo"}) {
             for (QComboBox* combo : within->findChildren<QComboBox*>(QLatin1String(name))) {
                 if (combo->count() > 0) combo->setCurrentIndex(0);
                 combo->setEnabled(false);
             }
+        }
+        for (QRadioButton* all : within->findChildren<QRadioButton*>(QStringLiteral("printAll"))) all->setChecked(true);
+        for (const char* name :
+             {"printRange", "from", "to", "pagesRadioButton", "pagesLineEdit", "printCurrentPage", "printSelection"}) {
+            for (QWidget* field : within->findChildren<QWidget*>(QLatin1String(name))) field->setEnabled(false);
         }
     }
 
@@ -373,6 +381,17 @@ bool QtDialogs::PrintPreview(const std::function<void(Printer&)>& drawPages, con
             preview->print();
             dialog.accept();
         });
+    }
+    // The form is upright on A4 and every run sets it so: the preview offers neither landscape nor
+    // a page set-up (whose orientation and paper the run would set back, leaving the button
+    // pressed over an upright page).
+    for (QAction* action : dialog.findChildren<QAction*>()) {
+        const QString text = action->text();
+        if (text == QCoreApplication::translate("QPrintPreviewDialog", "Landscape") ||
+            text == QCoreApplication::translate("QPrintPreviewDialog", "Page setup")) {
+            action->setEnabled(false);
+            action->setVisible(false);
+        }
     }
     FitPreviewOnScreen(dialog, OwnerWindow());
     const bool printed = dialog.exec() == QDialog::Accepted;

@@ -2,6 +2,9 @@
 
 #include <sys/stat.h>
 
+#include <poppler-document.h>
+#include <poppler-global.h>
+#include <poppler-page.h>
 #include <QFile>
 #include <QFontMetricsF>
 #include <QPageLayout>
@@ -44,11 +47,24 @@ void SetCupsOption(QStringList& options, const QString& name, const QString& val
     options << name << value;
 }
 
+void DropCupsOption(QStringList& options, const QString& name) {
+    for (qsizetype i = 0; i + 1 < options.size();) {
+        if (options[i] == name)
+            options.remove(i, 2);
+        else
+            i += 2;
+    }
+}
+
 // The form is laid out in device units for the sheet as it is: CUPS must not scale the page to
-// fit the printable area, nor put several pages on one sheet.
+// fit the printable area, nor put several pages on one sheet. And a request prints whole: no page
+// range or page set (odd or even pages) that the dialog's options or properties left reaches the
+// queue, or a page with the totals, or a transfer, would be missing from the paper.
 void KeepPageUnscaled(QPrinter& printer) {
     if (printer.outputFormat() != QPrinter::NativeFormat || printer.printEngine() == nullptr) return;
     QStringList options = printer.printEngine()->property(kCupsOptionsKey).toStringList();
+    DropCupsOption(options, QStringLiteral("page-ranges"));
+    DropCupsOption(options, QStringLiteral("page-set"));
     SetCupsOption(options, QStringLiteral("print-scaling"), QStringLiteral("none"));
     SetCupsOption(options, QStringLiteral("fit-to-page"), QStringLiteral("false"));
     SetCupsOption(options, QStringLiteral("number-up"), QStringLiteral("1"));
@@ -71,6 +87,36 @@ void RefuseSpecialPdfFile(const QPrinter& printer) {
 }
 
 }  // namespace
+
+std::string PdfFileProblem(const QString& path, int pages) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() == 0) return "書かれていない";
+    // The end-of-file marker is within the last bytes of a whole file.
+    const qint64 tail = std::min<qint64>(file.size(), 1024);
+    file.seek(file.size() - tail);
+    if (!file.read(tail).contains("%%EOF")) return "最後まで書かれていない";
+    file.close();
+
+    struct Repairs {
+        int count = 0;
+    } repairs;
+    poppler::set_debug_error_function(
+        [](const std::string&, void* closure) { ++static_cast<Repairs*>(closure)->count; }, &repairs);
+    const std::unique_ptr<poppler::document> document(
+        poppler::document::load_from_file(QFile::encodeName(path).toStdString()));
+    int found = -1;
+    bool pagesRead = document != nullptr;
+    if (document) {
+        found = document->pages();
+        for (int i = 0; i < found && pagesRead; ++i)
+            pagesRead = std::unique_ptr<poppler::page>(document->create_page(i)) != nullptr;
+    }
+    poppler::set_debug_error_function([](const std::string&, void*) {}, nullptr);
+    if (!document || document->is_locked() || repairs.count > 0 || !pagesRead) return "PDF として読めない";
+    if (found != pages)
+        return "ページ数が正しくない (" + std::to_string(found) + " / " + std::to_string(pages) + " ページ)";
+    return {};
+}
 
 QtPrinter::QtPrinter() : printer_(QPrinter::HighResolution) {
     MapDesignFaces();
@@ -242,11 +288,7 @@ void QtPrinter::Paint() {
     }
     const CupsJobOutcome outcome = CheckCupsJob(queue, printer_.docName().toStdString(), newestJob);
     if (!outcome.created) throw PrinterError(QueueFailureMessage(queue, outcome.reason));
-    if (outcome.queueStopped) {
-        notice_ = "プリンタ「" + queue + "」は停止しています。ジョブ" +
-                  (outcome.id > 0 ? " " + std::to_string(outcome.id) + " " : std::string()) +
-                  "は待機しており、プリンタが再開されると印刷されます。";
-    }
+    notice_ = JobWaitNotice(queue, outcome);
 }
 
 void QtPrinter::PaintPage(QPainter& painter, const Page& page, bool glyphRuns, PaintedPage* record) {
@@ -269,27 +311,12 @@ void QtPrinter::PaintPage(QPainter& painter, const Page& page, bool glyphRuns, P
 }
 
 void QtPrinter::CheckPdfFile(const QString& path, int pages) {
-    QFile file(path);
     const std::string name = path.toStdString();
-    if (!file.open(QIODevice::ReadOnly) || file.size() == 0) {
-        file.close();
-        QFile::remove(path);
-        throw PrinterError("PDF ファイル " + name + " が書かれていません");
-    }
-    // Qt's PDF writer gives every page object "/Type /Page" (the page tree is "/Type /Pages").
-    const QByteArray bytes = file.readAll();
-    int found = 0;
-    static const QByteArray kPage("/Type /Page");
-    for (qsizetype at = bytes.indexOf(kPage); at >= 0; at = bytes.indexOf(kPage, at + kPage.size())) {
-        const qsizetype next = at + kPage.size();
-        if (next >= bytes.size() || bytes[next] != 's') ++found;
-    }
-    if (found != pages) {
-        file.close();
-        QFile::remove(path);
-        throw PrinterError("PDF ファイル " + name + " のページ数が正しくありません (" + std::to_string(found) + " / " +
-                           std::to_string(pages) + ")");
-    }
+    const std::string problem = PdfFileProblem(path, pages);
+    if (problem.empty()) return;
+    QFile::remove(path);
+    throw PrinterError("PDF ファイル " + name + " に印刷できませんでした。\n" + problem +
+                       "ため、ファイルは削除しました");
 }
 
 QtPrinter::Face::Face(const std::string& faceName, int emPixels, const QPaintDevice* device)

@@ -12,8 +12,8 @@
 //
 // A job is done only when its destination has it: a CUPS queue is asked through libcups whether
 // the job was created (Qt's engine reports success either way), and a PDF file is read back (it is
-// there, not empty, with every page of every copy). A failure throws PrinterError from EndDoc; a
-// job that waits in a stopped queue is told through JobNotice.
+// opened as a whole document with every page of every copy; else it is removed). A failure throws PrinterError from
+// EndDoc; a job that waits (held, in a stopped queue, still pending) is told through JobNotice.
 //
 // One resolution for every destination: the form's character widths and extras are device units
 // made for 600 units per inch, and on Linux neither a CUPS queue (Qt sends it a page description
@@ -61,6 +61,12 @@ struct PaintedPage {
     std::vector<PaintedGlyph> glyphs;
     std::vector<QLineF> lines;
 };
+
+// What is wrong with a PDF file just written, as the reason of the error ("…ため"); empty when
+// it reads back as a whole document of `pages` pages. A file cut short (a full disk, a size limit)
+// may still hold its first pages and even its page tree, and a lenient reader rebuilds the rest:
+// it must end as a PDF file ends, and open with no repair at all.
+std::string PdfFileProblem(const QString& path, int pages);
 
 class QtPrinter : public Printer {
 public:

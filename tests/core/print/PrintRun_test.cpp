@@ -444,13 +444,45 @@ TEST_F(PreviewTest, PrintedFromThePreviewRunsThePrintRunAndAsksAboutTheRecord) {
     EXPECT_TRUE(std::filesystem::exists(dir / "240315.csv"));
 }
 
-// A 実行日 no bank works is asked about wherever the pages go out: before Print's dialog, and when
-// the preview's own print button is pressed; No prints nothing, Yes prints.
-TEST_F(PreviewTest, ASundayExecutionDateIsAskedAboutByPrintAndByThePreviewsPrintButton) {
-    state.ExecutionDate = std::chrono::year{2024} / std::chrono::March / 17;  // a Sunday
-    const std::string question =
-        "message:実行日 2024/03/17（日） は銀行の休業日（日曜日）です。次の銀行営業日は 2024/03/18（月） です。"
-        "このまま続けますか？";
+// A job that waits is told before the record question, from Print and from the preview's print
+// button alike, and the question then says the data was sent and waits, not that it was printed.
+TEST_F(PreviewTest, AJobThatWaitsIsToldAndTheQuestionSaysItWaits) {
+    const std::string waiting = "今回のデータはプリンタに送られ、印刷を待っています。このデータを保存しますか？";
+    for (const bool fromPreview : {false, true}) {
+        SCOPED_TRACE(fromPreview ? "preview" : "print");
+        dialogs.messages.clear();
+        dialogs.printFromPreview = fromPreview;
+        printer.notice = "ジョブ 7 は保留されています。";
+        dialogs.AnswerNext(MsgAnswer::Yes);
+        if (fromPreview)
+            Preview();
+        else
+            Run();
+        ASSERT_EQ(2u, dialogs.messages.size());
+        EXPECT_EQ(printer.notice, dialogs.messages[0].text);
+        EXPECT_EQ(MsgButtons::Ok, dialogs.messages[0].buttons);
+        EXPECT_EQ(waiting, dialogs.messages[1].text);
+        EXPECT_EQ(MsgButtons::YesNo, dialogs.messages[1].buttons);
+        EXPECT_TRUE(std::filesystem::exists(dir / "240315.csv"));
+        std::filesystem::remove(dir / "240315.csv");
+    }
+}
+
+// A 実行日 no bank works, or one already past, is asked about wherever the pages go out: before
+// Print's dialog, and when the preview's own print button is pressed, naming the date; No prints
+// nothing, Yes prints.
+TEST_F(PreviewTest, AQuestionableExecutionDateIsAskedAboutByPrintAndByThePreviewsPrintButton) {
+    struct DateCase {
+        std::chrono::year_month_day date;
+        const char* question;
+    };
+    const DateCase dates[] = {
+        {std::chrono::year{2024} / std::chrono::March / 17,  // a Sunday
+         "message:実行日 2024/03/17（日） は銀行の休業日（日曜日）です。次の銀行営業日は 2024/03/18（月） です。"
+         "このまま続けますか？"},
+        {std::chrono::year{2024} / std::chrono::March / 14,  // the day before today
+         "message:実行日 2024/03/14（木） は過ぎた日付です。このまま印刷しますか？"},
+    };
     const std::pair<const char*, std::function<void()>> runs[] = {
         {"print", [this] { Run(); }},
         {"preview",
@@ -459,19 +491,24 @@ TEST_F(PreviewTest, ASundayExecutionDateIsAskedAboutByPrintAndByThePreviewsPrint
              Preview();
          }},
     };
-    for (const auto& [name, run] : runs) {
-        SCOPED_TRACE(name);
-        for (const MsgAnswer answer : {MsgAnswer::No, MsgAnswer::Yes}) {
-            dialogs.events.clear();
-            printer = RecordingPrinter();
-            dialogs.AnswerNext(answer);
-            dialogs.AnswerNext(MsgAnswer::No);  // the record question after printing
-            run();
-            dialogs.answers.clear();
-            ASSERT_FALSE(dialogs.events.empty());
-            const std::size_t asked = std::count(dialogs.events.begin(), dialogs.events.end(), question);
-            EXPECT_EQ(asked, 1u);
-            EXPECT_EQ(printer.docEnded, answer == MsgAnswer::Yes);
+    for (const DateCase& d : dates) {
+        SCOPED_TRACE(d.question);
+        state.ExecutionDate = d.date;
+        const std::string question = d.question;
+        for (const auto& [name, run] : runs) {
+            SCOPED_TRACE(name);
+            for (const MsgAnswer answer : {MsgAnswer::No, MsgAnswer::Yes}) {
+                dialogs.events.clear();
+                printer = RecordingPrinter();
+                dialogs.AnswerNext(answer);
+                dialogs.AnswerNext(MsgAnswer::No);  // the record question after printing
+                run();
+                dialogs.answers.clear();
+                ASSERT_FALSE(dialogs.events.empty());
+                const std::size_t asked = std::count(dialogs.events.begin(), dialogs.events.end(), question);
+                EXPECT_EQ(asked, 1u);
+                EXPECT_EQ(printer.docEnded, answer == MsgAnswer::Yes);
+            }
         }
     }
     EXPECT_TRUE(std::filesystem::is_empty(dir));
