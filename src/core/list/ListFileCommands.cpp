@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "core/AppState.h"
+#include "core/model/CodeTables.h"
 #include "core/model/Limits.h"
 #include "core/model/Money.h"
 #include "core/model/Table.h"
@@ -34,6 +35,26 @@ std::string Joined(const std::vector<std::string>& parts, const char* separator)
     std::string text;
     for (const std::string& part : parts) text += (text.empty() ? "" : separator) + part;
     return text;
+}
+
+// Why the registration dialog would not have taken the payee's fields: a field that is not CP932
+// text or holds a control character, a kind or account type that is not one of its choices, no
+// company name. Empty when it would have.
+std::string RegistrationFault(const std::array<std::string, 7>& payee) {
+    if (payee[CompanyName].empty()) return "会社名がありません";
+    for (int column = 0; column < 7; ++column) {
+        const std::string& field = payee[static_cast<std::size_t>(column)];
+        std::vector<std::string> odd;
+        Cp932ToUtf8(field, &odd);
+        bool control = false;
+        for (const char byte : field) control = control || static_cast<unsigned char>(byte) < 0x20 || byte == 0x7F;
+        if (!odd.empty() || control) return std::string(kFieldNames[column]) + "に使えない文字があります";
+    }
+    if (!payee[InstitutionKind].empty() && !KindIndex(payee[InstitutionKind]))
+        return "行種類「" + ShortForMessage(Cp932ToUtf8(payee[InstitutionKind])) + "」は選べる行種類ではありません";
+    if (!payee[AccountType].empty() && !TypeIndex(payee[AccountType]))
+        return "口座種類「" + ShortForMessage(Cp932ToUtf8(payee[AccountType])) + "」は選べる口座種類ではありません";
+    return {};
 }
 
 // The kept copy in the working folder (messages name it by its bare name).
@@ -76,6 +97,12 @@ ListOpenReport PutTransfers(AppState& state, const TransferListData& data) {
                 notes.push_back("振込先マスターと" + Joined(differing, "・") +
                                 "が違います（振込先マスターの内容で振り込みます）");
             choice = ChooseDestinationClass(master, planned.masterRow, state.Sender);
+        } else if (const std::string fault = RegistrationFault(transfer.payee); !fault.empty()) {
+            notes.push_back("振込先マスターになく、振込先マスターに登録できる内容でないため、外しました（" + fault +
+                            "）");
+            report.notes.push_back("「" + ShortForMessage(Cp932ToUtf8(transfer.payee[CompanyName])) +
+                                   "」: " + Joined(notes, "。"));
+            continue;
         } else if (nextRow > kMaxPayees) {
             notes.push_back("振込先マスターになく、振込先マスターが一杯で登録できないため、外しました");
             report.notes.push_back("「" + ShortForMessage(Cp932ToUtf8(transfer.payee[CompanyName])) +
