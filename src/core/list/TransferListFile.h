@@ -40,6 +40,9 @@ inline constexpr const char* ListFileFilter = "振込一覧(*.orl)|*.orl";
 inline constexpr const char* ListFileExt = "orl";
 // The copy of the list kept in the working folder after every change.
 inline constexpr const char* KeptListFileName = "orvik-last.orl";
+// The list as it was at the last quit the clerk confirmed; the kept copy goes then, so that a kept
+// copy found at start is the list of a run that was cut off.
+inline constexpr const char* FinishedListFileName = "orvik-finished.orl";
 // The format line's first field and the version this program writes and reads.
 inline constexpr const char* ListFileFormat = "ORVIK-TRANSFER-LIST";
 inline constexpr int ListFileVersion = 2;

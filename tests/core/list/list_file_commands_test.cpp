@@ -329,6 +329,66 @@ TEST_F(ListFileCommandsTest, RestoreAtStartAfterAWriteCutBetweenTheTemporaryFile
     EXPECT_EQ(declined.MasterCount, 0);
 }
 
+// A run cut off leaves its kept copy, and the next start offers it; after a quit the clerk
+// confirmed the next start asks nothing, and the list of that finish opens from its menu item.
+TEST_F(ListFileCommandsTest, AConfirmedQuitLeavesNothingToRestoreButItsListOpens) {
+    WriteBytes(folder.File("master.orv"), Sjis(kMasterLineA) + Sjis(kMasterLineB));
+    SetFees(state.Sender, "630", "840");
+    masterCommands.OpenPath(folder.File("master.orv"));
+    test::AppendTransfer(state, Sjis("安田商事"), 29370, 630, 1, 30000, PayeeBears);
+    test::AppendTransfer(state, Sjis("坂井工業"), 50000, 840, 2, 50000, RequesterBears);
+    const std::string kept = ReadBytes(folder.File(KeptListFileName));
+
+    struct Next {
+        AppState state;
+        FakeDialogs dialogs;
+        RecordedView view;
+        RecipientFileCommands master{state, dialogs, view.View()};
+        ListFileCommands commands{state, dialogs, view.View(), master};
+        explicit Next(const std::string& folder) {
+            state.WorkingFolder = folder;
+            SetFees(state.Sender, "630", "840");
+        }
+    };
+    {
+        Next cutOff(folder.Path().string());  // the run was killed: the kept copy is there
+        cutOff.dialogs.AnswerNext(MsgAnswer::No);
+        cutOff.commands.OfferRestore();
+        ASSERT_EQ(cutOff.dialogs.messages.size(), 1u);
+        EXPECT_EQ(cutOff.dialogs.messages[0].text, "前回終了時の振込一覧（2件）を復元しますか？");
+    }
+
+    commands.Finish();
+    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"master.orv", FinishedListFileName}));
+    EXPECT_EQ(ReadBytes(folder.File(FinishedListFileName)), kept);
+
+    Next after(folder.Path().string());
+    after.commands.OfferRestore();
+    EXPECT_TRUE(after.dialogs.messages.empty());
+    after.commands.OpenFinished();
+    EXPECT_EQ(after.state.MasterCount, 2);  // the master the list names, opened with it
+    ASSERT_EQ(after.state.Transfers.Count(), 2);
+    EXPECT_EQ(after.state.Transfers.At(1).CompanyName(), Sjis("坂井工業"));
+    EXPECT_TRUE(after.state.ListUnsaved);
+    EXPECT_TRUE(after.dialogs.messages.empty());  // it came back as it was
+    // Its first change keeps a copy again, which a cut-off run would leave for the next start.
+    EXPECT_EQ(ReadBytes(folder.File(KeptListFileName)), kept);
+
+    // A finish whose list cannot be written keeps the kept copy, and the next start still asks.
+    std::filesystem::remove(folder.File(FinishedListFileName));
+    std::filesystem::create_symlink("elsewhere.orl", folder.File(FinishedListFileName));
+    after.commands.Finish();
+    EXPECT_TRUE(std::filesystem::exists(folder.File(KeptListFileName)));
+    EXPECT_FALSE(std::filesystem::exists(folder.File("elsewhere.orl")));
+}
+
+TEST_F(ListFileCommandsTest, WithNoFinishedListItsMenuItemSaysSo) {
+    commands.OpenFinished();
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.LastMessage().text, "前回終了時の振込一覧はありません。");
+    EXPECT_EQ(state.Transfers.Count(), 0);
+}
+
 TEST_F(ListFileCommandsTest, AnEmptyKeptListOrNoneAsksNothing) {
     commands.OfferRestore();
     KeepTransferList(state);
