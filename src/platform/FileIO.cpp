@@ -453,7 +453,10 @@ void WriteInPlace(const std::string& path, const std::string& target, std::strin
     // The new contents are on disk: the copy has done its work. Should its removal fail, the next
     // open offers a copy the user can decline.
     Step("discard", path, [&] { return ErrorOf(::unlink(copy.c_str())); });
-    if (stamp && ::fstat(file.Get(), &info) == 0) *stamp = StampFrom(info);
+    if (stamp && ::fstat(file.Get(), &info) == 0) {
+        *stamp = StampFrom(info);
+        stamp->contents = ContentsDigest(bytes);
+    }
     if (file.Close() != 0) throw InOutError(errno);
 }
 
@@ -483,6 +486,28 @@ std::optional<FileStamp> StampOf(const std::string& path) {
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0) return std::nullopt;
     return StampFrom(info);
+}
+
+std::uint64_t ContentsDigest(std::string_view bytes) {
+    // FNV-1a: a changed byte anywhere changes the digest.
+    std::uint64_t digest = 14695981039346656037ULL;
+    for (const char byte : bytes) {
+        digest ^= static_cast<unsigned char>(byte);
+        digest *= 1099511628211ULL;
+    }
+    return digest;
+}
+
+std::optional<FileStamp> ChangedSince(const std::string& path, const FileStamp& stamp) {
+    const auto now = StampOf(path);
+    if (!now) return std::nullopt;
+    if (!(*now == stamp)) return now;
+    if (stamp.contents == 0) return std::nullopt;
+    try {
+        if (ContentsDigest(ReadWholeFile(path)) == stamp.contents) return std::nullopt;
+    } catch (const InOutError&) {
+    }
+    return now;
 }
 
 std::string StampTimeText(const FileStamp& stamp) {
@@ -540,7 +565,10 @@ void Replace(const std::string& path, const std::string& target, std::string_vie
         Step("write", path, [&] { return WriteAllAt(file.Get(), bytes, 0); });
         Step("sync", path, [&] { return ErrorOf(::fsync(file.Get())); });
         struct stat written {};
-        if (stamp && ::fstat(file.Get(), &written) == 0) *stamp = StampFrom(written);
+        if (stamp && ::fstat(file.Get(), &written) == 0) {
+            *stamp = StampFrom(written);
+            stamp->contents = ContentsDigest(bytes);
+        }
         if (file.Close() != 0) throw InOutError(errno);
         Step("rename", path, [&] { return ErrorOf(::rename(temp.c_str(), target.c_str())); });
     } catch (...) {
@@ -575,6 +603,7 @@ std::string ReadFrom(const std::string& path, FileStamp* stamp, int openFlags, b
     if (stamp) *stamp = StampFrom(info);
     if (info.st_size > 0) bytes.reserve(static_cast<std::size_t>(info.st_size));
     if (int error = ReadAllFrom(file.Get(), bytes)) throw InOutError(error);
+    if (stamp) stamp->contents = ContentsDigest(bytes);
     return bytes;
 }
 

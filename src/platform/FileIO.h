@@ -17,12 +17,29 @@ struct FileStamp {
     std::int64_t size = 0;
     std::int64_t modifiedSeconds = 0;  // modification time, seconds since the epoch
     std::int64_t modifiedNanoseconds = 0;
-    bool operator==(const FileStamp&) const = default;
+    // A digest of the bytes read or written when the stamp was taken; 0 for a stamp of the name
+    // alone (StampOf), which says nothing about the bytes.
+    std::uint64_t contents = 0;
+    // The same file, size and modification time (the bytes are ChangedSince's business).
+    bool operator==(const FileStamp& other) const {
+        return device == other.device && inode == other.inode && size == other.size &&
+               modifiedSeconds == other.modifiedSeconds && modifiedNanoseconds == other.modifiedNanoseconds;
+    }
 };
 
 // The stamp of the file a path names now (symbolic links followed), or nullopt when there is no
 // such file.
 std::optional<FileStamp> StampOf(const std::string& path);
+
+// The file's stamp now when it is no longer the file the stamp was taken of: another file under
+// the name, another size or modification time, or the same of all of those but other bytes (a
+// change written in place within one tick of the file system's clock, or whose writer set the old
+// time back). nullopt when the file is as stamped, or gone. A file that can no longer be read to
+// compare counts as changed.
+std::optional<FileStamp> ChangedSince(const std::string& path, const FileStamp& stamp);
+
+// The digest a stamp keeps of bytes.
+std::uint64_t ContentsDigest(std::string_view bytes);
 
 // The modification time of a stamp as local time, "2026/12/14 20:15:23".
 std::string StampTimeText(const FileStamp& stamp);

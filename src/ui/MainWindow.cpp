@@ -199,6 +199,8 @@ void MainWindow::BuildMenus() {
     addItem(fileMenu, "Save1", "保存(&S)", QKeySequence(Qt::CTRL | Qt::Key_S), &MainWindow::Save1Click);
     addItem(fileMenu, "OpenList1", "振込一覧を開く...", QKeySequence(), &MainWindow::OpenList1Click);
     addItem(fileMenu, "SaveList1", "振込一覧を保存...", QKeySequence(), &MainWindow::SaveList1Click);
+    addItem(fileMenu, "OpenFinishedList1", "前回終了時の振込一覧を開く...", QKeySequence(),
+            &MainWindow::OpenFinishedList1Click);
     addItem(fileMenu, "Zengin1", "全銀データ作成(&Z)", QKeySequence(), &MainWindow::Zengin1Click);
     fileMenu->addSeparator();
     addItem(fileMenu, "Print1", "印刷(&P)", QKeySequence(Qt::CTRL | Qt::Key_P), &MainWindow::Print1Click);
@@ -266,6 +268,10 @@ void MainWindow::OpenList1Click() {
 
 void MainWindow::SaveList1Click() {
     RunCommand(dialogs_, [this] { listCommands_->Save(); });
+}
+
+void MainWindow::OpenFinishedList1Click() {
+    RunCommand(dialogs_, [this] { listCommands_->OpenFinished(); });
 }
 
 void MainWindow::Zengin1Click() { links_.openZenginExport(); }
@@ -343,6 +349,8 @@ void MainWindow::StringGrid1DblClick() {
 void MainWindow::closeEvent(QCloseEvent* event) {
     bool quit = false;
     RunCommand(dialogs_, [this, &quit] { quit = AskToQuit(state_, dialogs_); });
+    // A confirmed quit: the next start has nothing to offer back.
+    if (quit) RunCommand(dialogs_, [this] { listCommands_->Finish(); });
     if (quit)
         event->accept();
     else

@@ -50,22 +50,23 @@ public:
     void OfferRestore();
 
     // Handlers, each with the menu item or control that runs it.
-    void Open1Click();           // ファイル > 開く (Ctrl+O)
-    void Save1Click();           // ファイル > 保存 (Ctrl+S)
-    void OpenList1Click();       // ファイル > 振込一覧を開く...
-    void SaveList1Click();       // ファイル > 振込一覧を保存...
-    void Zengin1Click();         // ファイル > 全銀データ作成: the Zengin export window
-    void Print1Click();          // ファイル > 印刷 (Ctrl+P)
-    void Preview1Click();        // ファイル > 印刷プレビュー
-    void Align1Click();          // ファイル > 位置合わせ印刷
-    void Exit1Click();           // ファイル > 終了 (Ctrl+X)
-    void N4Click();              // マスター > 振込元マスター (F2)
-    void N3Click();              // マスター > 振込先マスター (F3)
-    void Help2Click();           // ヘルプ > ヘルプ (Ctrl+H)
-    void N2Click();              // ヘルプ > バージョン (Ctrl+V)
-    void Button1Click();         // the 振込先追加 button (also Enter anywhere on the window)
-    void StringGrid1Click();     // a cell of the 振込先一覧 grid becomes current, or is clicked again
-    void StringGrid1DblClick();  // a double-click on the 振込先一覧 grid
+    void Open1Click();              // ファイル > 開く (Ctrl+O)
+    void Save1Click();              // ファイル > 保存 (Ctrl+S)
+    void OpenList1Click();          // ファイル > 振込一覧を開く...
+    void SaveList1Click();          // ファイル > 振込一覧を保存...
+    void OpenFinishedList1Click();  // ファイル > 前回終了時の振込一覧を開く...
+    void Zengin1Click();            // ファイル > 全銀データ作成: the Zengin export window
+    void Print1Click();             // ファイル > 印刷 (Ctrl+P)
+    void Preview1Click();           // ファイル > 印刷プレビュー
+    void Align1Click();             // ファイル > 位置合わせ印刷
+    void Exit1Click();              // ファイル > 終了 (Ctrl+X)
+    void N4Click();                 // マスター > 振込元マスター (F2)
+    void N3Click();                 // マスター > 振込先マスター (F3)
+    void Help2Click();              // ヘルプ > ヘルプ (Ctrl+H)
+    void N2Click();                 // ヘルプ > バージョン (Ctrl+V)
+    void Button1Click();            // the 振込先追加 button (also Enter anywhere on the window)
+    void StringGrid1Click();        // a cell of the 振込先一覧 grid becomes current, or is clicked again
+    void StringGrid1DblClick();     // a double-click on the 振込先一覧 grid
 
     // The maker's notice shown in the caption and the version box.
     static const char* const kMakerNotice;

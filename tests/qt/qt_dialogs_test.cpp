@@ -12,8 +12,10 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPrintDialog>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
@@ -151,6 +153,47 @@ TEST(QtDialogs, MessageBoxesShowTheProgramsButtonsAndAnswer) {
         EXPECT_EQ(seen.icon, c.icon);
         EXPECT_EQ(seen.buttons, c.buttons);
         EXPECT_EQ(seen.defaultButton, c.defaultButton);
+    }
+}
+
+// A text taller than the screen shows its first lines, with the whole text in a scrolling part of
+// the box; a short text is shown as it is. Either way the box with its buttons fits the screen.
+TEST(QtDialogs, ALongMessageFitsTheScreenAndKeepsItsWholeText) {
+    QtDialogs dialogs("ヌベラ");
+    std::string longText = "振込一覧を開きました。\r\r次の振込は一覧のファイルと違います。";
+    for (int i = 1; i <= 80; ++i)
+        longText += "\r「株式会社ながいながいなまえの取引先" + std::to_string(i) +
+                    "」: 手数料 \\630 → \\660、振込金額 \\29,370 → \\29,340";
+    const struct {
+        const char* what;
+        std::string text;
+        bool summarised;
+    } cases[] = {{"short", "振込一覧を開きました。", false}, {"long", longText, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SeenBox seen;
+        QString whole;
+        QRect shownAt;
+        QRect room;
+        ShowAndAct(dialogs, {c.text, "情報", MsgIcon::Information, MsgButtons::Ok, MsgAnswer::Ok}, seen,
+                   [&](QMessageBox& box) {
+                       if (auto* text = box.findChild<QPlainTextEdit*>(QStringLiteral("wholeText")))
+                           whole = text->toPlainText();
+                       shownAt = box.frameGeometry();
+                       room = box.screen()->availableGeometry();
+                       box.buttons().front()->click();
+                   });
+        EXPECT_TRUE(room.contains(shownAt)) << shownAt.height() << " in " << room.height();
+        if (c.summarised) {
+            EXPECT_EQ(whole, MessageText(c.text));
+            EXPECT_EQ(seen.text,
+                      QStringLiteral("振込一覧を開きました。\n次の振込は一覧のファイルと違います。\n"
+                                     "「株式会社ながいながいなまえの取引先1」: 手数料 \\630 → \\660、振込金額 "
+                                     "\\29,370 → \\29,340\n（全文は下の欄にあります）"));
+        } else {
+            EXPECT_TRUE(whole.isEmpty());
+            EXPECT_EQ(seen.text, MessageText(c.text));
+        }
     }
 }
 

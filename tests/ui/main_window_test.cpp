@@ -10,6 +10,9 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <filesystem>
+
+#include "core/list/TransferListFile.h"
 #include "qt/widgets/DatePicker.h"
 #include "qt/widgets/LabeledEdit.h"
 #include "qt/widgets/StatusBar.h"
@@ -132,6 +135,15 @@ TEST_F(MainWindowTest, QuitWithUnsavedWorkNamesItAndDefaultsToNo) {
         EXPECT_EQ(box.defaultAnswer, MsgAnswer::No);
     }
     EXPECT_TRUE(Main().isVisible());
+    // Declined, the kept copy stays for a run that is cut off later; a confirmed quit replaces it
+    // with the list of that finish, so the next start asks nothing.
+    const std::string kept = Folder().File(KeptListFileName);
+    const std::string keptBytes = test::ReadBytes(kept);
+    EXPECT_EQ(ParseTransferList(keptBytes).transfers.size(), 7u);
+    dialogs.AnswerNext(MsgAnswer::Yes);
+    EXPECT_TRUE(Main().close());
+    EXPECT_FALSE(std::filesystem::exists(kept));
+    EXPECT_EQ(test::ReadBytes(Folder().File(FinishedListFileName)), keptBytes);
 }
 
 TEST_F(MainWindowTest, MenuKeysThatOnlyOpenMenusDoNothing) {
@@ -253,9 +265,9 @@ TEST_F(MainWindowTest, PrintWithAnEmptyListWarns) {
 TEST_F(MainWindowTest, FileMenuHasPreviewAndAlignmentBesidePrint) {
     QStringList captions;
     for (QAction* action : Named<QMenu>(Main(), "F1")->actions()) captions << action->text();
-    EXPECT_EQ(captions,
-              (QStringList{"開く(&O)", "保存(&S)", "振込一覧を開く...", "振込一覧を保存...", "全銀データ作成(&Z)", "",
-                           "印刷(&P)", "印刷プレビュー(&V)", "位置合わせ印刷(&A)", "", "終了(&X)"}));
+    EXPECT_EQ(captions, (QStringList{"開く(&O)", "保存(&S)", "振込一覧を開く...", "振込一覧を保存...",
+                                     "前回終了時の振込一覧を開く...", "全銀データ作成(&Z)", "", "印刷(&P)",
+                                     "印刷プレビュー(&V)", "位置合わせ印刷(&A)", "", "終了(&X)"}));
     EXPECT_EQ(Named<QAction>(Main(), "Print1")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
     EXPECT_TRUE(Named<QAction>(Main(), "Preview1")->shortcut().isEmpty());
     EXPECT_TRUE(Named<QAction>(Main(), "Align1")->shortcut().isEmpty());

@@ -692,8 +692,8 @@ TEST_F(ZenginWindow, FileMenuItemOpensTheWindowBesideTheOtherItems) {
     for (QAction* action : Named<QMenu>(Main(), "F1")->actions())
         captions << action->text() + "|" + action->shortcut().toString();
     EXPECT_EQ(captions, (QStringList{"開く(&O)|Ctrl+O", "保存(&S)|Ctrl+S", "振込一覧を開く...|", "振込一覧を保存...|",
-                                     "全銀データ作成(&Z)|", "|", "印刷(&P)|Ctrl+P", "印刷プレビュー(&V)|",
-                                     "位置合わせ印刷(&A)|", "|", "終了(&X)|Ctrl+X"}));
+                                     "前回終了時の振込一覧を開く...|", "全銀データ作成(&Z)|", "|", "印刷(&P)|Ctrl+P",
+                                     "印刷プレビュー(&V)|", "位置合わせ印刷(&A)|", "|", "終了(&X)|Ctrl+X"}));
 
     LoadPayees(std::string(ORVIK_TEST_DATA_DIR) + "/zengin-payees.orv", {{1, 50000}});
     QString title;

@@ -1,9 +1,13 @@
 #include "core/list/ListFileCommands.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <filesystem>
 
 #include "core/AppState.h"
+#include "core/model/CodeTables.h"
 #include "core/model/Limits.h"
 #include "core/model/Money.h"
 #include "core/model/Table.h"
@@ -36,9 +40,33 @@ std::string Joined(const std::vector<std::string>& parts, const char* separator)
     return text;
 }
 
+// Why the registration dialog would not have taken the payee's fields: a field that is not CP932
+// text or holds a control character, a kind or account type that is not one of its choices, no
+// company name. Empty when it would have.
+std::string RegistrationFault(const std::array<std::string, 7>& payee) {
+    if (payee[CompanyName].empty()) return "会社名がありません";
+    for (int column = 0; column < 7; ++column) {
+        const std::string& field = payee[static_cast<std::size_t>(column)];
+        std::vector<std::string> odd;
+        Cp932ToUtf8(field, &odd);
+        bool control = false;
+        for (const char byte : field) control = control || static_cast<unsigned char>(byte) < 0x20 || byte == 0x7F;
+        if (!odd.empty() || control) return std::string(kFieldNames[column]) + "に使えない文字があります";
+    }
+    if (!payee[InstitutionKind].empty() && !KindIndex(payee[InstitutionKind]))
+        return "行種類「" + ShortForMessage(Cp932ToUtf8(payee[InstitutionKind])) + "」は選べる行種類ではありません";
+    if (!payee[AccountType].empty() && !TypeIndex(payee[AccountType]))
+        return "口座種類「" + ShortForMessage(Cp932ToUtf8(payee[AccountType])) + "」は選べる口座種類ではありません";
+    return {};
+}
+
 // The kept copy in the working folder (messages name it by its bare name).
 std::string KeptListPath(const AppState& state) {
     return (std::filesystem::path(state.WorkingFolder) / KeptListFileName).string();
+}
+
+std::string FinishedListPath(const AppState& state) {
+    return (std::filesystem::path(state.WorkingFolder) / FinishedListFileName).string();
 }
 
 }  // namespace
@@ -76,6 +104,12 @@ ListOpenReport PutTransfers(AppState& state, const TransferListData& data) {
                 notes.push_back("振込先マスターと" + Joined(differing, "・") +
                                 "が違います（振込先マスターの内容で振り込みます）");
             choice = ChooseDestinationClass(master, planned.masterRow, state.Sender);
+        } else if (const std::string fault = RegistrationFault(transfer.payee); !fault.empty()) {
+            notes.push_back("振込先マスターになく、振込先マスターに登録できる内容でないため、外しました（" + fault +
+                            "）");
+            report.notes.push_back("「" + ShortForMessage(Cp932ToUtf8(transfer.payee[CompanyName])) +
+                                   "」: " + Joined(notes, "。"));
+            continue;
         } else if (nextRow > kMaxPayees) {
             notes.push_back("振込先マスターになく、振込先マスターが一杯で登録できないため、外しました");
             report.notes.push_back("「" + ShortForMessage(Cp932ToUtf8(transfer.payee[CompanyName])) +
@@ -172,12 +206,7 @@ void ListFileCommands::Keep() {
 }
 
 void ListFileCommands::Open() {
-    if (state_.ListUnsaved && state_.Transfers.Count() > 0) {
-        const std::string question =
-            "振込一覧（" + std::to_string(state_.Transfers.Count()) +
-            "件）が保存されていません\r振込一覧を開くと、今の振込一覧は破棄されます。宜しいですか？";
-        if (dialogs_.Warning(question, MsgButtons::YesNo, MsgAnswer::No) != MsgAnswer::Yes) return;
-    }
+    if (!MayReplaceList()) return;
     view_.SetMainPanel(0, "振込一覧を開く");
     view_.SetMainPanel(1, "振込一覧を選択して下さい。");
     const auto chosen = dialogs_.OpenFileDialog({ListFileFilter, ListFileExt, name_});
@@ -212,40 +241,80 @@ void ListFileCommands::Save() {
     view_.SetMainPanel(1, std::filesystem::path(*chosen).filename().string());
 }
 
-void ListFileCommands::OfferRestore() {
-    // Only this user's own plain file is offered: a link or another user's file under the name
+std::optional<TransferListData> ListFileCommands::ReadOwnList(const std::string& path, const std::string& cannot,
+                                                              const char* missingText) {
+    // Only this user's own plain file is read: a link or another user's file under the name
     // (a shared folder) is named and left alone; a file past the list's limit is refused unread.
-    const std::string kept = KeptListPath(state_);
     std::string bytes;
     try {
-        RefuseUnlessWithin(kept, kTransferListLimit);
-        bytes = ReadProgramFile(kept, true);
-        CheckWithinLimit(kept, bytes, kTransferListLimit);
+        RefuseUnlessWithin(path, kTransferListLimit);
+        bytes = ReadProgramFile(path, true);
+        CheckWithinLimit(path, bytes, kTransferListLimit);
     } catch (const FileRefusedError& refused) {
-        dialogs_.Warning(std::string("前回終了時の振込一覧（") + KeptListFileName +
-                         "）が読めないため、復元しません。\r" + refused.what());
-        return;
+        dialogs_.Warning(cannot + refused.what());
+        return std::nullopt;
     } catch (const InOutError& problem) {
-        if (problem.ErrorCode() == ENOENT) return;
-        dialogs_.Warning(std::string("前回終了時の振込一覧（") + KeptListFileName +
-                         "）が読めないため、復元しません。\r" + FileProblemText(problem.ErrorCode()) +
+        if (problem.ErrorCode() == ENOENT) {
+            if (missingText) dialogs_.Information(missingText);
+            return std::nullopt;
+        }
+        dialogs_.Warning(cannot + FileProblemText(problem.ErrorCode()) +
                          (problem.ErrorCode() == EPERM ? "（他の利用者のファイルです）" : ""));
-        return;
+        return std::nullopt;
     }
-    TransferListData data;
     try {
-        data = ParseTransferList(bytes);
+        return ParseTransferList(bytes);
     } catch (const ListFileError& problem) {
-        dialogs_.Warning(std::string("前回終了時の振込一覧（") + KeptListFileName +
-                         "）が読めないため、復元しません。\r" + problem.what());
-        return;
+        dialogs_.Warning(cannot + problem.what());
+        return std::nullopt;
     }
-    if (data.transfers.empty()) return;
+}
+
+bool ListFileCommands::MayReplaceList() {
+    if (!state_.ListUnsaved || state_.Transfers.Count() == 0) return true;
     const std::string question =
-        "前回終了時の振込一覧（" + std::to_string(data.transfers.size()) + "件）を復元しますか？";
+        "振込一覧（" + std::to_string(state_.Transfers.Count()) +
+        "件）が保存されていません\r振込一覧を開くと、今の振込一覧は破棄されます。宜しいですか？";
+    return dialogs_.Warning(question, MsgButtons::YesNo, MsgAnswer::No) == MsgAnswer::Yes;
+}
+
+void ListFileCommands::OfferRestore() {
+    const std::string kept = KeptListPath(state_);
+    const std::optional<TransferListData> data = ReadOwnList(
+        kept, std::string("前回終了時の振込一覧（") + KeptListFileName + "）が読めないため、復元しません。\r", nullptr);
+    if (!data || data->transfers.empty()) return;
+    const std::string question =
+        "前回終了時の振込一覧（" + std::to_string(data->transfers.size()) + "件）を復元しますか？";
     if (dialogs_.Information(question, MsgButtons::YesNo, MsgAnswer::Yes) != MsgAnswer::Yes) return;
-    Apply(kept, data, "前回終了時の振込一覧を復元しました。");
+    Apply(kept, *data, "前回終了時の振込一覧を復元しました。");
     state_.ListUnsaved = true;
+}
+
+void ListFileCommands::Finish() {
+    try {
+        WriteProgramFile(FinishedListPath(state_), TransferListText(TransferListOf(state_)), true);
+    } catch (const InOutError&) {
+        return;  // the kept copy stays and is offered at the next start
+    }
+    // Only this user's own plain file goes: whatever else lies under the name is not ours to remove.
+    const std::string kept = KeptListPath(state_);
+    struct stat info {};
+    if (::lstat(kept.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid())
+        ::unlink(kept.c_str());
+}
+
+void ListFileCommands::OpenFinished() {
+    if (!MayReplaceList()) return;
+    const std::string path = FinishedListPath(state_);
+    const std::optional<TransferListData> data =
+        ReadOwnList(path, std::string("前回終了時の振込一覧（") + FinishedListFileName + "）が読めません。\r",
+                    "前回終了時の振込一覧はありません。");
+    if (!data) return;
+    Apply(path, *data, "前回終了時の振込一覧を開きました。");
+    // The clerk may have quit without saving it: it is not saved work until saved or printed.
+    state_.ListUnsaved = state_.Transfers.Count() > 0;
+    view_.SetMainPanel(0, "前回終了時の振込一覧を開く");
+    view_.SetMainPanel(1, FinishedListFileName);
 }
 
 }  // namespace orvik

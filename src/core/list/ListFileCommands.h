@@ -2,6 +2,7 @@
 // The transfer list file's commands, without a window: saving the list, opening a saved list
 // against today's master and fee table, keeping a copy in the working folder after every change
 // and offering it back at start.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,8 +43,15 @@ public:
     void Open();
     // "振込一覧を保存...".
     void Save();
-    // At start: when the kept copy holds transfers, asks whether to put them back.
+    // At start: when the kept copy holds transfers, asks whether to put them back. After a quit
+    // the clerk confirmed there is no kept copy, so nothing is asked.
     void OfferRestore();
+    // At a quit the clerk confirmed: the list goes to FinishedListFileName, then the kept copy is
+    // removed. When the list cannot be written there, the kept copy stays (the next start offers it).
+    void Finish();
+    // "前回終了時の振込一覧を開く...": the list of the last confirmed quit, as 振込一覧を開く opens a
+    // file (after the same question when transfers not printed or saved would be lost).
+    void OpenFinished();
     // After every change of the list. A failure is reported (thrown) once: the same failure again
     // (another user's file or a link under the name stays there) is not repeated after every
     // change, until a write succeeds or fails otherwise.
@@ -54,6 +62,13 @@ private:
     // loaded. True when the list came out other than the file holds it (one message says how).
     bool Apply(const std::string& path, const TransferListData& data, const char* openedText);
     void ShowMasterCount();
+    // Reads one of this program's own lists in the working folder. A file that is not there gives
+    // nullopt without a word (missingText, when given, is shown then); any other failure is shown
+    // after `cannot` (which names the file) and gives nullopt too.
+    std::optional<TransferListData> ReadOwnList(const std::string& path, const std::string& cannot,
+                                                const char* missingText);
+    // The question before the list is replaced; true to go on.
+    bool MayReplaceList();
 
     AppState& state_;
     Dialogs& dialogs_;

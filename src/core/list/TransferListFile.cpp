@@ -73,7 +73,100 @@ void RequireFields(int line, const std::vector<std::string>& fields, std::size_t
              "項目の数が " + std::to_string(fields.size()) + " 個です（" + std::to_string(count) + " 個のはずです）");
 }
 
+// The length of the UTF-8 character at text[pos], 0 when the bytes there are not one.
+std::size_t Utf8Length(std::string_view text, std::size_t pos) {
+    const auto lead = static_cast<unsigned char>(text[pos]);
+    std::size_t length = 0;
+    if (lead < 0x80) return 1;
+    if (lead >= 0xC2 && lead <= 0xDF)
+        length = 2;
+    else if (lead >= 0xE0 && lead <= 0xEF)
+        length = 3;
+    else if (lead >= 0xF0 && lead <= 0xF4)
+        length = 4;
+    else
+        return 0;
+    if (pos + length > text.size()) return 0;
+    for (std::size_t i = 1; i < length; ++i)
+        if ((static_cast<unsigned char>(text[pos + i]) & 0xC0) != 0x80) return 0;
+    return length;
+}
+
+void AppendEscaped(std::string& out, std::string_view bytes) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    for (const char byte : bytes) {
+        const auto value = static_cast<unsigned char>(byte);
+        out += '%';
+        out += kHex[value >> 4];
+        out += kHex[value & 0x0F];
+    }
+}
+
+int HexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+// The first bytes of the line that make no CP932 character, as "FD FE"; empty when the whole line
+// is CP932 text.
+std::string OddBytes(std::string_view line) {
+    std::vector<std::string> odd;
+    Cp932ToUtf8(line, &odd);
+    if (odd.empty()) return {};
+    std::string shown;
+    char hex[4];
+    for (const char byte : odd.front()) {
+        std::snprintf(hex, sizeof hex, "%02X", static_cast<unsigned char>(byte));
+        shown += (shown.empty() ? "" : " ") + std::string(hex);
+    }
+    return shown;
+}
+
 }  // namespace
+
+std::string MasterPathField(const std::string& path) {
+    std::string field;
+    for (std::size_t pos = 0; pos < path.size();) {
+        const auto byte = static_cast<unsigned char>(path[pos]);
+        const std::size_t length = Utf8Length(path, pos);
+        if (length == 0 || byte < 0x20 || byte == 0x7F || byte == '%') {
+            AppendEscaped(field, std::string_view(path).substr(pos, 1));
+            ++pos;
+            continue;
+        }
+        const std::string character = path.substr(pos, length);
+        pos += length;
+        if (length == 1) {
+            field += character;
+            continue;
+        }
+        const std::optional<std::string> cp932 = Utf8ToCp932(character);
+        if (cp932 && Cp932ToUtf8(*cp932) == character)
+            field += *cp932;
+        else
+            AppendEscaped(field, character);
+    }
+    return field;
+}
+
+std::optional<std::string> MasterPathFromField(const std::string& field) {
+    const std::string text = Cp932ToUtf8(field);
+    std::string path;
+    for (std::size_t pos = 0; pos < text.size(); ++pos) {
+        if (text[pos] != '%') {
+            path += text[pos];
+            continue;
+        }
+        const int high = pos + 2 < text.size() ? HexValue(text[pos + 1]) : -1;
+        const int low = high >= 0 ? HexValue(text[pos + 2]) : -1;
+        if (low < 0) return std::nullopt;
+        path += static_cast<char>(high * 16 + low);
+        pos += 2;
+    }
+    return path;
+}
 
 ListFileError::ListFileError(int line, const std::string& what)
     : std::runtime_error(std::to_string(line) + " 行目: " + what), line_(line) {}
@@ -82,9 +175,9 @@ std::string BearerText(int bearer) { return Sjis(bearer >= 0 && bearer < 3 ? kBe
 
 std::string TransferListText(const TransferListData& data) {
     std::string text;
-    text += JoinCommaText({ListFileFormat, std::to_string(ListFileVersion)});
+    text += JoinCommaText({ListFileFormat, std::to_string(ListFileVersion), std::to_string(data.transfers.size())});
     text += "\r\n";
-    text += JoinCommaText({DateText(data.requestDate), DateText(data.executionDate), data.masterFile});
+    text += JoinCommaText({DateText(data.requestDate), DateText(data.executionDate), MasterPathField(data.masterFile)});
     text += "\r\n";
     for (const ListedTransfer& transfer : data.transfers) {
         std::vector<std::string> fields(transfer.payee.begin(), transfer.payee.end());
@@ -113,9 +206,25 @@ TransferListData ParseTransferList(std::string_view bytes) {
     if (format.empty() || format[0] != ListFileFormat)
         Fail(1,
              std::string("振込一覧のファイルではありません（1 行目が \"") + ListFileFormat + ",版\" ではありません）");
-    if (format.size() != 2 || format[1] != std::to_string(ListFileVersion))
-        Fail(1, "この版（" + Shown(format.size() > 1 ? format[1] : std::string()) +
-                    "）の振込一覧は読めません（読めるのは版 " + std::to_string(ListFileVersion) + " です）");
+    const std::string version = format.size() > 1 ? format[1] : std::string();
+    const bool first = version == "1" && format.size() == 2;
+    if (!first && !(version == std::to_string(ListFileVersion) && format.size() == 3))
+        Fail(1, "この版（" + Shown(version) + "）の振込一覧は読めません（読めるのは版 1 と版 " +
+                    std::to_string(ListFileVersion) + " です）");
+    std::optional<Yen> count;
+    if (!first) {
+        count = ReadWhole(format[2], false);
+        if (!count || *count > kMaxTransfers)
+            Fail(1, "振込の件数「" + Shown(format[2]) + "」が 0 から " + std::to_string(kMaxTransfers) +
+                        " までの整数ではありません");
+    }
+
+    // Every line is CP932 text; version 1 wrote the master's name in the file system's bytes.
+    for (std::size_t index = 0; index < lines.size(); ++index) {
+        if (first && index == 1) continue;
+        const std::string odd = OddBytes(lines[index]);
+        if (!odd.empty()) Fail(static_cast<int>(index) + 1, "CP932 の文字にならないバイト（" + odd + "）があります");
+    }
 
     TransferListData data;
     if (lines.size() < 2) Fail(2, "依頼日・実行日・振込先マスターの行がありません");
@@ -123,7 +232,13 @@ TransferListData ParseTransferList(std::string_view bytes) {
     RequireFields(2, head, 3);
     data.requestDate = ReadDate(2, "依頼日", head[0]);
     data.executionDate = ReadDate(2, "実行日", head[1]);
-    data.masterFile = head[2];
+    if (first) {
+        data.masterFile = head[2];
+    } else {
+        const std::optional<std::string> path = MasterPathFromField(head[2]);
+        if (!path) Fail(2, "振込先マスターのファイル名の「%」の後が 2 桁の 16 進数ではありません");
+        data.masterFile = *path;
+    }
     if (data.masterFile.size() > kListPathBytes)
         Fail(2, "振込先マスターのファイル名が " + std::to_string(kListPathBytes) + " バイトを超えています");
 
@@ -158,7 +273,13 @@ TransferListData ParseTransferList(std::string_view bytes) {
             Fail(line, "振込金額「" + Shown(fields[10]) + "」が 0 から 9,999,999,999 までの整数ではありません");
         transfer.net = *net;
         data.transfers.push_back(std::move(transfer));
+        if (count && data.transfers.size() > static_cast<std::size_t>(*count))
+            Fail(line, "1 行目の振込の件数（" + std::to_string(*count) + " 件）より多くの振込があります");
     }
+    if (count && data.transfers.size() < static_cast<std::size_t>(*count))
+        Fail(static_cast<int>(data.transfers.size()) + 3,
+             "振込が " + std::to_string(data.transfers.size()) + " 件しかありません（1 行目では " +
+                 std::to_string(*count) + " 件です）。ファイルが途中で切れています");
     return data;
 }
 

@@ -117,9 +117,7 @@ void RecipientFileCommands::Save() {
 
 std::optional<FileStamp> RecipientFileCommands::ChangedSinceRead(const std::string& path) const {
     if (!state_.MasterFileStamp || SameFileKey(path) != state_.MasterFile) return std::nullopt;
-    const auto now = StampOf(path);
-    if (!now || *now == *state_.MasterFileStamp) return std::nullopt;
-    return now;
+    return ChangedSince(path, *state_.MasterFileStamp);
 }
 
 }  // namespace orvik

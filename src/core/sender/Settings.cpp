@@ -90,9 +90,7 @@ void Settings::DiscardEdits() {
 
 std::optional<FileStamp> Settings::ChangedOnDisk() const {
     if (!stamp_) return std::nullopt;
-    const auto now = StampOf(path_);
-    if (!now || *now == *stamp_) return std::nullopt;
-    return now;
+    return ChangedSince(path_, *stamp_);
 }
 
 bool Settings::MergeFromDisk() {

@@ -11,9 +11,12 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
@@ -250,11 +253,54 @@ QtDialogs::QtDialogs(std::string programTitle) : Dialogs(std::move(programTitle)
 
 QtDialogs::~QtDialogs() = default;
 
+namespace {
+
+// The first lines of a long text, each cut short, and where the rest is.
+QString SummaryOf(const QString& whole) {
+    constexpr int kLines = 3;
+    constexpr int kCharacters = 60;
+    QStringList shown;
+    const QStringList lines = whole.split(QLatin1Char('\n'));
+    for (const QString& line : lines) {
+        if (line.trimmed().isEmpty()) continue;
+        shown << (line.size() > kCharacters ? line.left(kCharacters) + QStringLiteral("…") : line);
+        if (shown.size() == kLines) break;
+    }
+    shown << QStringLiteral("（全文は下の欄にあります）");
+    return shown.join(QLatin1Char('\n'));
+}
+
+// A text taller than most of the screen goes into a scrolling box under a summary, so the whole
+// box with its buttons stays on the screen.
+void FitToScreen(QMessageBox& box, const QString& whole) {
+    const QScreen* screen = box.screen() ? box.screen() : QGuiApplication::primaryScreen();
+    if (!screen) return;
+    const QRect room = screen->availableGeometry();
+    // A box lays its text out about 500 pixels wide, wrapping long lines.
+    const QRect laidOut =
+        QFontMetrics(box.font())
+            .boundingRect(QRect(0, 0, std::min(500, room.width() / 2), 1 << 20), Qt::TextWordWrap, whole);
+    if (laidOut.height() <= room.height() / 2) return;
+    box.setText(SummaryOf(whole));
+    auto* text = new QPlainTextEdit(&box);
+    text->setObjectName(QStringLiteral("wholeText"));
+    text->setReadOnly(true);
+    text->setPlainText(whole);
+    text->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    text->setMinimumWidth(std::min(560, room.width() * 3 / 4));
+    text->setFixedHeight(room.height() / 3);
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addWidget(text, grid->rowCount(), 0, 1, grid->columnCount());
+}
+
+}  // namespace
+
 MsgAnswer QtDialogs::ShowMessage(const MessageRequest& request) {
     QMessageBox box(OwnerWindow());
     box.setWindowTitle(U(request.caption));
     box.setTextFormat(Qt::PlainText);
-    box.setText(MessageText(request.text));
+    const QString whole = MessageText(request.text);
+    box.setText(whole);
     box.setIcon(BoxIcon(request.icon));
 
     struct Choice {
@@ -287,6 +333,7 @@ MsgAnswer QtDialogs::ShowMessage(const MessageRequest& request) {
     for (const Choice& choice : choices) {
         if (choice.answer == request.defaultAnswer) box.setDefaultButton(static_cast<QPushButton*>(choice.button));
     }
+    FitToScreen(box, whole);
     box.exec();
     for (const Choice& choice : choices) {
         if (box.clickedButton() == choice.button) return choice.answer;

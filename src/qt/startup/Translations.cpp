@@ -4,6 +4,8 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
+#include <clocale>
+#include <cstdlib>
 #include <cstring>
 
 namespace orvik::qt {
@@ -71,6 +73,26 @@ bool InstallJapaneseTranslations(QCoreApplication& app) {
     // Installed last, asked first.
     QCoreApplication::installTranslator(new PrintDialogTranslator(&app));
     return loaded;
+}
+
+JapaneseFormats::JapaneseFormats() {
+    for (const char* name : {"LC_ALL", "LC_TIME", "LC_NUMERIC", "LC_MONETARY"}) {
+        const char* value = std::getenv(name);
+        saved_.push_back({name, value != nullptr, value != nullptr ? value : ""});
+        ::setenv(name, "ja_JP.UTF-8", 1);
+    }
+}
+
+void JapaneseFormats::Settle() {
+    QLocale::system();  // read now, while the environment says Japanese
+    for (const Saved& saved : saved_) {
+        if (saved.set)
+            ::setenv(saved.name, saved.value.c_str(), 1);
+        else
+            ::unsetenv(saved.name);
+    }
+    saved_.clear();
+    std::setlocale(LC_ALL, "");
 }
 
 }  // namespace orvik::qt

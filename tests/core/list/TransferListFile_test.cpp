@@ -31,11 +31,10 @@ TEST(TransferListFile, BytesAreCp932CommaTextWithCrLf) {
     TransferListData data;
     data.requestDate = year_month_day{year{2026}, month{11}, day{30}};
     data.executionDate = year_month_day{year{2026}, month{12}, day{1}};
-    data.masterFile = "/home/u/orvik/my payees.orv";
+    data.masterFile = "/home/u/orvik/取引先 100%.orv";
     data.transfers = {Transfer("山田 商事", 30000, PayeeBears, 420, 29580), Transfer("\"丸,角\"", 5, NoFee, 0, 5)};
     const std::string expected =
-        "ORVIK-TRANSFER-LIST,1\r\n"
-        "2026/11/30,2026/12/01,\"/home/u/orvik/my payees.orv\"\r\n" +
+        "ORVIK-TRANSFER-LIST,2,2\r\n" + Sjis("2026/11/30,2026/12/01,\"/home/u/orvik/取引先 100%25.orv\"\r\n") +
         Sjis("\"山田 商事\",ﾔﾏﾀﾞ,みなと,銀行,本店,普通,1234567,30000,受取人負担,420,29580\r\n") +
         Sjis("\"\"\"丸,角\"\"\",ﾔﾏﾀﾞ,みなと,銀行,本店,普通,1234567,5,負担無し,0,5\r\n");
     EXPECT_EQ(TransferListText(data), expected);
@@ -58,8 +57,50 @@ TEST(TransferListFile, RoundTripOfAFullListWithEveryBearerAndAwkwardNames) {
     EXPECT_EQ(ParseTransferList(TransferListText(data)), data);
 }
 
+// Any name the file system can hold comes back byte for byte, through a field that is CP932 text.
+TEST(TransferListFile, TheMastersNameIsCp932TextAndComesBackWhole) {
+    const struct {
+        const char* what;
+        std::string path;
+        std::string field;
+    } cases[] = {
+        {"kanji", "/home/u/取引先.orv", Sjis("/home/u/取引先.orv")},
+        {"percent and comma", "/a/100%,b.orv", "/a/100%25,b.orv"},
+        {"hangul (no CP932 form)", "/a/\xEA\xB0\x80.orv", "/a/%EA%B0%80.orv"},
+        {"yen sign (comes back as a backslash)", "/a/\xC2\xA5.orv", "/a/%C2%A5.orv"},
+        {"wave dash (comes back as a fullwidth tilde)", "/a/\xE3\x80\x9C.orv", "/a/%E3%80%9C.orv"},
+        {"bytes that are not UTF-8", "/a/\x8E\x9B\xFF.orv", "/a/%8E%9B%FF.orv"},
+        {"a line end in the name", "/a/x\r\ny.orv", "/a/x%0D%0Ay.orv"},
+        {"an emoji", "/a/\xF0\x9F\x98\x80.orv", "/a/%F0%9F%98%80.orv"},
+    };
+    for (const auto& c : cases) {
+        const std::string field = MasterPathField(c.path);
+        EXPECT_EQ(field, c.field) << c.what;
+        std::vector<std::string> odd;
+        Cp932ToUtf8(field, &odd);
+        EXPECT_TRUE(odd.empty()) << c.what;
+        TransferListData data;
+        data.masterFile = c.path;
+        data.transfers = {Transfer("山田", 1000, NoFee, 0, 1000)};
+        EXPECT_EQ(ParseTransferList(TransferListText(data)).masterFile, c.path) << c.what;
+    }
+    EXPECT_EQ(MasterPathFromField("/a/%4"), std::nullopt);
+    EXPECT_EQ(MasterPathFromField("/a/%G0"), std::nullopt);
+}
+
+// A file this program wrote before the count and the CP932 name: the name in its own bytes.
+TEST(TransferListFile, TheFirstVersionStillOpens) {
+    const std::string bytes = "ORVIK-TRANSFER-LIST,1\r\n2026/12/14,2026/12/15,/home/u/\xE5\x8F\x96 100%.orv\r\n" +
+                              Sjis("山田,ﾔﾏﾀﾞ,みなと,銀行,本店,普通,1,30000,受取人負担,420,29580\r\n");
+    const TransferListData data = ParseTransferList(bytes);
+    EXPECT_EQ(data.masterFile, "/home/u/\xE5\x8F\x96 100%.orv");
+    ASSERT_EQ(data.transfers.size(), 1u);
+    EXPECT_EQ(data.transfers[0].net, 29580);
+}
+
 TEST(TransferListFile, ABadFileIsRefusedNamingTheLine) {
     const std::string head = "ORVIK-TRANSFER-LIST,1\r\n2026/12/14,2026/12/15,a.orv\r\n";
+    const std::string head2 = "ORVIK-TRANSFER-LIST,2,2\r\n2026/12/14,2026/12/15,a.orv\r\n";
     const std::string good = Sjis("山田,ﾔﾏﾀﾞ,みなと,銀行,本店,普通,1,30000,受取人負担,420,29580\r\n");
     std::string full = head;
     for (int i = 0; i < 101; ++i)
@@ -73,8 +114,30 @@ TEST(TransferListFile, ABadFileIsRefusedNamingTheLine) {
          "1 行目: 振込一覧のファイルではありません（1 行目が \"ORVIK-TRANSFER-LIST,版\" ではありません）"},
         {"a recipient master", Sjis("山田,ﾔﾏﾀﾞ,みなと,銀行,本店,普通,1\r\n"),
          "1 行目: 振込一覧のファイルではありません（1 行目が \"ORVIK-TRANSFER-LIST,版\" ではありません）"},
-        {"later version", "ORVIK-TRANSFER-LIST,2\r\n",
-         "1 行目: この版（2）の振込一覧は読めません（読めるのは版 1 です）"},
+        {"later version", "ORVIK-TRANSFER-LIST,3,1\r\n",
+         "1 行目: この版（3）の振込一覧は読めません（読めるのは版 1 と版 2 です）"},
+        {"version 2 without its count", "ORVIK-TRANSFER-LIST,2\r\n",
+         "1 行目: この版（2）の振込一覧は読めません（読めるのは版 1 と版 2 です）"},
+        {"count not a number", "ORVIK-TRANSFER-LIST,2,x\r\n",
+         "1 行目: 振込の件数「x」が 0 から 100 までの整数ではありません"},
+        {"cut at a line end", head2 + good,
+         "4 行目: 振込が 1 件しかありません（1 行目では 2 件です）。ファイルが途中で切れています"},
+        {"more than the count",
+         head2 + good + Sjis("川口,ｶ,み,銀行,本,普通,1,3,負担無し,0,3\r\n") +
+             Sjis("森,ﾓ,み,銀行,本,普通,1,3,負担無し,0,3\r\n"),
+         "5 行目: 1 行目の振込の件数（2 件）より多くの振込があります"},
+        {"bytes before a name", head + "\xFD\xFE\xFF" + good, "3 行目: CP932 の文字にならないバイト（FD）があります"},
+        {"a lead byte before DEL",
+         head + Sjis("山田") + "\x81\x7F" + Sjis("商事,ﾔ,み,銀行,本,普通,1,3,負担無し,0,3\r\n"),
+         "3 行目: CP932 の文字にならないバイト（81）があります"},
+        {"a lone lead byte before a comma",
+         head + Sjis("山田") + "\x81," + Sjis("ﾔ,み,銀行,本,普通,1,3,負担無し,0,3\r\n"),
+         "3 行目: CP932 の文字にならないバイト（81）があります"},
+        {"a UTF-8 master name in version 2",
+         "ORVIK-TRANSFER-LIST,2,0\r\n2026/12/14,2026/12/15,\xE5\x8F\x96\xE5\xBC\x95.orv\r\n",
+         "2 行目: CP932 の文字にならないバイト（95）があります"},
+        {"a broken escape in the name", "ORVIK-TRANSFER-LIST,2,0\r\n2026/12/14,2026/12/15,a%2.orv\r\n",
+         "2 行目: 振込先マスターのファイル名の「%」の後が 2 桁の 16 進数ではありません"},
         {"no date line", "ORVIK-TRANSFER-LIST,1\r\n", "2 行目: 依頼日・実行日・振込先マスターの行がありません"},
         {"date line short", "ORVIK-TRANSFER-LIST,1\r\n2026/12/14,2026/12/15\r\n",
          "2 行目: 項目の数が 2 個です（3 個のはずです）"},

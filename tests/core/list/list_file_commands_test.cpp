@@ -55,7 +55,7 @@ protected:
     // Last month's list: A 30,000 yen with the payee bearing 630, B 50,000 with the requester
     // bearing 840, C 10,000 with no fee, all against the master of the three lines above.
     std::string LastMonthsList() {
-        return "ORVIK-TRANSFER-LIST,1\r\n2026/11/25,2026/11/30,master.orv\r\n" +
+        return "ORVIK-TRANSFER-LIST,2,3\r\n2026/11/25,2026/11/30,master.orv\r\n" +
                Sjis("安田商事,ﾔｽﾀﾞ,なにわ,銀行,本店,普通,1111111,30000,受取人負担,630,29370\r\n") +
                Sjis("坂井工業,ｻｶｲ,なにわ,銀行,本店,当座,2222222,50000,依頼人負担,840,50000\r\n") +
                Sjis("千田物産,ｾﾝﾀﾞ,なにわ,信金,西,普通,3333333,10000,負担無し,0,10000\r\n");
@@ -151,6 +151,68 @@ TEST_F(ListFileCommandsTest, AnUnchangedListOpensWithoutAWordAndSavesBackTheSame
     EXPECT_EQ(dialogs.saveRequests[0].filter, "振込一覧(*.orl)|*.orl");
     EXPECT_TRUE(dialogs.saveRequests[0].confirmOverwrite);
     EXPECT_EQ(ReadBytes(folder.File("again.orl")), LastMonthsList());
+}
+
+// Payees the master no longer holds each get a row of their own and each is paid once; a payee
+// whose fields the registration dialog would not take is left out and never reaches the master;
+// a transfer the new fee makes negative is left out with its reason.
+TEST_F(ListFileCommandsTest, MissingPayeesAreRegisteredOnceEachAndOddOnesAreLeftOut) {
+    test::AppendPayee(state, {"安田商事", "ﾔｽﾀﾞ", "なにわ", "銀行", "本店", "普通", "1111111"});
+    SetFees(state.Sender, "660", "880");
+    const std::string list = "ORVIK-TRANSFER-LIST,2,6\r\n2026/11/25,2026/11/30,\r\n" +
+                             Sjis("坂井工業,ｻｶｲ,なにわ,銀行,本店,当座,2222222,50000,依頼人負担,840,50000\r\n") +
+                             Sjis("安田商事,ﾔｽﾀﾞ,なにわ,銀行,本店,普通,1111111,600,受取人負担,0,600\r\n") +
+                             Sjis("千田物産,ｾﾝﾀﾞ,なにわ,信金,西,普通,3333333,10000,負担無し,0,10000\r\n") +
+                             Sjis("森商店,ﾓﾘ,なにわ,ゆうちょ,西,普通,4444444,10000,負担無し,0,10000\r\n") +
+                             Sjis("谷口,\"ﾀﾆ\tｸﾞﾁ\",なにわ,銀行,西,普通,5555555,10000,負担無し,0,10000\r\n") +
+                             Sjis("川上,ｶﾜ,なにわ,銀行,西,定期,6666666,10000,負担無し,0,10000\r\n");
+    WriteBytes(folder.File("last.orl"), list);
+    dialogs.ChooseFileNext(folder.File("last.orl"));
+
+    commands.Open();
+
+    ASSERT_EQ(state.MasterCount, 3);
+    EXPECT_EQ(state.RecipientMaster.Cell(CompanyName, 2), Sjis("坂井工業"));
+    EXPECT_EQ(state.RecipientMaster.Cell(CompanyName, 3), Sjis("千田物産"));
+    EXPECT_TRUE(state.RecipientMaster.RowEmpty(4));
+    ASSERT_EQ(state.Transfers.Count(), 2);
+    EXPECT_EQ(state.Transfers.At(0).CompanyName(), Sjis("坂井工業"));
+    EXPECT_EQ(state.Transfers.At(0).payee[AccountNumber], "2222222");
+    EXPECT_EQ(state.Transfers.At(1).CompanyName(), Sjis("千田物産"));
+    EXPECT_EQ(state.Transfers.At(1).payee[AccountNumber], "3333333");
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.LastMessage().text,
+              "振込一覧を開きました。\r\r次の振込は一覧のファイルと違います。\r"
+              "「坂井工業」: 振込先マスターにないため、一覧の内容で振込先マスターに登録し直しました、"
+              "手数料 \\840 → \\880\r"
+              "「安田商事」: 今の手数料では振込金額がマイナスになるため、外しました\r"
+              "「千田物産」: 振込先マスターにないため、一覧の内容で振込先マスターに登録し直しました\r"
+              "「森商店」: 振込先マスターになく、振込先マスターに登録できる内容でないため、外しました"
+              "（行種類「ゆうちょ」は選べる行種類ではありません）\r"
+              "「谷口」: 振込先マスターになく、振込先マスターに登録できる内容でないため、外しました"
+              "（フリガナに使えない文字があります）\r"
+              "「川上」: 振込先マスターになく、振込先マスターに登録できる内容でないため、外しました"
+              "（口座種類「定期」は選べる口座種類ではありません）");
+}
+
+// Bytes that make no CP932 character before a payee's name: the list is refused naming the line,
+// and neither the master nor the list changes.
+TEST_F(ListFileCommandsTest, AListWithBytesThatAreNotCp932ChangesNothing) {
+    test::AppendPayee(state, {"安田商事", "ﾔｽﾀﾞ", "なにわ", "銀行", "本店", "普通", "1111111"});
+    std::string list = LastMonthsList();
+    list.insert(list.find(Sjis("坂井工業")), "\xFD\xFE\xFF");
+    WriteBytes(folder.File("odd.orl"), list);
+    dialogs.ChooseFileNext(folder.File("odd.orl"));
+
+    commands.Open();
+
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.LastMessage().text, "「" + folder.File("odd.orl") +
+                                              "」は振込一覧として読めません。何も変えていません。\r"
+                                              "4 行目: CP932 の文字にならないバイト（FD）があります");
+    EXPECT_EQ(state.MasterCount, 1);
+    EXPECT_FALSE(state.MasterChanged);
+    EXPECT_EQ(state.Transfers.Count(), 0);
 }
 
 // A list whose every transfer differs from the master: the message names the first ten, each
@@ -265,6 +327,66 @@ TEST_F(ListFileCommandsTest, RestoreAtStartAfterAWriteCutBetweenTheTemporaryFile
     EXPECT_EQ(declinedDialogs.messages.size(), 1u);
     EXPECT_EQ(declined.Transfers.Count(), 0);
     EXPECT_EQ(declined.MasterCount, 0);
+}
+
+// A run cut off leaves its kept copy, and the next start offers it; after a quit the clerk
+// confirmed the next start asks nothing, and the list of that finish opens from its menu item.
+TEST_F(ListFileCommandsTest, AConfirmedQuitLeavesNothingToRestoreButItsListOpens) {
+    WriteBytes(folder.File("master.orv"), Sjis(kMasterLineA) + Sjis(kMasterLineB));
+    SetFees(state.Sender, "630", "840");
+    masterCommands.OpenPath(folder.File("master.orv"));
+    test::AppendTransfer(state, Sjis("安田商事"), 29370, 630, 1, 30000, PayeeBears);
+    test::AppendTransfer(state, Sjis("坂井工業"), 50000, 840, 2, 50000, RequesterBears);
+    const std::string kept = ReadBytes(folder.File(KeptListFileName));
+
+    struct Next {
+        AppState state;
+        FakeDialogs dialogs;
+        RecordedView view;
+        RecipientFileCommands master{state, dialogs, view.View()};
+        ListFileCommands commands{state, dialogs, view.View(), master};
+        explicit Next(const std::string& folder) {
+            state.WorkingFolder = folder;
+            SetFees(state.Sender, "630", "840");
+        }
+    };
+    {
+        Next cutOff(folder.Path().string());  // the run was killed: the kept copy is there
+        cutOff.dialogs.AnswerNext(MsgAnswer::No);
+        cutOff.commands.OfferRestore();
+        ASSERT_EQ(cutOff.dialogs.messages.size(), 1u);
+        EXPECT_EQ(cutOff.dialogs.messages[0].text, "前回終了時の振込一覧（2件）を復元しますか？");
+    }
+
+    commands.Finish();
+    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"master.orv", FinishedListFileName}));
+    EXPECT_EQ(ReadBytes(folder.File(FinishedListFileName)), kept);
+
+    Next after(folder.Path().string());
+    after.commands.OfferRestore();
+    EXPECT_TRUE(after.dialogs.messages.empty());
+    after.commands.OpenFinished();
+    EXPECT_EQ(after.state.MasterCount, 2);  // the master the list names, opened with it
+    ASSERT_EQ(after.state.Transfers.Count(), 2);
+    EXPECT_EQ(after.state.Transfers.At(1).CompanyName(), Sjis("坂井工業"));
+    EXPECT_TRUE(after.state.ListUnsaved);
+    EXPECT_TRUE(after.dialogs.messages.empty());  // it came back as it was
+    // Its first change keeps a copy again, which a cut-off run would leave for the next start.
+    EXPECT_EQ(ReadBytes(folder.File(KeptListFileName)), kept);
+
+    // A finish whose list cannot be written keeps the kept copy, and the next start still asks.
+    std::filesystem::remove(folder.File(FinishedListFileName));
+    std::filesystem::create_symlink("elsewhere.orl", folder.File(FinishedListFileName));
+    after.commands.Finish();
+    EXPECT_TRUE(std::filesystem::exists(folder.File(KeptListFileName)));
+    EXPECT_FALSE(std::filesystem::exists(folder.File("elsewhere.orl")));
+}
+
+TEST_F(ListFileCommandsTest, WithNoFinishedListItsMenuItemSaysSo) {
+    commands.OpenFinished();
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.LastMessage().text, "前回終了時の振込一覧はありません。");
+    EXPECT_EQ(state.Transfers.Count(), 0);
 }
 
 TEST_F(ListFileCommandsTest, AnEmptyKeptListOrNoneAsksNothing) {

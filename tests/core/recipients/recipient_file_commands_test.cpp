@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <fcntl.h>
 #include <cerrno>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <vector>
 
@@ -378,6 +380,55 @@ TEST_F(FileCommands, ASaveOverAnotherUsersChangeAsksFirst) {
         if (b.dialogs.saveRequests.size() > 1) {
             EXPECT_EQ(b.dialogs.saveRequests[1].proposedName, path);
         }
+    }
+}
+
+// Another program rewrites the file in place (the same inode), or so that nothing but its bytes
+// tells: the same size and, set back by the writer or within one tick of a coarse clock, the same
+// modification time. The save asks all the same; the default keeps the other program's bytes.
+TEST_F(FileCommands, AChangeWrittenInPlaceAsksBeforeTheSave) {
+    const struct {
+        const char* what;
+        std::string bytes;
+        bool timeSetBack;
+    } cases[] = {
+        {"in place, another size", Line("一") + Line("二") + Line("三"), false},
+        {"in place, the same size and time", Line("三") + Line("二"), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder own;
+        const std::string path = own.File("shared.orv");
+        WriteBytes(path, Line("一") + Line("二"));
+        AppState mine;
+        FakeDialogs myDialogs;
+        RecordedView myView;
+        RecipientFileCommands mySide{mine, myDialogs, myView.View()};
+        myDialogs.ChooseFileNext(path);
+        mySide.Open();
+        const auto read = StampOf(path);
+        ASSERT_TRUE(read);
+        {
+            std::ofstream other(path, std::ios::binary | std::ios::in | std::ios::out | std::ios::trunc);
+            other << c.bytes;
+        }
+        if (c.timeSetBack) {
+            const timespec times[2] = {{0, UTIME_OMIT}, {read->modifiedSeconds, read->modifiedNanoseconds}};
+            ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+            ASSERT_EQ(*StampOf(path), *read);
+        }
+        ASSERT_EQ(StampOf(path)->inode, read->inode);
+
+        mine.RecipientMaster.SetCell(Furigana, 1, Sjis("ｴｰ"));
+        myDialogs.ChooseFileNext(path);
+        myDialogs.ChooseFileNext(std::nullopt);
+        mySide.Save();
+
+        ASSERT_EQ(myDialogs.messages.size(), 1u);
+        EXPECT_TRUE(
+            myDialogs.messages[0].text.starts_with("ファイル " + path + " は、読み込んだ後に他で変更されています"))
+            << myDialogs.messages[0].text;
+        EXPECT_EQ(ReadBytes(path), c.bytes);
     }
 }
 
