@@ -43,6 +43,8 @@ public:
         std::function<void()> openZenginExport;
         // A status bar panel of the recipient master window (the commands' messages about payees).
         std::function<void(int panel, const QString& text)> setMasterPanel;
+        // The entry dialog on the list's transfer at index (from 0), to correct it in place.
+        std::function<void(int index)> correctTransfer;
     };
     void SetLinks(Links links) { links_ = std::move(links); }
 
@@ -66,6 +68,9 @@ public:
     void Button1Click();         // the 振込先追加 button (also Enter anywhere on the window)
     void StringGrid1Click();     // a cell of the 振込先一覧 grid becomes current, or is clicked again
     void StringGrid1DblClick();  // a double-click on the 振込先一覧 grid
+    void Correct1Click();        // 編集 > 修正, also the grid's context menu: the current transfer
+    void MoveUp1Click();         // 編集 > 上へ移動 (Ctrl+Up)
+    void MoveDown1Click();       // 編集 > 下へ移動 (Ctrl+Down)
 
     // The maker's notice shown in the caption and the version box.
     static const char* const kMakerNotice;
@@ -80,6 +85,7 @@ private:
     void BuildControls();
     void BuildMenus();
     void SetStatus(int panel, const QString& text);
+    void MoveCurrentEntry(int delta);
     // The window's panels and total box for the commands.
     MainView View();
 
