@@ -25,6 +25,7 @@
 #include "core/model/TransferList.h"
 #include "core/print/PrintRun.h"
 #include "core/recipients/RecipientFileCommands.h"
+#include "core/transfer/BankCalendar.h"
 #include "core/transfer/ExecutionDateQuestion.h"
 #include "platform/Dialogs.h"
 #include "platform/Encoding.h"
@@ -166,6 +167,7 @@ void MainWindow::BuildControls() {
     // Ctrl+X and Ctrl+V are menu commands on this window, also while a date picker has the focus.
     for (qt::DatePicker* picker : {requestDatePicker_, executionDatePicker_}) {
         picker->SetCalendarFont(qt::WindowFont(13));
+        picker->SetDayMarks([this](const QDate& date) { return DayMark(date); });
         picker->installEventFilter(this);
         for (QLineEdit* edit : picker->findChildren<QLineEdit*>()) edit->installEventFilter(this);
     }
@@ -260,6 +262,31 @@ void MainWindow::FormCreate() {
 
 void MainWindow::OfferRestore() {
     RunCommand(dialogs_, [this] { listCommands_->OfferRestore(); });
+}
+
+std::optional<qt::DatePicker::DayMark> MainWindow::DayMark(const QDate& date) {
+    // The holidays, read quietly when a calendar first shows a month: without them the calendar
+    // still marks the weekends, and the 実行日 question says what is wrong when it is asked.
+    if (!closedDaysRead_) {
+        closedDaysRead_ = true;
+        try {
+            closedDays_ = std::make_unique<BankCalendar>(BankCalendar::Load(state_.HolidaysFile));
+        } catch (const std::exception&) {
+            closedDays_.reset();
+        }
+    }
+    const std::chrono::year_month_day day = ToYmd(date);
+    std::optional<std::string> reason;
+    if (closedDays_ && closedDays_->Covers(day))
+        reason = closedDays_->ClosedReason(day);
+    else if (date.dayOfWeek() == Qt::Saturday)
+        reason = "土曜日";
+    else if (date.dayOfWeek() == Qt::Sunday)
+        reason = "日曜日";
+    if (!reason) return std::nullopt;
+    // Saturdays blue, every other closed day red, as on a Japanese wall calendar.
+    const bool plainSaturday = date.dayOfWeek() == Qt::Saturday && *reason == "土曜日";
+    return qt::DatePicker::DayMark{plainSaturday ? QColor(0, 0, 200) : QColor(210, 0, 0), qt::U(*reason)};
 }
 
 void MainWindow::SetStatus(int panel, const QString& text) { statusBar_->SetPanelText(panel, text); }

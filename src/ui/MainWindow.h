@@ -3,10 +3,12 @@
 #include <QMainWindow>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "core/app/MainView.h"
 #include "core/model/Table.h"
 #include "core/model/TransferList.h"
+#include "qt/widgets/DatePicker.h"
 
 class QCloseEvent;
 class QKeyEvent;
@@ -15,12 +17,12 @@ class QPushButton;
 namespace orvik {
 
 struct AppState;
+class BankCalendar;
 class Dialogs;
 class RecipientFileCommands;
 class ListFileCommands;
 
 namespace qt {
-class DatePicker;
 class LabeledEdit;
 class StatusBar;
 class StringGrid;
@@ -86,6 +88,8 @@ private:
     void BuildMenus();
     void SetStatus(int panel, const QString& text);
     void MoveCurrentEntry(int delta);
+    // How the date pickers' calendars mark a day banks are closed.
+    std::optional<qt::DatePicker::DayMark> DayMark(const QDate& date);
     // The window's panels and total box for the commands.
     MainView View();
 
@@ -101,6 +105,8 @@ private:
     AppState& state_;
     Dialogs& dialogs_;
     Links links_;
+    std::unique_ptr<BankCalendar> closedDays_;
+    bool closedDaysRead_ = false;
     std::unique_ptr<RecipientFileCommands> fileCommands_;  // keeps the dialogs' proposed names
     std::unique_ptr<ListFileCommands> listCommands_;
     // The grid's texts, made from the list's records whenever it changes; the total box and panel 2

@@ -1,10 +1,14 @@
 #include "qt/widgets/DatePicker.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QRegularExpression>
+#include <QSignalBlocker>
 #include <QStyleOptionComboBox>
 #include <QStylePainter>
+#include <QTextCharFormat>
 
 namespace orvik::qt {
 
@@ -19,9 +23,63 @@ void DatePicker::SetCalendarFont(const QFont& font) {
 QCalendarWidget* DatePicker::Calendar() {
     if (!calendarPopup()) {
         setCalendarPopup(true);
-        if (calendarFontSet_) calendarWidget()->setFont(calendarFont_);
+        QCalendarWidget* calendar = calendarWidget();
+        if (calendarFontSet_) calendar->setFont(calendarFont_);
+        connect(calendar, &QCalendarWidget::currentPageChanged, this, &DatePicker::MarkDays);
+        MarkDays(calendar->yearShown(), calendar->monthShown());
     }
     return calendarWidget();
+}
+
+void DatePicker::SetDayMarks(DayMarks marks) {
+    dayMarks_ = std::move(marks);
+    if (calendarPopup()) MarkDays(calendarWidget()->yearShown(), calendarWidget()->monthShown());
+}
+
+void DatePicker::MarkDays(int year, int month) {
+    if (!dayMarks_ || !calendarPopup()) return;
+    QCalendarWidget* calendar = calendarWidget();
+    // The weekday colours are the marks' business; the shown weeks reach into the months around.
+    calendar->setWeekdayTextFormat(Qt::Saturday, QTextCharFormat());
+    calendar->setWeekdayTextFormat(Qt::Sunday, QTextCharFormat());
+    calendar->setDateTextFormat(QDate(), QTextCharFormat());
+    const QDate first(year, month, 1);
+    for (QDate day = first.addDays(-7); day < first.addMonths(1).addDays(14); day = day.addDays(1)) {
+        const std::optional<DayMark> mark = dayMarks_(day);
+        if (!mark) continue;
+        QTextCharFormat format;
+        format.setForeground(mark->colour);
+        format.setToolTip(mark->tip);
+        calendar->setDateTextFormat(day, format);
+    }
+}
+
+std::optional<QDate> DatePicker::TypedDate(const QString& text) const {
+    static const QRegularExpression digits(QStringLiteral("^(\\d{4})(\\d{2})(\\d{2})$"));
+    static const QRegularExpression slashes(QStringLiteral("^(\\d{4})/(\\d{1,2})/(\\d{1,2})$"));
+    QRegularExpressionMatch match = digits.match(text);
+    if (!match.hasMatch()) match = slashes.match(text);
+    if (!match.hasMatch()) return std::nullopt;
+    const QDate date(match.captured(1).toInt(), match.captured(2).toInt(), match.captured(3).toInt());
+    if (!date.isValid() || date < minimumDate() || date > maximumDate()) return std::nullopt;
+    return date;
+}
+
+void DatePicker::ShowTyped(const QString& text) {
+    // The box's own reading of its text waits until typing ends.
+    const QSignalBlocker quiet(lineEdit());
+    lineEdit()->setText(text);
+}
+
+void DatePicker::FinishTyping() {
+    if (typed_.isEmpty()) return;
+    const std::optional<QDate> typed = TypedDate(typed_);
+    typed_.clear();
+    if (typed)
+        setDate(*typed);
+    else
+        QApplication::beep();
+    ShowTyped(textFromDateTime(dateTime()));
 }
 
 void DatePicker::PlaceEditField() {
@@ -67,17 +125,53 @@ void DatePicker::changeEvent(QEvent* event) {
 }
 
 void DatePicker::mousePressEvent(QMouseEvent* event) {
+    FinishTyping();
     Calendar();
     QDateEdit::mousePressEvent(event);
 }
 
 void DatePicker::keyPressEvent(QKeyEvent* event) {
+    const QString text = event->text();
+    const bool plain = !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    if (plain && !isReadOnly() && text.size() == 1 &&
+        ((text[0] >= u'0' && text[0] <= u'9') || (text[0] == u'/' && !typed_.isEmpty()))) {
+        // Typing starts a new date text; a whole date is taken at once.
+        typed_ += text;
+        ShowTyped(typed_);
+        if (typed_.size() >= 10 || (typed_.size() == 8 && !typed_.contains(u'/'))) FinishTyping();
+        event->accept();
+        return;
+    }
+    if (!typed_.isEmpty()) {
+        if (event->key() == Qt::Key_Backspace) {
+            typed_.chop(1);
+            ShowTyped(typed_.isEmpty() ? textFromDateTime(dateTime()) : typed_);
+            event->accept();
+            return;
+        }
+        if (event->key() == Qt::Key_Escape) {
+            typed_.clear();
+            ShowTyped(textFromDateTime(dateTime()));
+            event->accept();
+            return;
+        }
+        // Any other key (Enter, Tab, an arrow) ends the typing first.
+        FinishTyping();
+    }
     const bool dropDown = event->key() == Qt::Key_F4 || ((event->key() == Qt::Key_Down || event->key() == Qt::Key_Up) &&
                                                          (event->modifiers() & Qt::AltModifier));
     if (dropDown) Calendar();
     QDateEdit::keyPressEvent(event);
 }
 
-bool DatePicker::focusNextPrevChild(bool next) { return QWidget::focusNextPrevChild(next); }
+void DatePicker::focusOutEvent(QFocusEvent* event) {
+    FinishTyping();
+    QDateEdit::focusOutEvent(event);
+}
+
+bool DatePicker::focusNextPrevChild(bool next) {
+    FinishTyping();
+    return QWidget::focusNextPrevChild(next);
+}
 
 }  // namespace orvik::qt
