@@ -394,7 +394,7 @@ void MainWindow::Correct1Click() {
             dialogs_.Warning("修正する振込先を一覧で選んでください");
             return;
         }
-        SetStatus(0, qt::U(state_.Transfers.At(row - 1).CompanyName()));
+        SetStatus(0, qt::FromCp932(state_.Transfers.At(row - 1).CompanyName()));
         SetStatus(1, qt::U("修正ができます。"));
         links_.correctTransfer(row - 1);
         transferGrid_->SetCurrentCell(std::max(transferGrid_->Col(), 0), row);

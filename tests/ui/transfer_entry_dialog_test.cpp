@@ -237,8 +237,9 @@ TEST_F(TransferEntryTest, ACorrectionKeepsItsRowAndMovesFollowTheKeys) {
     }
     state.ListUnsaved = false;
     MainGrid()->SetCurrentCell(0, 2);
-    QString amountAtOpening, company, bearer;
+    QString amountAtOpening, company, bearer, mainPanel;
     WhenModal(&EntryDialog(), [&] {
+        mainPanel = Named<qt::StatusBar>(Main(), "StatusBar1")->PanelText(0);
         amountAtOpening = Shown(2);
         company = Shown(1);
         bearer = BearerBox()->currentText();
@@ -250,6 +251,7 @@ TEST_F(TransferEntryTest, ACorrectionKeepsItsRowAndMovesFollowTheKeys) {
     Main().findChild<QAction*>("Correct1")->trigger();
     EXPECT_EQ(QStringLiteral("\\1,000"), amountAtOpening);
     EXPECT_EQ(QStringLiteral("乙商事"), company);
+    EXPECT_EQ(QStringLiteral("乙商事"), mainPanel);
     EXPECT_EQ(QStringLiteral("負担無し"), bearer);
     ASSERT_EQ(3, state.Transfers.Count());
     EXPECT_EQ(Sjis("乙商事"), state.Transfers.At(1).CompanyName());
