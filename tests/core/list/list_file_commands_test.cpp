@@ -193,6 +193,29 @@ TEST_F(ListFileCommandsTest, CorrectingAndMovingKeepTheOrderAndTheKeptCopy) {
     EXPECT_EQ(state.Transfers.At(2), corrected);
 }
 
+// A reopened list decides each class as the entry dialog does: by the bank and branch codes where
+// both are in the shipped code data, by the names otherwise.
+TEST_F(ListFileCommandsTest, AReopenedListDecidesTheClassByTheCodes) {
+    WriteBytes(folder.File("master.orv"), Sjis("安田商事,ﾔｽﾀﾞ,三菱UFJ銀行,銀行,本店営業部,普通,1111111\r\n"));
+    WriteBytes(folder.File("last.orl"),
+               "ORVIK-TRANSFER-LIST,1\r\n2026/11/25,2026/11/30,master.orv\r\n" +
+                   Sjis("安田商事,ﾔｽﾀﾞ,三菱UFJ銀行,銀行,本店営業部,普通,1111111,30000,受取人負担,660,29340\r\n"));
+    SetFees(state.Sender, "660", "880");
+    state.Sender.StoreSetting(OwnInstitutionName, Sjis("三菱ＵＦＪ"));
+    state.Sender.StoreSetting(SameBranchFeeBelow, "105");
+    state.Sender.StoreSetting(SameBranchFeeAtOrAbove, "210");
+    for (const bool withCodes : {false, true}) {
+        SCOPED_TRACE(withCodes ? "with codes" : "names only");
+        state.ZenginCodesFile = withCodes ? std::string(ORVIK_DATA_DIR) + "/zengin-code.txt" : "";
+        state.Transfers.Clear();
+        dialogs.ChooseFileNext(folder.File("last.orl"));
+        commands.Open();
+        ASSERT_EQ(state.Transfers.Count(), 1);
+        // The same head office by code (001 本店); by name 本店 and 本店営業部 are two branches.
+        EXPECT_EQ(state.Transfers.At(0).fee, withCodes ? 105 : 660);
+    }
+}
+
 TEST_F(ListFileCommandsTest, AnUnchangedListOpensWithoutAWordAndSavesBackTheSameBytes) {
     WriteBytes(folder.File("master.orv"), Sjis(kMasterLineA) + Sjis(kMasterLineB) + Sjis(kMasterLineC));
     WriteBytes(folder.File("last.orl"), LastMonthsList());
