@@ -96,8 +96,12 @@ TEST_F(MainWindowTest, TypedDigitsSetTheDateAndTheCalendarMarksClosedDays) {
         {"20270111", false, QDate(2027, 1, 11)},
         {"2027/01/11", false, QDate(2027, 1, 11)},
         {"2027/2/5", true, QDate(2027, 2, 5)},
+        {"0305", true, QDate(2026, 3, 5)},
+        {"3/5", true, QDate(2026, 3, 5)},
+        {"25", true, QDate(2026, 12, 25)},
         {"20271340", false, before},
         {"2027", true, before},
+        {"1/32", true, before},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);

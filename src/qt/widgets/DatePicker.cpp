@@ -55,14 +55,25 @@ void DatePicker::MarkDays(int year, int month) {
 }
 
 std::optional<QDate> DatePicker::TypedDate(const QString& text) const {
-    static const QRegularExpression digits(QStringLiteral("^(\\d{4})(\\d{2})(\\d{2})$"));
-    static const QRegularExpression slashes(QStringLiteral("^(\\d{4})/(\\d{1,2})/(\\d{1,2})$"));
-    QRegularExpressionMatch match = digits.match(text);
-    if (!match.hasMatch()) match = slashes.match(text);
-    if (!match.hasMatch()) return std::nullopt;
-    const QDate date(match.captured(1).toInt(), match.captured(2).toInt(), match.captured(3).toInt());
-    if (!date.isValid() || date < minimumDate() || date > maximumDate()) return std::nullopt;
-    return date;
+    // The whole date, or the month and day in the year shown, or the day in the month shown.
+    static const QRegularExpression whole(
+        QStringLiteral("^(\\d{4})(\\d{2})(\\d{2})$|^(\\d{4})/(\\d{1,2})/(\\d{1,2})$"));
+    static const QRegularExpression monthDay(QStringLiteral("^(\\d{2})(\\d{2})$|^(\\d{1,2})/(\\d{1,2})$"));
+    static const QRegularExpression dayOnly(QStringLiteral("^(\\d{1,2})$"));
+    // The first of the alternatives' groups that took part.
+    auto number = [](const QRegularExpressionMatch& match, int first, int second) {
+        return (match.capturedLength(first) > 0 ? match.captured(first) : match.captured(second)).toInt();
+    };
+    const QDate shown = date();
+    QDate typed;
+    if (const auto match = whole.match(text); match.hasMatch())
+        typed = QDate(number(match, 1, 4), number(match, 2, 5), number(match, 3, 6));
+    else if (const auto match = monthDay.match(text); match.hasMatch())
+        typed = QDate(shown.year(), number(match, 1, 3), number(match, 2, 4));
+    else if (const auto match = dayOnly.match(text); match.hasMatch())
+        typed = QDate(shown.year(), shown.month(), match.captured(1).toInt());
+    if (!typed.isValid() || typed < minimumDate() || typed > maximumDate()) return std::nullopt;
+    return typed;
 }
 
 void DatePicker::ShowTyped(const QString& text) {

@@ -13,8 +13,9 @@ namespace orvik::qt {
 // the same, drawn as the drop-down box it becomes.
 //
 // Digits typed after a click or Tab set the date as office software takes them: 20270111 or
-// 2027/01/11 at once, 2027/1/11 when the box is left or Enter is pressed; a text that is no date
-// puts the date shown before back.
+// 2027/01/11 at once; 2027/1/11, 0111 or 1/11 (that day of the year shown) and 11 (that day of
+// the month shown) when the box is left or Enter is pressed; a text that is no date beeps and puts
+// the date shown before back.
 class DatePicker : public QDateEdit {
     Q_OBJECT
 public:
@@ -27,7 +28,8 @@ public:
     using DayMarks = std::function<std::optional<DayMark>(const QDate&)>;
     // The marks of the calendar's days, whenever it shows a month.
     void SetDayMarks(DayMarks marks);
-    // A typed date text as a date: yyyyMMdd or yyyy/M/d (nullopt: not a date in the box's range).
+    // A typed date text as a date: yyyyMMdd, yyyy/M/d, MMdd, M/d or d, the missing parts from the
+    // date shown (nullopt: not a date in the box's range).
     std::optional<QDate> TypedDate(const QString& text) const;
     // The drop-down calendar's font, whenever the calendar is built.
     void SetCalendarFont(const QFont& font);
