@@ -24,6 +24,8 @@ struct AppState {
     std::int32_t SelectedRow = 0;
     FeeParameters Parameters;
     DestinationClass Class = DestinationClass::OtherInstitution;
+    // Why that class applies, for the entry dialog (UTF-8): "同じ銀行の別の支店".
+    std::string ClassReason;
     Yen EntryAmount = 0;
     Yen EntryFee = 0;
     // The amount as typed and the bearer of the last confirmed amount.

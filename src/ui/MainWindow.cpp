@@ -2,6 +2,8 @@
 // through the core's commands.
 #include "ui/MainWindow.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QCalendarWidget>
 #include <QCloseEvent>
@@ -23,6 +25,7 @@
 #include "core/model/TransferList.h"
 #include "core/print/PrintRun.h"
 #include "core/recipients/RecipientFileCommands.h"
+#include "core/transfer/BankCalendar.h"
 #include "core/transfer/ExecutionDateQuestion.h"
 #include "platform/Dialogs.h"
 #include "platform/Encoding.h"
@@ -164,6 +167,7 @@ void MainWindow::BuildControls() {
     // Ctrl+X and Ctrl+V are menu commands on this window, also while a date picker has the focus.
     for (qt::DatePicker* picker : {requestDatePicker_, executionDatePicker_}) {
         picker->SetCalendarFont(qt::WindowFont(13));
+        picker->SetDayMarks([this](const QDate& date) { return DayMark(date); });
         picker->installEventFilter(this);
         for (QLineEdit* edit : picker->findChildren<QLineEdit*>()) edit->installEventFilter(this);
     }
@@ -210,6 +214,24 @@ void MainWindow::BuildMenus() {
     addItem(fileMenu, "Exit1", "終了(&X)", QKeySequence(Qt::CTRL | Qt::Key_X), &MainWindow::Exit1Click);
     swallowKey(QKeySequence(Qt::CTRL | Qt::Key_F));
 
+    // Correcting and ordering transfers: the printed order is the list's order.
+    QMenu* editMenu = addMenu("Edit1", "編集(&E)");
+    addItem(editMenu, "Correct1", "修正(&E)", QKeySequence(), &MainWindow::Correct1Click);
+    addItem(editMenu, "MoveUp1", "上へ移動(&U)", QKeySequence(Qt::CTRL | Qt::Key_Up), &MainWindow::MoveUp1Click);
+    addItem(editMenu, "MoveDown1", "下へ移動(&D)", QKeySequence(Qt::CTRL | Qt::Key_Down), &MainWindow::MoveDown1Click);
+    // The grid takes Ctrl+arrows for itself: it hands them to the move items (see eventFilter).
+    transferGrid_->installEventFilter(this);
+    // The same items on the grid's context menu, for the row under the pointer.
+    transferGrid_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(transferGrid_, &QWidget::customContextMenuRequested, this, [this, editMenu](const QPoint& at) {
+        const QModelIndex index = transferGrid_->indexAt(at);
+        if (index.isValid() && index.row() >= 1) transferGrid_->SetCurrentCell(index.column(), index.row());
+        QMenu menu(this);
+        menu.setFont(editMenu->font());
+        menu.addActions(editMenu->actions());
+        menu.exec(transferGrid_->viewport()->mapToGlobal(at));
+    });
+
     QMenu* masterMenu = addMenu("ool1", "マスター(&M)");
     addItem(masterMenu, "N4", "振込元マスター(&F2)", QKeySequence(Qt::Key_F2), &MainWindow::N4Click);
     addItem(masterMenu, "N3", "振込先マスター(&F3)", QKeySequence(Qt::Key_F3), &MainWindow::N3Click);
@@ -220,7 +242,7 @@ void MainWindow::BuildMenus() {
     addItem(helpMenu, "N2", "バージョン(&V)", QKeySequence(Qt::CTRL | Qt::Key_V), &MainWindow::N2Click);
     swallowKey(QKeySequence(Qt::Key_F1));
 
-    for (QMenu* menu : {fileMenu, masterMenu, helpMenu}) menu->setFont(qt::WindowFont(12));
+    for (QMenu* menu : {fileMenu, editMenu, masterMenu, helpMenu}) menu->setFont(qt::WindowFont(12));
 }
 
 void MainWindow::FormCreate() {
@@ -242,6 +264,31 @@ void MainWindow::FormCreate() {
 
 void MainWindow::OfferRestore() {
     RunCommand(dialogs_, [this] { listCommands_->OfferRestore(); });
+}
+
+std::optional<qt::DatePicker::DayMark> MainWindow::DayMark(const QDate& date) {
+    // The holidays, read quietly when a calendar first shows a month: without them the calendar
+    // still marks the weekends, and the 実行日 question says what is wrong when it is asked.
+    if (!closedDaysRead_) {
+        closedDaysRead_ = true;
+        try {
+            closedDays_ = std::make_unique<BankCalendar>(BankCalendar::Load(state_.HolidaysFile));
+        } catch (const std::exception&) {
+            closedDays_.reset();
+        }
+    }
+    const std::chrono::year_month_day day = ToYmd(date);
+    std::optional<std::string> reason;
+    if (closedDays_ && closedDays_->Covers(day))
+        reason = closedDays_->ClosedReason(day);
+    else if (date.dayOfWeek() == Qt::Saturday)
+        reason = "土曜日";
+    else if (date.dayOfWeek() == Qt::Sunday)
+        reason = "日曜日";
+    if (!reason) return std::nullopt;
+    // Saturdays blue, every other closed day red, as on a Japanese wall calendar.
+    const bool plainSaturday = date.dayOfWeek() == Qt::Saturday && *reason == "土曜日";
+    return qt::DatePicker::DayMark{plainSaturday ? QColor(0, 0, 200) : QColor(210, 0, 0), qt::U(*reason)};
 }
 
 void MainWindow::SetStatus(int panel, const QString& text) { statusBar_->SetPanelText(panel, text); }
@@ -346,6 +393,42 @@ void MainWindow::StringGrid1DblClick() {
     RunCommand(dialogs_, [this] { DeleteEntry(state_, dialogs_, transferGrid_->Row(), View()); });
 }
 
+void MainWindow::Correct1Click() {
+    RunCommand(dialogs_, [this] {
+        const int row = transferGrid_->Row();
+        if (row < 1 || row > state_.Transfers.Count()) {
+            dialogs_.Warning("修正する振込先を一覧で選んでください");
+            return;
+        }
+        SetStatus(0, qt::FromCp932(state_.Transfers.At(row - 1).CompanyName()));
+        SetStatus(1, qt::U("修正ができます。"));
+        links_.correctTransfer(row - 1);
+        transferGrid_->SetCurrentCell(std::max(transferGrid_->Col(), 0), row);
+    });
+}
+
+void MainWindow::MoveUp1Click() { MoveCurrentEntry(-1); }
+
+void MainWindow::MoveDown1Click() { MoveCurrentEntry(1); }
+
+void MainWindow::MoveCurrentEntry(int delta) {
+    RunCommand(dialogs_, [this, delta] {
+        const int row = transferGrid_->Row();
+        const int column = std::max(transferGrid_->Col(), 0);
+        // The entry stays current where it went, also when a listener of the list failed after the
+        // move (the error box says so).
+        struct Follow {
+            qt::StringGrid* grid;
+            int column;
+            int row;
+            ~Follow() { grid->SetCurrentCell(column, row); }
+        } follow{transferGrid_, column, row};
+        if (row >= 1 && row <= state_.Transfers.Count())
+            follow.row = std::clamp(row + delta, 1, state_.Transfers.Count());
+        follow.row = MoveEntry(state_, row, delta);
+    });
+}
+
 void MainWindow::closeEvent(QCloseEvent* event) {
     bool quit = false;
     RunCommand(dialogs_, [this, &quit] { quit = AskToQuit(state_, dialogs_); });
@@ -369,6 +452,17 @@ void MainWindow::keyPressEvent(QKeyEvent* event) {
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == transferGrid_ && event->type() == QEvent::KeyPress) {
+        const QKeyCombination combination = static_cast<QKeyEvent*>(event)->keyCombination();
+        if (combination == QKeyCombination(Qt::CTRL | Qt::Key_Up)) {
+            MoveUp1Click();
+            return true;
+        }
+        if (combination == QKeyCombination(Qt::CTRL | Qt::Key_Down)) {
+            MoveDown1Click();
+            return true;
+        }
+    }
     if (event->type() == QEvent::ShortcutOverride) {
         auto* key = static_cast<QKeyEvent*>(event);
         const QKeyCombination combination = key->keyCombination();

@@ -3,10 +3,12 @@
 #include <QMainWindow>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "core/app/MainView.h"
 #include "core/model/Table.h"
 #include "core/model/TransferList.h"
+#include "qt/widgets/DatePicker.h"
 
 class QCloseEvent;
 class QKeyEvent;
@@ -15,12 +17,12 @@ class QPushButton;
 namespace orvik {
 
 struct AppState;
+class BankCalendar;
 class Dialogs;
 class RecipientFileCommands;
 class ListFileCommands;
 
 namespace qt {
-class DatePicker;
 class LabeledEdit;
 class StatusBar;
 class StringGrid;
@@ -43,6 +45,8 @@ public:
         std::function<void()> openZenginExport;
         // A status bar panel of the recipient master window (the commands' messages about payees).
         std::function<void(int panel, const QString& text)> setMasterPanel;
+        // The entry dialog on the list's transfer at index (from 0), to correct it in place.
+        std::function<void(int index)> correctTransfer;
     };
     void SetLinks(Links links) { links_ = std::move(links); }
 
@@ -67,6 +71,9 @@ public:
     void Button1Click();            // the 振込先追加 button (also Enter anywhere on the window)
     void StringGrid1Click();        // a cell of the 振込先一覧 grid becomes current, or is clicked again
     void StringGrid1DblClick();     // a double-click on the 振込先一覧 grid
+    void Correct1Click();           // 編集 > 修正, also the grid's context menu: the current transfer
+    void MoveUp1Click();            // 編集 > 上へ移動 (Ctrl+Up)
+    void MoveDown1Click();          // 編集 > 下へ移動 (Ctrl+Down)
 
     // The maker's notice shown in the caption and the version box.
     static const char* const kMakerNotice;
@@ -81,6 +88,9 @@ private:
     void BuildControls();
     void BuildMenus();
     void SetStatus(int panel, const QString& text);
+    void MoveCurrentEntry(int delta);
+    // How the date pickers' calendars mark a day banks are closed.
+    std::optional<qt::DatePicker::DayMark> DayMark(const QDate& date);
     // The window's panels and total box for the commands.
     MainView View();
 
@@ -96,6 +106,8 @@ private:
     AppState& state_;
     Dialogs& dialogs_;
     Links links_;
+    std::unique_ptr<BankCalendar> closedDays_;
+    bool closedDaysRead_ = false;
     std::unique_ptr<RecipientFileCommands> fileCommands_;  // keeps the dialogs' proposed names
     std::unique_ptr<ListFileCommands> listCommands_;
     // The grid's texts, made from the list's records whenever it changes; the total box and panel 2

@@ -80,9 +80,10 @@ void RecipientMasterWindow::resizeEvent(QResizeEvent* event) {
 }
 
 void RecipientMasterWindow::setVisible(bool visible) {
-    // Centred on the desktop, at every opening (before the window is shown, so that it never
-    // appears elsewhere first).
-    if (visible && !isVisible()) qt::CentreOnDesktop(this);
+    // Beside the main window when the desktop has room for both, so that the list and its total
+    // stay in view; else centred on the desktop. At every opening, before the window is shown, so
+    // that it never appears elsewhere first.
+    if (visible && !isVisible() && !qt::PlaceBeside(this, parentWidget())) qt::CentreOnDesktop(this);
     QDialog::setVisible(visible);
 }
 

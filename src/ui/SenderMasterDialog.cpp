@@ -369,7 +369,20 @@ SenderTexts SenderMasterDialog::BoxTexts() const {
 
 bool SenderMasterDialog::FormCloseQuery() {
     bool closes = false;
-    if (!RunCommand(dialogs_, [&] { closes = RunSenderClose(state_.Sender, dialogs_, BoxTexts()); })) return false;
+    const SenderTexts texts = BoxTexts();
+    const bool ran = RunCommand(dialogs_, [&] { closes = RunSenderClose(state_.Sender, dialogs_, texts); });
+    if (!closes) {
+        // A refused value: the dialog stays with what was typed, the refused box ready to correct.
+        if (const auto refused = FirstRefusedBox(texts)) {
+            for (const BoxLine& entry : boxLines_) {
+                if (entry.line != *refused) continue;
+                entry.box->setFocus();
+                entry.box->selectAll();
+            }
+            return false;
+        }
+    }
+    if (!ran) return false;
     // Either the file's values, or (the file changed on disk) the edits over its new values.
     FillBoxes();
     return closes;

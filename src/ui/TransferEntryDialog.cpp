@@ -3,6 +3,7 @@
 #include "ui/TransferEntryDialog.h"
 
 #include <QKeyEvent>
+#include <QSignalBlocker>
 
 #include "core/AppState.h"
 #include "core/app/RunCommand.h"
@@ -113,22 +114,52 @@ TransferEntryDialog::TransferEntryDialog(AppState& state, Dialogs& dialogs, QWid
     statusBar_->setGeometry(0, 122, 310, 19);
     statusBar_->SetPanelText(0, QStringLiteral("[ENT}で計算します。"));
 
+    // Figures shown for an amount or bearer that is no longer in its box are never added: any change
+    // by the user clears them and 追加 waits for the next Enter.
+    connect(amountEdit_, &QLineEdit::textEdited, this, &TransferEntryDialog::ClearFigures);
+    connect(bearerBox_, &QComboBox::currentTextChanged, this, &TransferEntryDialog::ClearFigures);
+
     connect(addButton_, &QPushButton::clicked, this, &TransferEntryDialog::Button1Click);
     connect(closeButton, &QPushButton::clicked, this, &TransferEntryDialog::Button2Click);
 }
 
 void TransferEntryDialog::OpenTransferEntry() {
+    correcting_ = -1;
     statusBar_->SetPanelText(1, QStringLiteral("次の追加先 = ") + QString::number(state_.Transfers.Count() + 1));
     companyNameEdit_->SetCp932Text(state_.RecipientMaster.Cell(CompanyName, state_.SelectedRow));
     amountEdit_->clear();
-    netAmountEdit_->clear();
-    feeEdit_->clear();
-    addButton_->setEnabled(false);
-    shown_ = {};
+    ClearFigures();
     // A fee text of the class that is not a whole number ends the opening here.
     const DestinationClass destinationClass = PrepareTransferEntry(state_);
     statusBar_->SetPanelText(2, U(DestinationClassText(destinationClass)));
+    statusBar_->setToolTip(U(DestinationClassText(destinationClass)) + QStringLiteral("（") + U(state_.ClassReason) +
+                           QStringLiteral("）"));
     amountEdit_->setFocus();
+    exec();
+}
+
+void TransferEntryDialog::OpenTransferCorrection(int index) {
+    const Transfer& transfer = state_.Transfers.At(index);
+    // A fee text of the class that is not a whole number ends the opening here.
+    const DestinationClass destinationClass = PrepareTransferCorrection(state_, index);
+    correcting_ = index;
+    statusBar_->SetPanelText(1, QStringLiteral("修正する行 = ") + QString::number(index + 1));
+    companyNameEdit_->SetCp932Text(transfer.CompanyName());
+    amountEdit_->SetCp932Text(CurrencyText(transfer.typedAmount));
+    {
+        // The transfer's own bearer; a bearer typed that was none of the items shows empty.
+        const QSignalBlocker quiet(bearerBox_);
+        if (transfer.bearer >= 0 && transfer.bearer < bearerBox_->count())
+            bearerBox_->setCurrentIndex(transfer.bearer);
+        else
+            bearerBox_->setEditText(QString());
+    }
+    ClearFigures();
+    statusBar_->SetPanelText(2, U(DestinationClassText(destinationClass)));
+    statusBar_->setToolTip(U(DestinationClassText(destinationClass)) + QStringLiteral("（") + U(state_.ClassReason) +
+                           QStringLiteral("）"));
+    amountEdit_->setFocus();
+    amountEdit_->selectAll();
     exec();
 }
 
@@ -154,14 +185,33 @@ void TransferEntryDialog::LabeledEdit2KeyDown() {
         shown_ = {.typedAmount = *amount, .bearer = bearer, .fee = result.EntryFee, .net = result.EntryAmount};
         netAmountEdit_->SetCp932Text(CurrencyText(shown_.net));
         feeEdit_->SetCp932Text(CurrencyText(shown_.fee));
+        // The hint has done its work: the panel now says why this fee class applies.
+        statusBar_->SetPanelText(0, U(state_.ClassReason));
         addButton_->setEnabled(true);
         addButton_->setFocus();
     });
 }
 
+void TransferEntryDialog::ClearFigures() {
+    netAmountEdit_->clear();
+    feeEdit_->clear();
+    addButton_->setEnabled(false);
+    shown_ = {};
+    statusBar_->SetPanelText(0, QStringLiteral("[ENT}で計算します。"));
+}
+
 void TransferEntryDialog::Button1Click() {
+    // Only figures on show are added (a click that comes while none are shown adds nothing).
+    if (!addButton_->isEnabled()) return;
     const int before = state_.Transfers.Count();
     RunCommand(dialogs_, [this] {
+        if (correcting_ >= 0) {
+            const int index = correcting_;
+            correcting_ = -1;
+            accept();
+            CorrectTransfer(state_, dialogs_, index, shown_);
+            return;
+        }
         if (AddTransfer(state_, dialogs_, shown_) != AddOutcome::Duplicate) accept();
     });
     // A transfer added is added, even when a listener of the list failed (the error box said so).

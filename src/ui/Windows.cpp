@@ -17,6 +17,7 @@ Windows::Windows(AppState& state, Dialogs& dialogs) : state_(state), dialogs_(di
         .openRecipientMaster = [this](bool adding) { RecipientWindow().Open(adding); },
         .openZenginExport = [this] { OpenZenginExport(state_, dialogs_, main_.get()); },
         .setMasterPanel = [this](int panel, const QString& text) { RecipientWindow().SetStatus(panel, text); },
+        .correctTransfer = [this](int index) { EntryDialog().OpenTransferCorrection(index); },
     });
     LoadSenderSettings(state, dialogs);
     WriteMasterTitles(state);

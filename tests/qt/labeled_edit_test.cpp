@@ -74,6 +74,7 @@ TEST_P(ByteLimit, HoldsTypingAndPastingOnly) {
     box.SetMaxBytes(6);
     box.SetCp932Text(ToCp932(QString::fromUtf8(c.loaded)).value());
     QSignalSpy refused(box.findChild<Cp932Validator*>(), &Cp932Validator::Refused);
+    QSignalSpy said(&box, &LabeledEdit::LimitMet);
     if (c.cursor < 0)
         box.end(false);
     else
@@ -98,6 +99,26 @@ TEST_P(ByteLimit, HoldsTypingAndPastingOnly) {
     }
     EXPECT_EQ(box.text(), QString::fromUtf8(c.expected));
     EXPECT_EQ(refused.count(), c.refusals);
+    // Every refusal here is the limit's, and the box says so.
+    ASSERT_EQ(said.count(), c.refusals);
+    if (c.refusals > 0) EXPECT_EQ(said.last().at(0).toString(), QStringLiteral("xは全角3文字（6バイト）までです"));
+}
+
+// The limit is said with the box's name; a character refused for having no CP932 form is no limit.
+TEST(LabeledEdit, TheLimitIsSaidOnlyWhenItIsMet) {
+    QWidget parent;
+    LabeledEdit box(QStringLiteral("会社名(&N)："), &parent);
+    box.SetMaxBytes(24);
+    QSignalSpy said(&box, &LabeledEdit::LimitMet);
+    QKeyEvent emoji(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString::fromUtf8("😀"));
+    QApplication::sendEvent(&box, &emoji);
+    EXPECT_EQ(said.count(), 0);
+    QApplication::clipboard()->setText(QString(13, QChar(0x3042)));  // 26 bytes of あ
+    box.paste();
+    EXPECT_EQ(box.text(), QString(12, QChar(0x3042)));
+    ASSERT_EQ(said.count(), 1);
+    EXPECT_EQ(said.last().at(0).toString(), QStringLiteral("会社名は全角12文字（24バイト）までです"));
+    EXPECT_EQ(box.LimitText(), said.last().at(0).toString());
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ByteLimit, ::testing::ValuesIn(kLimitCases),

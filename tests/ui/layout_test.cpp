@@ -322,14 +322,33 @@ TEST_F(Layout, MainWindow) {
             names << item->objectName();
         }
     }
-    EXPECT_EQ(menus, (QStringList{"ファイル(&F)", "開く(&O) Ctrl+O", "保存(&S) Ctrl+S", "振込一覧を開く... ",
-                                  "振込一覧を保存... ", "前回終了時の振込一覧を開く... ", "全銀データ作成(&Z) ", " ",
-                                  "印刷(&P) Ctrl+P", "印刷プレビュー(&V) ", "位置合わせ印刷(&A) ", " ",
-                                  "終了(&X) Ctrl+X", "マスター(&M)", "振込元マスター(&F2) F2", "振込先マスター(&F3) F3",
-                                  "ヘルプ(&H)", "ヘルプ(&H) Ctrl+H", "バージョン(&V) Ctrl+V"}));
-    EXPECT_EQ(names,
-              (QStringList{"F1", "Open1", "Save1", "OpenList1", "SaveList1", "OpenFinishedList1", "Zengin1", "",
-                           "Print1", "Preview1", "Align1", "", "Exit1", "ool1", "N4", "N3", "Help1", "Help2", "N2"}));
+    EXPECT_EQ(menus, (QStringList{"ファイル(&F)",
+                                  "開く(&O) Ctrl+O",
+                                  "保存(&S) Ctrl+S",
+                                  "振込一覧を開く... ",
+                                  "振込一覧を保存... ",
+                                  "前回終了時の振込一覧を開く... ",
+                                  "全銀データ作成(&Z) ",
+                                  " ",
+                                  "印刷(&P) Ctrl+P",
+                                  "印刷プレビュー(&V) ",
+                                  "位置合わせ印刷(&A) ",
+                                  " ",
+                                  "終了(&X) Ctrl+X",
+                                  "編集(&E)",
+                                  "修正(&E) ",
+                                  "上へ移動(&U) Ctrl+Up",
+                                  "下へ移動(&D) Ctrl+Down",
+                                  "マスター(&M)",
+                                  "振込元マスター(&F2) F2",
+                                  "振込先マスター(&F3) F3",
+                                  "ヘルプ(&H)",
+                                  "ヘルプ(&H) Ctrl+H",
+                                  "バージョン(&V) Ctrl+V"}));
+    EXPECT_EQ(names, (QStringList{"F1",      "Open1", "Save1",    "OpenList1", "SaveList1", "OpenFinishedList1",
+                                  "Zengin1", "",      "Print1",   "Preview1",  "Align1",    "",
+                                  "Exit1",   "Edit1", "Correct1", "MoveUp1",   "MoveDown1", "ool1",
+                                  "N4",      "N3",    "Help1",    "Help2",     "N2"}));
     const QRect desktop = QGuiApplication::primaryScreen()->availableGeometry();
     EXPECT_LE(std::abs(f.geometry().center().x() - desktop.center().x()), 1);
     // Money is seen whole: the name column gives the money columns their room, the grid keeps its size.

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 #include <QAction>
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QDate>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
+#include <QTextCharFormat>
 
 #include <filesystem>
 
@@ -83,6 +85,55 @@ TEST_F(MainWindowTest, DatePickersWriteTheDates) {
     ExecutionDatePicker()->setDate(QDate(2027, 2, 3));
     EXPECT_EQ(state.RequestDate, Ymd(QDate(2027, 1, 31)));
     EXPECT_EQ(state.ExecutionDate, Ymd(QDate(2027, 2, 3)));
+}
+
+// Digits typed after one click set the date, in both forms; a text that is no date leaves the date
+// as it was. The calendar marks the days banks are closed, with the holiday's name.
+TEST_F(MainWindowTest, TypedDigitsSetTheDateAndTheCalendarMarksClosedDays) {
+    const QDate before(2026, 12, 14);
+    const struct {
+        const char* typed;
+        bool thenTab;  // leave the box afterwards
+        QDate expected;
+    } cases[] = {
+        {"20270111", false, QDate(2027, 1, 11)},
+        {"2027/01/11", false, QDate(2027, 1, 11)},
+        {"2027/2/5", true, QDate(2027, 2, 5)},
+        {"0305", true, QDate(2026, 3, 5)},
+        {"3/5", true, QDate(2026, 3, 5)},
+        {"25", true, QDate(2026, 12, 25)},
+        {"20271340", false, before},
+        {"2027", true, before},
+        {"1/32", true, before},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        ExecutionDatePicker()->setDate(before);
+        QTest::mouseClick(PickerEdit(ExecutionDatePicker()), Qt::LeftButton);
+        QTest::keyClicks(ExecutionDatePicker(), c.typed);
+        if (c.thenTab) QTest::keyClick(ExecutionDatePicker(), Qt::Key_Tab);
+        EXPECT_EQ(ExecutionDatePicker()->date(), c.expected);
+        EXPECT_EQ(state.ExecutionDate, Ymd(c.expected));
+        EXPECT_EQ(PickerEdit(ExecutionDatePicker())->text(), c.expected.toString(QStringLiteral("yyyy/MM/dd")));
+    }
+
+    QCalendarWidget* calendar = ExecutionDatePicker()->Calendar();
+    calendar->setCurrentPage(2027, 1);
+    const struct {
+        QDate day;
+        const char* tip;  // empty: a business day, no mark
+        bool red;
+    } marks[] = {
+        {QDate(2027, 1, 1), "元日", true},      {QDate(2027, 1, 3), "日曜日", true},
+        {QDate(2027, 1, 4), "", false},         {QDate(2027, 1, 9), "土曜日", false},
+        {QDate(2027, 1, 11), "成人の日", true}, {QDate(2026, 12, 31), "年末年始の休業日", true},
+    };
+    for (const auto& m : marks) {
+        SCOPED_TRACE(m.day.toString(Qt::ISODate).toStdString());
+        const QTextCharFormat format = calendar->dateTextFormat(m.day);
+        EXPECT_EQ(format.toolTip(), QString::fromUtf8(m.tip));
+        if (*m.tip) EXPECT_EQ(format.foreground().color().red() > 0, m.red);
+    }
 }
 
 TEST_F(MainWindowTest, TabSkipsTheTotalBox) {

@@ -271,19 +271,20 @@ TEST_F(SenderDialog, ConfirmedSaveWritesTheFileBytesExactly) {
     EXPECT_EQ(Box("LabeledEdit1")->text(), QStringLiteral("ひかり物産"));
 }
 
-TEST_F(SenderDialog, FailedTestShowsOnlyTheFirstMessageAndClosesWithTheFileValues) {
+TEST_F(SenderDialog, FailedTestShowsOnlyTheFirstMessageAndKeepsTheDialogWithTheTypedValues) {
     Open(FileBytes(SampleLines()));
     Retype(Box("LabeledEdit7"), QStringLiteral("631"));  // one yen more below
     Retype(Box("LabeledEdit13"), QStringLiteral("841"));
     Retype(Box("LabeledEdit20"), QStringLiteral("101"));
     form_->close();
-    EXPECT_EQ(form_->isVisible(), false);
+    EXPECT_EQ(form_->isVisible(), true);
     EXPECT_EQ(Texts(),
               (std::vector<std::string>{"登録しますか？", "自店宛手数料で右側が大きいので登録出来ませんでした。"}));
     EXPECT_EQ(writes_, 0);
-    EXPECT_EQ(Box("LabeledEdit7")->text(), QStringLiteral("420"));
-    EXPECT_EQ(Box("LabeledEdit13")->text(), QStringLiteral("630"));
-    EXPECT_EQ(Box("LabeledEdit20")->text(), QStringLiteral("12"));
+    EXPECT_EQ(Box("LabeledEdit7")->text(), QStringLiteral("631"));
+    EXPECT_EQ(Box("LabeledEdit13")->text(), QStringLiteral("841"));
+    EXPECT_EQ(Box("LabeledEdit20")->text(), QStringLiteral("101"));
+    EXPECT_EQ(form_->focusWidget(), Box("LabeledEdit7"));
 }
 
 TEST_F(SenderDialog, YearAndAdjustmentLimitsThroughTheBoxes) {
@@ -304,12 +305,19 @@ TEST_F(SenderDialog, YearAndAdjustmentLimitsThroughTheBoxes) {
         dialogs_.messages.clear();
         writes_ = 0;
         form_->show();
+        const QString before = Box(c.box)->text();
         Retype(Box(c.box), QString::fromUtf8(c.text));
         form_->close();
-        EXPECT_EQ(form_->isVisible(), false) << c.text;
+        // A refused value keeps the dialog open with the value, ready to correct.
+        EXPECT_EQ(form_->isVisible(), c.message != nullptr) << c.text;
         if (c.message) {
             EXPECT_EQ(Texts(), (std::vector<std::string>{"登録しますか？", c.message})) << c.text;
             EXPECT_EQ(writes_, 0) << c.text;
+            EXPECT_EQ(Box(c.box)->text(), QString::fromUtf8(c.text)) << c.text;
+            EXPECT_EQ(form_->focusWidget(), Box(c.box)) << c.text;
+            Retype(Box(c.box), before);
+            form_->close();
+            EXPECT_EQ(form_->isVisible(), false) << c.text;
         } else {
             EXPECT_EQ(Texts(), std::vector<std::string>{"登録しますか？"}) << c.text;
             EXPECT_EQ(writes_, 1) << c.text;

@@ -1,4 +1,5 @@
 // The transfer entry dialog, driven by real key events from inside its own modal loop.
+#include <QAction>
 #include <QTest>
 
 #include <cerrno>
@@ -138,6 +139,144 @@ TEST_F(TransferEntryTest, AKeptCopyThatCannotBeWrittenStillAddsAndCloses) {
     EXPECT_EQ(QStringLiteral("青空印刷株式会社"), MainGrid()->Model()->index(0, EntryCompanyName).data().toString());
 }
 
+// What is added is what the dialog shows: a change of amount or bearer after Enter clears the
+// figures, 追加 waits for the next Enter, and the figures and bearer added are the new ones.
+TEST_F(TransferEntryTest, OnlyTheFiguresOnShowAreAdded) {
+    // Steps: "=N" types N and presses Enter; "N" only types it; "B1" chooses 依頼人負担;
+    // "enter" presses Enter in the amount box; "add" clicks 追加.
+    // When nothing is added the dialog stays open showing `shown` (the net amount; empty: cleared).
+    const struct {
+        const char* name;
+        std::vector<std::string> steps;
+        bool added;
+        Yen typed, net, fee;
+        int bearer;
+        const char* shown;
+    } cases[] = {
+        {"new amount then Enter twice", {"=50000", "70000", "enter", "enter"}, true, 70000, 69370, 630, PayeeBears, ""},
+        {"new amount then 追加", {"=50000", "70000", "add"}, false, 0, 0, 0, 0, ""},
+        {"new amount then Enter once", {"=50000", "70000", "enter"}, false, 0, 0, 0, 0, "\\69,370"},
+        {"new bearer then 追加", {"=50000", "B1", "add"}, false, 0, 0, 0, 0, ""},
+        {"new bearer, Enter, 追加", {"=50000", "B1", "enter", "add"}, true, 50000, 50000, 630, RequesterBears, ""},
+        {"confirmed then 追加", {"=29000", "add"}, true, 29000, 28580, 420, PayeeBears, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        state.Transfers.Clear();
+        BearerBox()->setCurrentIndex(PayeeBears);
+        QString net = QStringLiteral("?"), fee = QStringLiteral("?");
+        bool addEnabled = true;
+        const bool stillOpen = Open(1, [&] {
+            for (const std::string& step : c.steps) {
+                if (step == "add") {
+                    AddButton()->click();
+                } else if (step == "enter") {
+                    LabeledEdit2()->setFocus();
+                    QTest::keyClick(LabeledEdit2(), Qt::Key_Return);
+                } else if (step == "B1") {
+                    BearerBox()->setCurrentIndex(RequesterBears);
+                } else if (step[0] == '=') {
+                    Confirm(step.c_str() + 1);
+                } else {
+                    LabeledEdit2()->setFocus();
+                    LabeledEdit2()->selectAll();
+                    QTest::keyClicks(LabeledEdit2(), step.c_str());
+                }
+                if (!EntryDialog().isVisible()) return;
+            }
+            net = Shown(3);
+            fee = Shown(4);
+            addEnabled = AddButton()->isEnabled();
+        });
+        EXPECT_EQ(stillOpen, !c.added);
+        if (!c.added) {
+            EXPECT_EQ(0, state.Transfers.Count());
+            // Nothing stale is left on show either: figures on show can be added, none else.
+            EXPECT_EQ(QString::fromUtf8(c.shown), net);
+            EXPECT_EQ(net.isEmpty(), fee.isEmpty());
+            EXPECT_EQ(!net.isEmpty(), addEnabled);
+            continue;
+        }
+        ASSERT_EQ(1, state.Transfers.Count());
+        const Transfer& t = state.Transfers.At(0);
+        EXPECT_EQ(c.typed, t.typedAmount);
+        EXPECT_EQ(c.net, t.net);
+        EXPECT_EQ(c.fee, t.fee);
+        EXPECT_EQ(c.bearer, t.bearer);
+    }
+}
+
+// The status bar says which fee class applies and why.
+TEST_F(TransferEntryTest, TheStatusBarSaysTheClassAndWhy) {
+    test::AppendPayee(state, {.name = "港南商会", .institution = "みなと", .kind = "銀行", .branch = "港南支店"});
+    QString reason, tip, destination;
+    Open(3, [&] {
+        Confirm("10000");
+        const auto* bar = Named<qt::StatusBar>(EntryDialog(), "StatusBar1");
+        reason = bar->PanelText(0);
+        destination = bar->PanelText(2);
+        tip = bar->toolTip();
+    });
+    EXPECT_EQ(QStringLiteral("他店宛"), destination);
+    EXPECT_EQ(QStringLiteral("同じ銀行の別の支店"), reason);
+    EXPECT_EQ(QStringLiteral("他店宛（同じ銀行の別の支店）"), tip);
+}
+
+// 修正 opens the dialog on the current transfer with its amount and bearer, and 追加 there puts
+// the new figures into the same row; Ctrl+Up and Ctrl+Down move the current transfer and it stays
+// current.
+TEST_F(TransferEntryTest, ACorrectionKeepsItsRowAndMovesFollowTheKeys) {
+    for (const char* name : {"甲商事", "乙商事", "丙商事"}) {
+        AddEntry(Sjis(name));
+        Transfer t = state.Transfers.At(state.Transfers.Count() - 1);
+        t.typedAmount = 1000;
+        t.bearer = NoFee;
+        t.payee[InstitutionName] = Sjis("ひばり銀行");
+        t.payee[InstitutionKind] = Sjis("銀行");
+        state.Transfers.Replace(state.Transfers.Count() - 1, t);
+    }
+    state.ListUnsaved = false;
+    MainGrid()->SetCurrentCell(0, 2);
+    QString amountAtOpening, company, bearer, mainPanel;
+    WhenModal(&EntryDialog(), [&] {
+        mainPanel = Named<qt::StatusBar>(Main(), "StatusBar1")->PanelText(0);
+        amountAtOpening = Shown(2);
+        company = Shown(1);
+        bearer = BearerBox()->currentText();
+        BearerBox()->setCurrentIndex(PayeeBears);
+        Confirm("50000");
+        QTest::keyClick(EntryDialog().focusWidget(), Qt::Key_Return);
+        if (EntryDialog().isVisible()) EntryDialog().reject();
+    });
+    Main().findChild<QAction*>("Correct1")->trigger();
+    EXPECT_EQ(QStringLiteral("\\1,000"), amountAtOpening);
+    EXPECT_EQ(QStringLiteral("乙商事"), company);
+    EXPECT_EQ(QStringLiteral("乙商事"), mainPanel);
+    EXPECT_EQ(QStringLiteral("負担無し"), bearer);
+    ASSERT_EQ(3, state.Transfers.Count());
+    EXPECT_EQ(Sjis("乙商事"), state.Transfers.At(1).CompanyName());
+    EXPECT_EQ(50000, state.Transfers.At(1).typedAmount);
+    EXPECT_EQ(49370, state.Transfers.At(1).net);
+    EXPECT_EQ(630, state.Transfers.At(1).fee);
+    EXPECT_TRUE(state.ListUnsaved);
+    EXPECT_EQ(QStringLiteral("\\49,370"), MainGrid()->Model()->index(1, AmountText).data().toString());
+
+    Main().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Main()));
+    MainGrid()->setFocus();
+    QTest::keyClick(MainGrid(), Qt::Key_Up, Qt::ControlModifier);
+    EXPECT_EQ(Sjis("乙商事"), state.Transfers.At(0).CompanyName());
+    EXPECT_EQ(1, MainGrid()->Row());
+    QTest::keyClick(MainGrid(), Qt::Key_Down, Qt::ControlModifier);
+    QTest::keyClick(MainGrid(), Qt::Key_Down, Qt::ControlModifier);
+    QTest::keyClick(MainGrid(), Qt::Key_Down, Qt::ControlModifier);  // at the bottom: no change
+    EXPECT_EQ(3, MainGrid()->Row());
+    std::vector<std::string> order;
+    for (const Transfer& t : state.Transfers.Records()) order.push_back(t.CompanyName());
+    EXPECT_EQ(order, (std::vector<std::string>{Sjis("甲商事"), Sjis("丙商事"), Sjis("乙商事")}));
+    EXPECT_EQ(QStringLiteral("乙商事"), MainGrid()->Model()->index(2, EntryCompanyName).data().toString());
+}
+
 TEST_F(TransferEntryTest, EnterInTheAmountBoxAddsOnceAddingIsPossible) {
     const bool stillOpen = Open(1, [&] {
         Confirm("10000");
@@ -244,7 +383,7 @@ TEST_F(TransferEntryTest, PayeeAlreadyInTheListIsRefusedAndTheDialogStaysOpen) {
     });
     EXPECT_TRUE(stillOpen);
     EXPECT_EQ(QStringLiteral("\\9,580"), net);
-    EXPECT_EQ("名前が重複していますので登録出来ませんでした", dialogs.LastMessage().text);
+    EXPECT_EQ("名前が重複していますので追加出来ませんでした", dialogs.LastMessage().text);
     EXPECT_EQ(1, state.Transfers.Count());
     EXPECT_EQ(1000, state.Transfers.At(0).net);
 }

@@ -12,6 +12,7 @@
 #include "core/model/Money.h"
 #include "core/model/Table.h"
 #include "core/recipients/RecipientFileCommands.h"
+#include "core/transfer/EntryCommands.h"
 #include "core/transfer/Fees.h"
 #include "platform/Dialogs.h"
 #include "platform/Encoding.h"
@@ -89,6 +90,8 @@ ListOpenReport PutTransfers(AppState& state, const TransferListData& data) {
     Table& master = state.RecipientMaster;
     int nextRow = state.MasterCount + 1;
     Table scratch(7, 2);
+    // The class of each transfer is decided as the entry dialog decides it.
+    const ZenginCodes* codes = CodesForFees(state.ZenginCodesFile);
 
     // Everything is worked out first: a fee table that cannot be read changes nothing.
     for (const ListedTransfer& transfer : data.transfers) {
@@ -103,7 +106,7 @@ ListOpenReport PutTransfers(AppState& state, const TransferListData& data) {
             if (!differing.empty())
                 notes.push_back("振込先マスターと" + Joined(differing, "・") +
                                 "が違います（振込先マスターの内容で振り込みます）");
-            choice = ChooseDestinationClass(master, planned.masterRow, state.Sender);
+            choice = ChooseDestinationClass(master, planned.masterRow, state.Sender, codes);
         } else if (const std::string fault = RegistrationFault(transfer.payee); !fault.empty()) {
             notes.push_back("振込先マスターになく、振込先マスターに登録できる内容でないため、外しました（" + fault +
                             "）");
@@ -118,7 +121,7 @@ ListOpenReport PutTransfers(AppState& state, const TransferListData& data) {
         } else {
             for (int column = 0; column < 7; ++column)
                 scratch.SetCell(column, 1, transfer.payee[static_cast<std::size_t>(column)]);
-            choice = ChooseDestinationClass(scratch, 1, state.Sender);
+            choice = ChooseDestinationClass(scratch, 1, state.Sender, codes);
             planned.masterRow = nextRow;
             planned.registerAgain = true;
             notes.push_back("振込先マスターにないため、一覧の内容で振込先マスターに登録し直しました");

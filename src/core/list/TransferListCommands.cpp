@@ -68,4 +68,16 @@ bool BeginAddTransfers(const AppState& state, Dialogs& dialogs, const MainView& 
     return true;
 }
 
+int MoveEntry(AppState& state, int row, int delta) {
+    const int count = state.Transfers.Count();
+    const int target = row + delta;
+    if ((delta != -1 && delta != 1) || row < 1 || row > count || target < 1 || target > count) return row;
+    state.ListUnsaved = true;
+    if (delta < 0)
+        state.Transfers.MoveUp(row - 1);
+    else
+        state.Transfers.MoveDown(row - 1);
+    return target;
+}
+
 }  // namespace orvik

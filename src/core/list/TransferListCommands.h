@@ -30,6 +30,11 @@ void NameCurrentEntry(const AppState& state, int row, const MainView& view);
 // was deleted.
 bool DeleteEntry(AppState& state, Dialogs& dialogs, int row, const MainView& view);
 
+// Moves the entry in grid row `row` one place up (delta -1) or down (+1): the printed order is the
+// list's order. Returns the entry's row afterwards; at the top or bottom, or on no entry, nothing
+// changes and `row` is returned.
+int MoveEntry(AppState& state, int row, int delta);
+
 // The add command's own part before the recipient master window opens: false (after the warning)
 // when the recipient master holds no payee, else the status texts are set and true is returned.
 bool BeginAddTransfers(const AppState& state, Dialogs& dialogs, const MainView& view);

@@ -72,6 +72,11 @@ RowAction PickRow(AppState& state, Dialogs& dialogs, int row, MasterMode mode) {
         dialogs.Warning("振込先に追加するデータがありません。");
         return RowAction::None;
     }
+    // A payee already in the list is said now, before an amount is typed for nothing.
+    if (state.Transfers.Find(state.RecipientMaster.Cell(CompanyName, row)) >= 0) {
+        dialogs.Plain(kDuplicateTransferMessage);
+        return RowAction::None;
+    }
     return RowAction::OpenTransferEntry;
 }
 

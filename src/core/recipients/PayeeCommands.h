@@ -36,7 +36,8 @@ std::string MasterHint(const Table& master, int row, MasterMode mode);
 enum class RowAction { None, OpenTransferEntry, OpenRegistration };
 
 // A double-click on a row: the row becomes the SelectedRow; a row that cannot be used is refused
-// with the default beep and a warning.
+// with the default beep and a warning, and in the add mode a payee whose transfer is in the list
+// already is refused with the duplicate message.
 RowAction PickRow(AppState& state, Dialogs& dialogs, int row, MasterMode mode);
 
 // Whether the registration dialog stays open or closes after a command.

@@ -64,6 +64,36 @@ std::optional<std::string> FirstFailedCheck(const SenderTexts& boxes) {
     return std::nullopt;
 }
 
+std::optional<SenderField> FirstRefusedBox(const SenderTexts& boxes) {
+    // The tests' own order, each box read where the tests read it.
+    auto notInteger = [&](SenderField field) {
+        try {
+            StrToInt(boxes[field]);
+            return false;
+        } catch (const ConvertError&) {
+            return true;
+        }
+    };
+    for (const FeeRow& row : kFeeRows) {
+        if (notInteger(row.atOrAbove)) return row.atOrAbove;
+        if (notInteger(row.below)) return row.below;
+        // The fee below is the one said to be larger.
+        if (StrToInt(boxes[row.atOrAbove]) < StrToInt(boxes[row.below])) return row.below;
+    }
+    if (notInteger(YearOffset)) return YearOffset;
+    const std::int32_t yearOffset = StrToInt(boxes[YearOffset]);
+    if (yearOffset > kYearOffsetLimit || yearOffset < -kYearOffsetLimit) return YearOffset;
+    for (const AdjustRow& row : kAdjustRows) {
+        try {
+            const long double value = StrToFloat(boxes[row.field]);
+            if (!(value >= -kAdjustLimit && value <= kAdjustLimit)) return row.field;
+        } catch (const ConvertError&) {
+            return row.field;
+        }
+    }
+    return std::nullopt;
+}
+
 namespace {
 
 // The file changed on disk and its new text was merged under the edits. A file that can no longer
@@ -101,7 +131,9 @@ bool RunSenderClose(Settings& settings, Dialogs& dialogs, const SenderTexts& box
             dialogs.ShowMessage({"登録しますか？", "登録確認", MsgIcon::None, MsgButtons::YesNo, MsgAnswer::Yes});
         if (answer == MsgAnswer::Yes) {
             if (const auto failure = FirstFailedCheck(boxes)) {
+                // Nothing is saved or read again: the dialog stays open with every value typed.
                 dialogs.Plain(*failure);
+                return false;
             } else if (const auto changed = settings.ChangedOnDisk(); changed && MergedChange(settings)) {
                 dialogs.Warning(ChangedOnDiskText(settings.Path(), *changed) +
                                 "\r登録していません。入力した内容はそのまま残し、入力していない欄にはファイルの"

@@ -20,6 +20,11 @@ using SenderTexts = std::array<std::string, kSenderFieldCount>;
 // Throws ConvertError for the first tested box, in test order, that is not a number.
 std::optional<std::string> FirstFailedCheck(const SenderTexts& boxes);
 
+// The box to correct after the tests refused the texts: the box of the first failing test or the
+// first tested box that is not a number, in test order (for a fee row, the fee below the boundary,
+// which the message says is larger); nullopt when every test passes.
+std::optional<SenderField> FirstRefusedBox(const SenderTexts& boxes);
+
 // The largest adjustment either way (mm); the dialog and every print refuse anything beyond it.
 inline constexpr long double kPrintAdjustLimitMm = 10.0L;
 // The message of an adjustment out of range (PrintAdjustX or PrintAdjustY), as the dialog shows it.
@@ -27,7 +32,8 @@ const char* AdjustOutOfRangeMessage(SenderField field);
 
 // The close procedure of the dialog:
 //   - when the settings are modified, ask "登録しますか？"; on Yes run the tests: the first failure
-//     is shown in a plain box and nothing is saved; when all pass the settings are saved;
+//     is shown in a plain box, nothing is saved or read again and the result is false (the dialog
+//     stays open with the edits and the modified flag); when all pass the settings are saved;
 //   - in every case read the settings file again (LoadSettingsChecked, but not after a save, which
 //     wrote what was read before) and clear the modified flag; when the user does not let a file
 //     of another kind be read, the settings of the last load stay.

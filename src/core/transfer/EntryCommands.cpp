@@ -1,19 +1,67 @@
 #include "core/transfer/EntryCommands.h"
 
+#include <map>
+#include <memory>
+
 #include "core/AppState.h"
 #include "core/Messages.h"
 #include "core/model/Limits.h"
 #include "core/model/Table.h"
+#include "core/zengin/ZenginCodes.h"
 #include "platform/Dialogs.h"
 #include "platform/Errors.h"
 
 namespace orvik {
 
-DestinationClass PrepareTransferEntry(AppState& state) {
-    const ClassChoice choice = ChooseDestinationClass(state.RecipientMaster, state.SelectedRow, state.Sender);
+const ZenginCodes* CodesForFees(const std::string& path) {
+    // Read once per run and file. Without readable code data the class is decided by the names,
+    // which the entry dialog says; no box interrupts the entry.
+    static std::map<std::string, std::unique_ptr<ZenginCodes>> loaded;
+    if (path.empty()) return nullptr;
+    auto [it, inserted] = loaded.try_emplace(path);
+    if (inserted) {
+        try {
+            it->second = std::make_unique<ZenginCodes>(ZenginCodes::Load(path));
+        } catch (const std::exception&) {
+            it->second.reset();
+        }
+    }
+    return it->second.get();
+}
+
+namespace {
+
+DestinationClass PrepareFor(AppState& state, const Table& payees, int row) {
+    const ClassChoice choice = ChooseDestinationClass(payees, row, state.Sender, CodesForFees(state.ZenginCodesFile));
     state.Class = choice.destinationClass;
+    state.ClassReason = choice.reason;
     state.Parameters = choice.parameters;
     return choice.destinationClass;
+}
+
+}  // namespace
+
+DestinationClass PrepareTransferEntry(AppState& state) {
+    return PrepareFor(state, state.RecipientMaster, state.SelectedRow);
+}
+
+DestinationClass PrepareTransferCorrection(AppState& state, int index) {
+    const Transfer& transfer = state.Transfers.At(index);
+    Table payee(7);
+    for (int column = 0; column < 7; ++column)
+        payee.SetCell(column, 1, transfer.payee[static_cast<std::size_t>(column)]);
+    return PrepareFor(state, payee, 1);
+}
+
+void CorrectTransfer(AppState& state, Dialogs& dialogs, int index, const EntryFigures& figures) {
+    Transfer transfer = state.Transfers.At(index);
+    transfer.typedAmount = figures.typedAmount;
+    transfer.bearer = figures.bearer;
+    transfer.fee = figures.fee;
+    transfer.net = figures.net;
+    dialogs.Beep();
+    state.ListUnsaved = true;
+    state.Transfers.Replace(index, std::move(transfer));
 }
 
 std::optional<Yen> ReadEntryAmount(Dialogs& dialogs, std::string_view amountText) {
@@ -43,7 +91,7 @@ AddOutcome AddTransfer(AppState& state, Dialogs& dialogs, const EntryFigures& fi
     for (int column = 0; column < 7; ++column)
         transfer.payee[static_cast<std::size_t>(column)] = state.RecipientMaster.Cell(column, state.SelectedRow);
     if (state.Transfers.Find(transfer.CompanyName()) >= 0) {
-        dialogs.Plain(kDuplicateNameMessage);
+        dialogs.Plain(kDuplicateTransferMessage);
         return AddOutcome::Duplicate;
     }
     transfer.typedAmount = figures.typedAmount;

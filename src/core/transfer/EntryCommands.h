@@ -12,9 +12,15 @@ namespace orvik {
 
 struct AppState;
 class Dialogs;
+class ZenginCodes;
 
-// Chooses the destination class of the SelectedRow's payee and loads its fee values into the
-// state. Throws ConvertError when one of the class's fee texts is not a whole number; the state
+// The shipped bank code data at the path, read once and kept for the run; nullptr when there is
+// no path or the data cannot be read.
+const ZenginCodes* CodesForFees(const std::string& path);
+
+// Chooses the destination class of the SelectedRow's payee (by the bank codes of ZenginCodesFile
+// where both institutions are in it) and loads its fee values and the class with its reason into
+// the state. Throws ConvertError when one of the class's fee texts is not a whole number; the state
 // is then unchanged.
 DestinationClass PrepareTransferEntry(AppState& state);
 
@@ -46,5 +52,12 @@ struct EntryFigures {
 // Appends a transfer to the SelectedRow's payee (its fields as the master holds them now) with the
 // figures, as the list's last transfer.
 AddOutcome AddTransfer(AppState& state, Dialogs& dialogs, const EntryFigures& figures);
+
+// Correcting the list's transfer at index (from 0): the class and fee values of its payee as the
+// transfer holds it, as PrepareTransferEntry does for a master row. Throws std::out_of_range past
+// the list, ConvertError as PrepareTransferEntry.
+DestinationClass PrepareTransferCorrection(AppState& state, int index);
+// Puts the figures into the transfer at index in its place; its payee stays as it was added.
+void CorrectTransfer(AppState& state, Dialogs& dialogs, int index, const EntryFigures& figures);
 
 }  // namespace orvik

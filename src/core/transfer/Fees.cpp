@@ -1,9 +1,13 @@
 #include "core/transfer/Fees.h"
 
 #include <cstdint>
+#include <vector>
 
 #include "core/model/Table.h"
 #include "core/sender/Settings.h"
+#include "core/zengin/ZenginCodes.h"
+#include "core/zengin/ZenginKana.h"
+#include "platform/Encoding.h"
 #include "platform/Errors.h"
 
 namespace orvik {
@@ -40,19 +44,81 @@ FeeLines LinesOf(DestinationClass destinationClass) {
     return {OtherInstitutionFeeAtOrAbove, OtherInstitutionBoundary, OtherInstitutionFeeBelow};
 }
 
+// The text without a trailing suffix that ends on a character boundary (a CP932 trail byte may
+// look like the suffix's first byte); a text that is only the suffix stays whole.
+std::string DropSuffix(const std::string& text, const std::string& suffix) {
+    if (text.size() <= suffix.size()) return text;
+    const std::size_t cut = text.size() - suffix.size();
+    std::size_t pos = 0;
+    while (pos < cut) pos += CharLength(text, pos);
+    if (pos != cut || text.compare(cut, std::string::npos, suffix) != 0) return text;
+    return text.substr(0, cut);
+}
+
+// The institution's name for comparing: widths folded, a trailing word of its own kind dropped.
+std::string InstitutionKey(const BankPlace& place) {
+    static const struct {
+        const char* kind;
+        std::vector<const char*> words;  // the longer form first
+    } kindWords[] = {
+        {"銀行", {"銀行"}},
+        {"信金", {"信用金庫", "信金"}},
+        {"信組", {"信用組合", "信組"}},
+        {"農協", {"農業協同組合", "農協"}},
+    };
+    const std::string folded = FoldWidth(place.name);
+    for (const auto& entry : kindWords) {
+        if (place.kind != Sjis(entry.kind)) continue;
+        for (const char* word : entry.words) {
+            std::string dropped = DropSuffix(folded, Sjis(word));
+            if (dropped != folded) return dropped;
+        }
+    }
+    return folded;
+}
+
+std::string BranchKey(std::string_view branch) { return DropSuffix(FoldWidth(branch), Sjis("支店")); }
+
+const ZenginBank* Resolved(const ZenginCodes* codes, const BankPlace& place) {
+    if (!codes) return nullptr;
+    const BankMatch match = codes->ResolveBank(place.name, place.kind);
+    return match.result == Resolution::Found ? match.bank : nullptr;
+}
+
+const ZenginBranch* Resolved(const ZenginBank& bank, std::string_view branch) {
+    const BranchMatch match = ZenginCodes::ResolveBranch(bank, branch);
+    return match.result == Resolution::Found ? match.branch : nullptr;
+}
+
 }  // namespace
 
-ClassChoice ChooseDestinationClass(const Table& recipientMaster, int row, const Settings& settings) {
-    const bool sameInstitution = settings.Field(OwnInstitutionName) == recipientMaster.Cell(InstitutionName, row) &&
-                                 settings.Field(OwnInstitutionKind) == recipientMaster.Cell(InstitutionKind, row);
-    const bool sameBranch = settings.Field(OwnBranchName) == recipientMaster.Cell(BranchName, row);
-
-    ClassChoice choice{DestinationClass::OtherInstitution, {}};
-    if (sameInstitution && !sameBranch) {
-        choice.destinationClass = DestinationClass::OtherBranch;
-    } else if (sameInstitution && sameBranch) {
-        choice.destinationClass = DestinationClass::SameBranch;
+DestinationDecision DecideDestination(const BankPlace& sender, const BankPlace& payee, const ZenginCodes* codes) {
+    const ZenginBank* senderBank = Resolved(codes, sender);
+    const ZenginBank* payeeBank = Resolved(codes, payee);
+    if (senderBank && payeeBank) {
+        if (senderBank->code != payeeBank->code) return {DestinationClass::OtherInstitution, "別の銀行"};
+        const ZenginBranch* senderBranch = Resolved(*senderBank, sender.branch);
+        const ZenginBranch* payeeBranch = Resolved(*payeeBank, payee.branch);
+        const bool sameBranch = senderBranch && payeeBranch ? senderBranch->code == payeeBranch->code
+                                                            : BranchKey(sender.branch) == BranchKey(payee.branch);
+        if (sameBranch) return {DestinationClass::SameBranch, "同じ銀行の同じ支店"};
+        return {DestinationClass::OtherBranch, "同じ銀行の別の支店"};
     }
+    if (sender.kind != payee.kind || InstitutionKey(sender) != InstitutionKey(payee))
+        return {DestinationClass::OtherInstitution, "銀行名か種類が違う"};
+    if (BranchKey(sender.branch) == BranchKey(payee.branch))
+        return {DestinationClass::SameBranch, "銀行名と支店名が同じ"};
+    return {DestinationClass::OtherBranch, "銀行名が同じで支店名が違う"};
+}
+
+ClassChoice ChooseDestinationClass(const Table& recipientMaster, int row, const Settings& settings,
+                                   const ZenginCodes* codes) {
+    const BankPlace sender{settings.Field(OwnInstitutionName), settings.Field(OwnInstitutionKind),
+                           settings.Field(OwnBranchName)};
+    const BankPlace payee{recipientMaster.Cell(InstitutionName, row), recipientMaster.Cell(InstitutionKind, row),
+                          recipientMaster.Cell(BranchName, row)};
+    DestinationDecision decision = DecideDestination(sender, payee, codes);
+    ClassChoice choice{decision.destinationClass, {}, std::move(decision.reason)};
 
     // Only this class's texts are read, fee below first, then fee at or above with fee below
     // again, then the boundary; the first text that is not a whole number stops the choice.

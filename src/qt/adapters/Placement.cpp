@@ -20,4 +20,25 @@ void CentreOnDesktop(QWidget* window) {
     window->setGeometry(QRect(topLeft, size));
 }
 
+bool PlaceBeside(QWidget* window, QWidget* other) {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen || !other || !other->isVisible()) return false;
+    const QRect desktop = screen->availableGeometry();
+    QRect beside = other->frameGeometry();
+    // Both windows wear the same window manager's frame.
+    const QPoint frame = other->geometry().topLeft() - beside.topLeft();
+    const QSize outer = window->size() + (beside.size() - other->size());
+    if (outer.height() > desktop.height() || beside.width() + outer.width() > desktop.width()) return false;
+    // The other window moves left only as far as the pair needs.
+    const int otherLeft =
+        std::max(desktop.left(), std::min(beside.left(), desktop.right() + 1 - outer.width() - beside.width()));
+    if (otherLeft != beside.left()) {
+        other->move(other->pos() + QPoint(otherLeft - beside.left(), 0));
+        beside.moveLeft(otherLeft);
+    }
+    const int top = std::clamp(beside.top(), desktop.top(), desktop.bottom() + 1 - outer.height());
+    window->setGeometry(QRect(QPoint(beside.right() + 1, top) + frame, window->size()));
+    return true;
+}
+
 }  // namespace orvik::qt

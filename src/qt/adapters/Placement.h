@@ -9,4 +9,9 @@ namespace orvik::qt {
 // keeps the top-left corner of its frame on it.
 void CentreOnDesktop(QWidget* window);
 
+// Places a top-level window to the right of another, tops aligned as far as the desktop lets, so
+// that neither covers the other; the other window moves left as far as that needs. False, and
+// nothing moved, when the primary screen's desktop is too small for both side by side.
+bool PlaceBeside(QWidget* window, QWidget* other);
+
 }  // namespace orvik::qt

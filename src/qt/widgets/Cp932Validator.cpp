@@ -98,6 +98,7 @@ QValidator::State Cp932Validator::validate(QString& input, int& pos) const {
             taken += width;
         }
         if (taken < added.size()) {
+            emit LimitMet();
             if (taken == 0) return Invalid;  // nothing fits: refused like a typed character
             fitting = added.left(taken);
             emit Refused();

@@ -42,6 +42,8 @@ public:
 signals:
     // A typed or pasted text was refused or cut.
     void Refused() const;
+    // A typed or pasted text met the byte limit: refused or cut there (Refused comes too).
+    void LimitMet() const;
 
 private:
     void RecordState();

@@ -5,6 +5,8 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QRegularExpression>
+#include <QToolTip>
 #include <algorithm>
 
 #include "qt/adapters/Fonts.h"
@@ -20,6 +22,7 @@ LabeledEdit::LabeledEdit(const QString& labelText, QWidget* parent, LabelPositio
     setValidator(validator_);
     label_->setBuddy(this);
     connect(validator_, &Cp932Validator::Refused, this, [] { QApplication::beep(); });
+    connect(validator_, &Cp932Validator::LimitMet, this, &LabeledEdit::SayLimit);
     // QLineEdit emits textEdited before textChanged: follow the change at the first of them, so
     // that a handler of either signal reads the edited text from Cp932Text().
     connect(this, &QLineEdit::textEdited, this, &LabeledEdit::TrackOddCharacters);
@@ -37,6 +40,27 @@ int LabeledEdit::MaxBytes() const { return validator_->MaxBytes(); }
 void LabeledEdit::SetLabelSpacing(int pixels) {
     labelSpacing_ = pixels;
     PlaceLabel();
+}
+
+QString LabeledEdit::LimitText() const {
+    const int bytes = MaxBytes();
+    if (bytes <= 0) return QString();
+    // The label without its mnemonic and trailing colon names the box.
+    QString name = label_->text();
+    name.remove(QRegularExpression(QStringLiteral("\\(&.\\)")));
+    name.remove(QLatin1Char('&'));
+    while (name.endsWith(QStringLiteral("：")) || name.endsWith(QLatin1Char(':'))) name.chop(1);
+    const QString count = bytes % 2 == 0 ? QStringLiteral("全角%1文字（%2バイト）").arg(bytes / 2).arg(bytes)
+                                         : QStringLiteral("半角%1文字（%1バイト）").arg(bytes);
+    return (name.isEmpty() ? QStringLiteral("この欄") : name) + QStringLiteral("は") + count +
+           QStringLiteral("までです");
+}
+
+void LabeledEdit::SayLimit() {
+    // Said where the eye is: beside the box, for as long as a tooltip stays.
+    const QString text = LimitText();
+    QToolTip::showText(mapToGlobal(QPoint(0, height())), text, this);
+    emit LimitMet(text);
 }
 
 void LabeledEdit::SetCp932Text(const std::string& cp932) {

@@ -39,6 +39,14 @@ public:
     // character) keeps those bytes through the edits around it, so the box never turns what it
     // shows into an empty or altered field.
     std::string Cp932Text() const;
+    // What the box says when typing or a paste meets its byte limit ("会社名は全角12文字（24バイト）
+    // までです"); empty without a limit.
+    QString LimitText() const;
+
+signals:
+    // Typing or a paste met the byte limit and was refused or cut there; the box has shown the
+    // text as a tooltip beside itself, and a window may put it into its status bar too.
+    void LimitMet(const QString& text);
 
 protected:
     void moveEvent(QMoveEvent* event) override;
@@ -50,6 +58,7 @@ protected:
 
 private:
     void PlaceLabel();
+    void SayLimit();
     void Restore(bool redo);
     // Follows the fill's odd characters through a change of the text.
     void TrackOddCharacters();

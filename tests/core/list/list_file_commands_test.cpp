@@ -10,6 +10,7 @@
 #include "core/AppState.h"
 #include "core/list/TransferListCommands.h"
 #include "core/recipients/RecipientFileCommands.h"
+#include "core/transfer/EntryCommands.h"
 #include "core/transfer/Fees.h"
 #include "platform/Encoding.h"
 #include "platform/Errors.h"
@@ -128,6 +129,91 @@ TEST_F(ListFileCommandsTest, OpeningLastMonthsListAgainstAnEditedMasterAndANewFe
               "「千田物産」: 振込先マスターにないため、一覧の内容で振込先マスターに登録し直しました");
     // The copy in the working folder follows.
     EXPECT_EQ(ParseTransferList(ReadBytes(folder.File(KeptListFileName))).transfers.size(), 3u);
+}
+
+// A correction stays in its row and moving changes only the order; the kept copy and the unsaved
+// mark follow each change, and a move past either end changes nothing.
+TEST_F(ListFileCommandsTest, CorrectingAndMovingKeepTheOrderAndTheKeptCopy) {
+    test::SetPayee(state, 1,
+                   {.name = "安田商事",
+                    .furigana = "ﾔｽﾀﾞ",
+                    .institution = "なにわ",
+                    .kind = "銀行",
+                    .branch = "本店",
+                    .type = "普通",
+                    .account = "1111111"});
+    for (const char* name : {"安田商事", "坂井工業", "千田物産"})
+        test::AppendTransfer(state, Sjis(name), 1000, 0, 1, 1000, NoFee);
+    auto keptNames = [&] {
+        std::vector<std::string> names;
+        for (const Transfer& t : ParseTransferList(ReadBytes(folder.File(KeptListFileName))).transfers)
+            names.push_back(t.CompanyName());
+        return names;
+    };
+    const std::vector<std::string> abc{Sjis("安田商事"), Sjis("坂井工業"), Sjis("千田物産")};
+    const Transfer before = state.Transfers.At(1);
+
+    state.ListUnsaved = false;
+    CorrectTransfer(state, dialogs, 1, {.typedAmount = 70000, .bearer = RequesterBears, .fee = 630, .net = 70000});
+    EXPECT_TRUE(state.ListUnsaved);
+    EXPECT_EQ(keptNames(), abc);
+    const Transfer corrected = state.Transfers.At(1);
+    EXPECT_EQ(corrected.payee, before.payee);
+    EXPECT_EQ(corrected.typedAmount, 70000);
+    EXPECT_EQ(corrected.bearer, RequesterBears);
+    EXPECT_EQ(corrected.fee, 630);
+    EXPECT_EQ(corrected.net, 70000);
+    EXPECT_EQ(ParseTransferList(ReadBytes(folder.File(KeptListFileName))).transfers.at(1), corrected);
+    EXPECT_EQ(view.total, "\\72,630");
+
+    const struct {
+        int row, delta, rowAfter;
+        bool changes;
+        std::vector<const char*> order;
+    } moves[] = {
+        {3, -1, 2, true, {"安田商事", "千田物産", "坂井工業"}},
+        {1, -1, 1, false, {"安田商事", "千田物産", "坂井工業"}},
+        {1, 1, 2, true, {"千田物産", "安田商事", "坂井工業"}},
+        {3, 1, 3, false, {"千田物産", "安田商事", "坂井工業"}},
+        {4, -1, 4, false, {"千田物産", "安田商事", "坂井工業"}},
+    };
+    for (const auto& m : moves) {
+        SCOPED_TRACE("row " + std::to_string(m.row) + " by " + std::to_string(m.delta));
+        state.ListUnsaved = false;
+        EXPECT_EQ(MoveEntry(state, m.row, m.delta), m.rowAfter);
+        EXPECT_EQ(state.ListUnsaved, m.changes);
+        std::vector<std::string> order;
+        for (const char* name : m.order) order.push_back(Sjis(name));
+        std::vector<std::string> listed;
+        for (const Transfer& t : state.Transfers.Records()) listed.push_back(t.CompanyName());
+        EXPECT_EQ(listed, order);
+        EXPECT_EQ(keptNames(), order);
+    }
+    // The corrected transfer moved whole.
+    EXPECT_EQ(state.Transfers.At(2), corrected);
+}
+
+// A reopened list decides each class as the entry dialog does: by the bank and branch codes where
+// both are in the shipped code data, by the names otherwise.
+TEST_F(ListFileCommandsTest, AReopenedListDecidesTheClassByTheCodes) {
+    WriteBytes(folder.File("master.orv"), Sjis("安田商事,ﾔｽﾀﾞ,三菱UFJ銀行,銀行,本店営業部,普通,1111111\r\n"));
+    WriteBytes(folder.File("last.orl"),
+               "ORVIK-TRANSFER-LIST,1\r\n2026/11/25,2026/11/30,master.orv\r\n" +
+                   Sjis("安田商事,ﾔｽﾀﾞ,三菱UFJ銀行,銀行,本店営業部,普通,1111111,30000,受取人負担,660,29340\r\n"));
+    SetFees(state.Sender, "660", "880");
+    state.Sender.StoreSetting(OwnInstitutionName, Sjis("三菱ＵＦＪ"));
+    state.Sender.StoreSetting(SameBranchFeeBelow, "105");
+    state.Sender.StoreSetting(SameBranchFeeAtOrAbove, "210");
+    for (const bool withCodes : {false, true}) {
+        SCOPED_TRACE(withCodes ? "with codes" : "names only");
+        state.ZenginCodesFile = withCodes ? std::string(ORVIK_DATA_DIR) + "/zengin-code.txt" : "";
+        state.Transfers.Clear();
+        dialogs.ChooseFileNext(folder.File("last.orl"));
+        commands.Open();
+        ASSERT_EQ(state.Transfers.Count(), 1);
+        // The same head office by code (001 本店); by name 本店 and 本店営業部 are two branches.
+        EXPECT_EQ(state.Transfers.At(0).fee, withCodes ? 105 : 660);
+    }
 }
 
 TEST_F(ListFileCommandsTest, AnUnchangedListOpensWithoutAWordAndSavesBackTheSameBytes) {

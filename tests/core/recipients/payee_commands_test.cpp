@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include <string>
 #include <vector>
 
@@ -106,6 +108,28 @@ TEST_F(PayeeCommandsTest, DoubleClickOnEachRowInBothModes) {
             EXPECT_EQ(0u, boxes.events.size()) << "row " << c.row;
         }
     }
+}
+
+// A payee whose transfer is in the list already is refused at the pick, before an amount is typed,
+// in words that say 追加; the edit mode still opens it for registration.
+TEST_F(PayeeCommandsTest, APayeeInTheListIsRefusedAtThePickInTheAddMode) {
+    AddPayees(3);
+    Transfer listed;
+    listed.payee[CompanyName] = state.RecipientMaster.Cell(CompanyName, 2);
+    state.Transfers.Add(listed);
+    for (const auto& [row, mode, action] :
+         {std::tuple{2, MasterMode::Add, RowAction::None}, std::tuple{3, MasterMode::Add, RowAction::OpenTransferEntry},
+          std::tuple{2, MasterMode::Edit, RowAction::OpenRegistration}}) {
+        FakeDialogs boxes;
+        EXPECT_EQ(action, PickRow(state, boxes, row, mode)) << "row " << row;
+        if (action == RowAction::None) {
+            ASSERT_EQ(1u, boxes.messages.size());
+            EXPECT_EQ("名前が重複していますので追加出来ませんでした", boxes.LastMessage().text);
+        } else {
+            EXPECT_TRUE(boxes.messages.empty()) << "row " << row;
+        }
+    }
+    EXPECT_EQ(1, state.Transfers.Count());
 }
 
 TEST_F(PayeeCommandsTest, RowFieldsGiveNoIndexForTextsOutsideTheTables) {

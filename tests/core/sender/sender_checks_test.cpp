@@ -1,7 +1,10 @@
 #include "core/sender/SenderChecks.h"
 
 #include <gtest/gtest.h>
+
 #include <sys/stat.h>
+#include <optional>
+#include <utility>
 
 #include <cerrno>
 #include <filesystem>
@@ -226,17 +229,39 @@ TEST_F(SenderClose, NoWritesNothingAndRestoresTheFile) {
     EXPECT_EQ(settings_.SettingsModified(), false);
 }
 
-TEST_F(SenderClose, FailedTestShowsItsMessageThenClosesWithTheFileValues) {
+// A refused value keeps the dialog open: nothing is saved or read again, the edits and the flag stay.
+TEST_F(SenderClose, FailedTestShowsItsMessageAndKeepsTheEdits) {
     const auto boxes = Edit(OtherBranchFeeBelow, "999");
-    EXPECT_EQ(Close(boxes), true);
+    EXPECT_EQ(Close(boxes), false);
     EXPECT_EQ(Texts(), (std::vector<std::string>{"登録しますか？", kOtherBranch}));
     const MessageRequest& shown = dialogs_.messages[1];
     EXPECT_EQ(shown.caption, "orvik");
     EXPECT_EQ(shown.icon, MsgIcon::None);
     EXPECT_EQ(shown.buttons, MsgButtons::Ok);
     EXPECT_EQ(ReadBytes("orvik.ini"), FileText());
-    EXPECT_EQ(settings_.Field(OtherBranchFeeBelow), "525");
-    EXPECT_EQ(settings_.SettingsModified(), false);
+    EXPECT_EQ(settings_.Field(OtherBranchFeeBelow), "999");
+    EXPECT_EQ(settings_.SettingsModified(), true);
+}
+
+// The box to correct is the one the first refusal is about, in the tests' order.
+TEST_F(SenderClose, TheRefusedBoxIsTheFirstOneRefused) {
+    const struct {
+        std::vector<std::pair<SenderField, std::string>> edits;
+        std::optional<SenderField> refused;
+    } cases[] = {
+        {{}, std::nullopt},
+        {{{OtherBranchFeeBelow, "999"}}, OtherBranchFeeBelow},
+        {{{PrintAdjustX, "10.5"}}, PrintAdjustX},
+        {{{PrintAdjustY, "1.2.3"}, {YearOffset, "101"}}, YearOffset},
+        {{{PrintAdjustY, "1.2.3"}}, PrintAdjustY},
+        {{{OtherInstitutionFeeAtOrAbove, "x"}, {SameBranchFeeBelow, "999"}}, SameBranchFeeBelow},
+        {{{OtherInstitutionFeeAtOrAbove, ""}}, OtherInstitutionFeeAtOrAbove},
+    };
+    for (const auto& c : cases) {
+        SenderTexts boxes = ValidTexts();
+        for (const auto& [field, text] : c.edits) boxes[field] = text;
+        EXPECT_EQ(FirstRefusedBox(boxes), c.refused) << (c.edits.empty() ? "" : c.edits.front().second);
+    }
 }
 
 // Errors that keep the dialog open: the user's edits stay in the buffer with the flag set. A file

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "core/model/Table.h"
 #include "core/sender/Settings.h"
+#include "core/zengin/ZenginCodes.h"
 #include "platform/Encoding.h"
 #include "platform/Errors.h"
 #include "support/Payees.h"
@@ -27,7 +30,7 @@ Table Payee(const char* institution, const char* kind, const char* branch) {
     return master;
 }
 
-TEST(Fees, DestinationClassComparesExactBytes) {
+TEST(Fees, DestinationClassComparesWrittenNames) {
     const char* fees[9] = {"1", "2", "3", "4", "5", "6", "7", "8", "9"};
     const Settings settings = Sender(fees);
     const struct {
@@ -48,6 +51,109 @@ TEST(Fees, DestinationClassComparesExactBytes) {
         SCOPED_TRACE(std::string(c.institution) + "/" + c.kind + "/" + c.branch);
         EXPECT_EQ(ChooseDestinationClass(Payee(c.institution, c.kind, c.branch), 1, settings).destinationClass,
                   c.expected);
+    }
+}
+
+// A small code data set: two banks (one writing its branch 本店営業部) and a shinkin bank.
+ZenginCodes SmallCodes() {
+    const std::string body = Sjis(
+        "B\t0005\t三菱ＵＦＪ\tﾐﾂﾋﾞｼﾕ-ｴﾌｼﾞｴｲ\n001\t本店営業部\tﾎﾝﾃﾝ\n002\t丸の内\tﾏﾙﾉｳﾁ\n"
+        "B\t0009\t三井住友\tﾐﾂｲｽﾐﾄﾓ\n100\t本店\tﾎﾝﾃﾝ\n200\t東京\tﾄｳｷﾖｳ\n"
+        "B\t1234\tさわやか信金\tｻﾜﾔｶｼﾝｷﾝ\n001\t本店\tﾎﾝﾃﾝ\n");
+    char crc[9];
+    std::snprintf(crc, sizeof crc, "%08x", ZenginDataChecksum(body));
+    return ZenginCodes::Parse("ZENGIN-CODE\ttest\t3\t5\t" + std::string(crc) + "\n" + body);
+}
+
+TEST(Fees, TheClassFollowsTheBankNotItsSpelling) {
+    const ZenginCodes codes = SmallCodes();
+    const struct {
+        const char* sender[3];  // name, kind, branch
+        const char* payee[3];
+        bool withCodes;
+        DestinationClass expected;
+        const char* reason;
+    } cases[] = {
+        // The same bank written with and without its kind word, by code and by name alone.
+        {{"三井住友", "銀行", "本店"},
+         {"三井住友銀行", "銀行", "東京支店"},
+         true,
+         DestinationClass::OtherBranch,
+         "同じ銀行の別の支店"},
+        {{"三井住友", "銀行", "本店"},
+         {"三井住友銀行", "銀行", "東京支店"},
+         false,
+         DestinationClass::OtherBranch,
+         "銀行名が同じで支店名が違う"},
+        {{"三井住友銀行", "銀行", "本店"},
+         {"三井住友", "銀行", "本店"},
+         true,
+         DestinationClass::SameBranch,
+         "同じ銀行の同じ支店"},
+        {{"さわやか信用金庫", "信金", "本店"},
+         {"さわやか信金", "信金", "本店支店"},
+         false,
+         DestinationClass::SameBranch,
+         "銀行名と支店名が同じ"},
+        // Full-width and half-width letters.
+        {{"三菱ＵＦＪ", "銀行", "丸の内"},
+         {"三菱UFJ銀行", "銀行", "丸の内支店"},
+         true,
+         DestinationClass::SameBranch,
+         "同じ銀行の同じ支店"},
+        {{"三菱ＵＦＪ", "銀行", "丸の内"},
+         {"三菱UFJ銀行", "銀行", "本店"},
+         false,
+         DestinationClass::OtherBranch,
+         "銀行名が同じで支店名が違う"},
+        // The same branch by code although written differently; different banks by code.
+        {{"三菱ＵＦＪ", "銀行", "本店営業部"},
+         {"三菱ＵＦＪ", "銀行", "本店"},
+         true,
+         DestinationClass::SameBranch,
+         "同じ銀行の同じ支店"},
+        {{"三菱ＵＦＪ", "銀行", "本店営業部"},
+         {"三菱ＵＦＪ", "銀行", "本店"},
+         false,
+         DestinationClass::OtherBranch,
+         "銀行名が同じで支店名が違う"},
+        {{"三井住友", "銀行", "本店"},
+         {"三菱ＵＦＪ", "銀行", "本店"},
+         true,
+         DestinationClass::OtherInstitution,
+         "別の銀行"},
+        // A bank outside the data: names after folding; the kind must agree; a kind word of another
+        // kind is part of the name.
+        {{"みなと銀行", "銀行", "本店"},
+         {"みなと", "銀行", "本店"},
+         true,
+         DestinationClass::SameBranch,
+         "銀行名と支店名が同じ"},
+        {{"三井住友", "銀行", "本店"},
+         {"ひばり銀行", "銀行", "本店"},
+         true,
+         DestinationClass::OtherInstitution,
+         "銀行名か種類が違う"},
+        {{"みなと", "銀行", "本店"},
+         {"みなと", "信金", "本店"},
+         true,
+         DestinationClass::OtherInstitution,
+         "銀行名か種類が違う"},
+        {{"みなと", "信金", "本店"},
+         {"みなと銀行", "信金", "本店"},
+         true,
+         DestinationClass::OtherInstitution,
+         "銀行名か種類が違う"},
+    };
+    for (const auto& c : cases) {
+        const std::string s[3] = {Sjis(c.sender[0]), Sjis(c.sender[1]), Sjis(c.sender[2])};
+        const std::string p[3] = {Sjis(c.payee[0]), Sjis(c.payee[1]), Sjis(c.payee[2])};
+        SCOPED_TRACE(std::string(c.sender[0]) + "/" + c.sender[2] + " -> " + c.payee[0] + "/" + c.payee[1] + "/" +
+                     c.payee[2] + (c.withCodes ? " by code" : " by name"));
+        const DestinationDecision decision =
+            DecideDestination({s[0], s[1], s[2]}, {p[0], p[1], p[2]}, c.withCodes ? &codes : nullptr);
+        EXPECT_EQ(decision.destinationClass, c.expected);
+        EXPECT_EQ(decision.reason, c.reason);
     }
 }
 

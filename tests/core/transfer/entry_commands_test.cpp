@@ -106,6 +106,8 @@ TEST_F(EntryCommandsTest, AmountTextsThatAreNoWholeNumberGiveTheConversionMessag
         {"1.5", false, 0},
         {"1,2,3", false, 0},  // a separator stands between groups of three digits only
         {"12,34", false, 0},
+        {"1,23,456", false, 0},  // every middle group has three digits too
+        {"1,2,345", false, 0},
         {"1234,567", false, 0},
         {",123", false, 0},
         {"123,", false, 0},
@@ -203,7 +205,7 @@ TEST_F(EntryCommandsTest, DuplicateNameIsRefusedAndTheListStays) {
     ASSERT_EQ(AddOutcome::Added, Add(1, 10000, dialogs));
     FakeDialogs boxes;
     EXPECT_EQ(AddOutcome::Duplicate, Add(1, 50000, boxes));
-    EXPECT_EQ(std::vector<std::string>({"beep", "message:名前が重複していますので登録出来ませんでした"}), boxes.events);
+    EXPECT_EQ(std::vector<std::string>({"beep", "message:名前が重複していますので追加出来ませんでした"}), boxes.events);
     EXPECT_EQ(MsgIcon::None, boxes.LastMessage().icon);
     EXPECT_EQ(1, state.Transfers.Count());
     EXPECT_EQ(9580, Entry(1).net);
