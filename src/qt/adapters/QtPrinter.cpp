@@ -1,10 +1,9 @@
 #include "qt/adapters/QtPrinter.h"
 
+#include <dlfcn.h>
+#include <qpdf/qpdf-c.h>
 #include <sys/stat.h>
 
-#include <poppler-document.h>
-#include <poppler-global.h>
-#include <poppler-page.h>
 #include <QFile>
 #include <QFontMetricsF>
 #include <QPageLayout>
@@ -88,6 +87,48 @@ void RefuseSpecialPdfFile(const QPrinter& printer) {
 
 }  // namespace
 
+namespace {
+
+// qpdf's C interface, opened when the first PDF file is checked: printing to a queue, and start-up,
+// never load it.
+constexpr const char* kQpdfLibrary = "libqpdf.so.29";
+
+struct QpdfLibrary {
+    bool loaded = false;
+    qpdf_data (*init)() = nullptr;
+    void (*cleanup)(qpdf_data*) = nullptr;
+    void (*setSuppressWarnings)(qpdf_data, QPDF_BOOL) = nullptr;
+    QPDF_ERROR_CODE (*read)(qpdf_data, const char*, const char*) = nullptr;
+    QPDF_ERROR_CODE (*checkPdf)(qpdf_data) = nullptr;
+    int (*numPages)(qpdf_data) = nullptr;
+    QPDF_BOOL (*hasError)(qpdf_data) = nullptr;
+    QPDF_BOOL (*moreWarnings)(qpdf_data) = nullptr;
+};
+
+template <class Function>
+bool Bind(void* library, const char* name, Function& function) {
+    function = reinterpret_cast<Function>(::dlsym(library, name));
+    return function != nullptr;
+}
+
+const QpdfLibrary& Qpdf() {
+    static const QpdfLibrary library = [] {
+        QpdfLibrary found;
+        void* handle = ::dlopen(kQpdfLibrary, RTLD_NOW | RTLD_LOCAL);
+        if (handle == nullptr) return found;
+        found.loaded = Bind(handle, "qpdf_init", found.init) && Bind(handle, "qpdf_cleanup", found.cleanup) &&
+                       Bind(handle, "qpdf_set_suppress_warnings", found.setSuppressWarnings) &&
+                       Bind(handle, "qpdf_read", found.read) && Bind(handle, "qpdf_check_pdf", found.checkPdf) &&
+                       Bind(handle, "qpdf_get_num_pages", found.numPages) &&
+                       Bind(handle, "qpdf_has_error", found.hasError) &&
+                       Bind(handle, "qpdf_more_warnings", found.moreWarnings);
+        return found;
+    }();
+    return library;
+}
+
+}  // namespace
+
 std::string PdfFileProblem(const QString& path, int pages) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly) || file.size() == 0) return "書かれていない";
@@ -97,22 +138,21 @@ std::string PdfFileProblem(const QString& path, int pages) {
     if (!file.read(tail).contains("%%EOF")) return "最後まで書かれていない";
     file.close();
 
-    struct Repairs {
-        int count = 0;
-    } repairs;
-    poppler::set_debug_error_function(
-        [](const std::string&, void* closure) { ++static_cast<Repairs*>(closure)->count; }, &repairs);
-    const std::unique_ptr<poppler::document> document(
-        poppler::document::load_from_file(QFile::encodeName(path).toStdString()));
+    // qpdf reads the file as a whole document: its cross-reference table and trailer, every object
+    // and stream, and the page tree. Anything it had to repair or could not read counts against the
+    // file, and so does a page count other than the run's.
+    const QpdfLibrary& qpdf = Qpdf();
+    if (!qpdf.loaded) return "確かめられない（" + std::string(kQpdfLibrary) + " を読み込めません）";
+    qpdf_data data = qpdf.init();
+    qpdf.setSuppressWarnings(data, QPDF_TRUE);
+    const QByteArray name = QFile::encodeName(path);
     int found = -1;
-    bool pagesRead = document != nullptr;
-    if (document) {
-        found = document->pages();
-        for (int i = 0; i < found && pagesRead; ++i)
-            pagesRead = std::unique_ptr<poppler::page>(document->create_page(i)) != nullptr;
-    }
-    poppler::set_debug_error_function([](const std::string&, void*) {}, nullptr);
-    if (!document || document->is_locked() || repairs.count > 0 || !pagesRead) return "PDF として読めない";
+    bool whole = (qpdf.read(data, name.constData(), "") & QPDF_ERRORS) == 0;
+    if (whole) whole = (qpdf.checkPdf(data) & QPDF_ERRORS) == 0;
+    if (whole) found = qpdf.numPages(data);
+    whole = whole && found >= 0 && !qpdf.hasError(data) && !qpdf.moreWarnings(data);
+    qpdf.cleanup(&data);
+    if (!whole) return "PDF として読めない";
     if (found != pages)
         return "ページ数が正しくない (" + std::to_string(found) + " / " + std::to_string(pages) + " ページ)";
     return {};
