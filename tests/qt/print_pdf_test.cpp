@@ -307,19 +307,23 @@ TEST(QtPrinterTest, AbandonedOrFailedJobLeavesNoFile) {
     }
 }
 
+// A request of seven transfers (two pages) printed whole to whole.pdf in dir.
+QString PrintWholeRequest(const QTemporaryDir& dir, AppState& state) {
+    test::BuildRequest(state, 7);
+    const QString whole = dir.filePath("whole.pdf");
+    QtPrinter printer;
+    printer.SetPdfOutput(whole);
+    PrintTransferForms(state, printer);
+    return whole;
+}
+
 // A PDF file cut short (a full disk, a file size limit) is not a printed file, wherever it is cut:
 // in the pages, in the cross-reference table, in the trailer's last bytes. The run fails with a
 // message that names the file and says it was removed, and the file is gone.
 TEST(QtPrinterTest, ACutPdfFileIsRemovedAndTheRunFails) {
     QTemporaryDir dir;
     AppState state;
-    test::BuildRequest(state, 7);
-    const QString whole = dir.filePath("whole.pdf");
-    {
-        QtPrinter printer;
-        printer.SetPdfOutput(whole);
-        PrintTransferForms(state, printer);
-    }
+    const QString whole = PrintWholeRequest(dir, state);
     const qint64 size = QFileInfo(whole).size();
     ASSERT_GT(size, 4000);
 
@@ -365,13 +369,7 @@ TEST(QtPrinterTest, ACutPdfFileIsRemovedAndTheRunFails) {
 TEST(QtPrinterTest, APdfFileCountsOnlyWhenItOpensWhole) {
     QTemporaryDir dir;
     AppState state;
-    test::BuildRequest(state, 7);
-    const QString whole = dir.filePath("whole.pdf");
-    {
-        QtPrinter printer;
-        printer.SetPdfOutput(whole);
-        PrintTransferForms(state, printer);
-    }
+    const QString whole = PrintWholeRequest(dir, state);
     QFile file(whole);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
