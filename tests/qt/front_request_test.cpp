@@ -4,6 +4,7 @@
 // (it blocks, and the running copy's side needs this thread's event loop).
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -11,7 +12,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <QLocalSocket>
 #include <QTest>
 #include <QWidget>
 #include <algorithm>
@@ -39,16 +39,42 @@ auto WhileServing(Work work) {
     return result.get();
 }
 
+// A client's address for the socket at path.
+sockaddr_un AddressOf(const QString& path) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray name = path.toLocal8Bit();
+    std::memcpy(address.sun_path, name.constData(), static_cast<std::size_t>(name.size()));
+    return address;
+}
+
 // Sends bytes as a stray client would, then reads whatever comes back until the server closes or
 // a second passes after the server's own time limit.
 QByteArray Send(const QString& path, const QByteArray& bytes) {
-    QLocalSocket socket;
-    socket.connectToServer(path);
-    if (!socket.waitForConnected(2000)) return "not connected";
-    socket.write(bytes);
-    socket.waitForBytesWritten(2000);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return "no socket";
+    const sockaddr_un address = AddressOf(path);
+    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+        ::close(fd);
+        return "not connected";
+    }
+    for (qsizetype sent = 0; sent < bytes.size();) {
+        pollfd writable{fd, POLLOUT, 0};
+        if (::poll(&writable, 1, 2000) <= 0) break;
+        const ssize_t n = ::send(fd, bytes.constData() + sent, static_cast<std::size_t>(bytes.size() - sent),
+                                 MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (n < 0 && errno != EAGAIN) break;
+        if (n > 0) sent += n;
+    }
     QByteArray answer;
-    while (socket.waitForReadyRead(3000)) answer += socket.readAll();
+    pollfd readable{fd, POLLIN, 0};
+    while (::poll(&readable, 1, 3000) > 0) {
+        char chunk[256];
+        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n <= 0) break;
+        answer.append(chunk, n);
+    }
+    ::close(fd);
     return answer;
 }
 
@@ -116,15 +142,6 @@ TEST(FrontRequest, ASocketLeftByACopyThatEndedIsReplacedAndNoListenerMeansNoAnsw
     EXPECT_TRUE(WhileServing([&] { return AskToFront(served.path); }));
     QTest::qWait(50);
     EXPECT_EQ(served.calls, 1);
-}
-
-// A client's address for the socket at path.
-sockaddr_un AddressOf(const QString& path) {
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    const QByteArray name = path.toLocal8Bit();
-    std::memcpy(address.sun_path, name.constData(), static_cast<std::size_t>(name.size()));
-    return address;
 }
 
 // Another process of this user opens `count` connections as fast as the socket takes them and

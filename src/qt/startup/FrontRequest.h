@@ -6,13 +6,14 @@
 // dropped unanswered: the most any message can do is raise the window. A flood of connections is
 // served a few at a time, each for a short while; the rest wait in the system's queue, so the
 // socket never runs the program out of file descriptors and is never closed while the program runs.
-#include <QLocalServer>
+#include <sys/types.h>
+
 #include <QObject>
 #include <QString>
 #include <functional>
 #include <string>
 
-class QLocalSocket;
+class QSocketNotifier;
 class QWidget;
 
 namespace orvik::qt {
@@ -33,16 +34,24 @@ public:
     // Why the last Listen failed, for the user (UTF-8).
     std::string ListenFailedMessage() const;
 
-    // Connections served at once, and accepted connections waiting to be served.
+    // Connections served at once; the others wait in the system's queue, which holds a few.
     static constexpr int kMaxServed = 16;
-    static constexpr int kMaxPending = 4;
+    static constexpr int kBacklog = 4;
 
 private:
-    void TakeConnections();
-    void Serve(QLocalSocket* socket);
+    class Connection;
 
-    QLocalServer server_;
+    void TakeConnections();
+    void Serve(int fd);
+    void Ended(Connection* connection);
+
+    int listening_ = -1;
+    // The listening socket's file, removed when this copy ends if it is still that socket's.
+    dev_t device_ = 0;
+    ino_t inode_ = 0;
+    QSocketNotifier* waiting_ = nullptr;
     QString path_;
+    std::string failed_;
     int served_ = 0;
     std::function<void()> onRequest_;
 };
