@@ -101,7 +101,9 @@ TEST_P(ByteLimit, HoldsTypingAndPastingOnly) {
     EXPECT_EQ(refused.count(), c.refusals);
     // Every refusal here is the limit's, and the box says so.
     ASSERT_EQ(said.count(), c.refusals);
-    if (c.refusals > 0) EXPECT_EQ(said.last().at(0).toString(), QStringLiteral("xは全角3文字（6バイト）までです"));
+    if (c.refusals > 0) {
+        EXPECT_EQ(said.last().at(0).toString(), QStringLiteral("xは全角3文字（6バイト）までです"));
+    }
 }
 
 // The limit is said with the box's name; a character refused for having no CP932 form is no limit.
