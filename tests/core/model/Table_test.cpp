@@ -50,7 +50,9 @@ TEST(Table, ManyRowsKeepTheirCellsAndComeBackEmptyAfterShrinking) {
     EXPECT_EQ(table.StoredRows(), 201);
     for (int row = 1; row <= 200; ++row)
         for (int column = 0; column < 3; ++column)
-            if (row != 200 || column != 1) EXPECT_EQ(table.Cell(column, row), "") << column << "," << row;
+            if (row != 200 || column != 1) {
+                EXPECT_EQ(table.Cell(column, row), "") << column << "," << row;
+            }
 }
 
 TEST(Table, SplitsALineIntoTheFirstCellsOfARow) {

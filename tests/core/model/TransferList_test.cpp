@@ -90,7 +90,9 @@ TEST(TransferList, EachOperationChangesTheRecordsAndTellsTheListenersOnce) {
             c.operation(list);
         EXPECT_EQ(list.Records(), c.records);
         EXPECT_EQ(tells, c.tells);
-        if (tells > 0) EXPECT_EQ(seen, c.records);  // told after the change, not before
+        if (tells > 0) {
+            EXPECT_EQ(seen, c.records);  // told after the change, not before
+        }
 
         TransferTotals expected;
         for (const Transfer& transfer : c.records) {
