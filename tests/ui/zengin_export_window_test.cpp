@@ -29,6 +29,7 @@
 #include "qt/widgets/StringGrid.h"
 #include "support/Entries.h"
 #include "support/RecordingPrinter.h"
+#include "support/ShippedCodes.h"
 #include "support/qt/AppFixture.h"
 #include "support/qt/Named.h"
 #include "ui/MainWindow.h"
@@ -41,10 +42,7 @@ using test::Named;
 using test::ReadBytes;
 using test::TypeText;
 
-const ZenginCodes& Shipped() {
-    static const ZenginCodes codes = ZenginCodes::Load(std::string(ORVIK_DATA_DIR) + "/zengin-code.txt");
-    return codes;
-}
+const ZenginCodes& Shipped() { return test::ShippedCodes(); }
 
 class ZenginWindow : public test::AppFixture {
 protected:

@@ -4,14 +4,12 @@
 
 #include "core/model/CodeTables.h"
 #include "platform/Encoding.h"
+#include "support/ShippedCodes.h"
 
 namespace orvik {
 namespace {
 
-const ZenginCodes& Shipped() {
-    static const ZenginCodes codes = ZenginCodes::Load(std::string(ORVIK_DATA_DIR) + "/zengin-code.txt");
-    return codes;
-}
+const ZenginCodes& Shipped() { return test::ShippedCodes(); }
 
 // What a clerk types into the bank box → the first institution offered, with the name and kind the
 // boxes get.

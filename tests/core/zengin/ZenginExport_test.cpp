@@ -8,6 +8,7 @@
 #include "platform/Encoding.h"
 #include "support/Entries.h"
 #include "support/Payees.h"
+#include "support/ShippedCodes.h"
 #include "support/TempFolder.h"
 
 namespace orvik {
@@ -16,10 +17,7 @@ namespace {
 using namespace std::chrono;
 using test::ReadBytes;
 
-const ZenginCodes& Shipped() {
-    static const ZenginCodes codes = ZenginCodes::Load(std::string(ORVIK_DATA_DIR) + "/zengin-code.txt");
-    return codes;
-}
+const ZenginCodes& Shipped() { return test::ShippedCodes(); }
 
 void SetPayee(AppState& state, int row, const std::vector<const char*>& cells) {
     for (int column = 0; column < 7; ++column) state.RecipientMaster.SetCell(column, row, Sjis(cells[column]));

@@ -11,6 +11,7 @@
 #include "platform/Encoding.h"
 #include "support/Entries.h"
 #include "support/FakeDialogs.h"
+#include "support/ShippedCodes.h"
 #include "support/TempFolder.h"
 
 namespace orvik {
@@ -20,10 +21,7 @@ using test::FakeDialogs;
 using test::ReadBytes;
 using test::TempFolder;
 
-const ZenginCodes& Shipped() {
-    static const ZenginCodes codes = ZenginCodes::Load(std::string(ORVIK_DATA_DIR) + "/zengin-code.txt");
-    return codes;
-}
+const ZenginCodes& Shipped() { return test::ShippedCodes(); }
 
 // The sample payees: row 1 at みなと銀行 本店 (the sender's own bank, a fictional one), row 3 at
 // ひばり銀行, row 5 at しらさぎ信組, none of them in the data set. Today is Monday 2026/12/14.
