@@ -137,10 +137,7 @@ PayeeDialog::PayeeDialog(AppState& state, Dialogs& dialogs, QWidget* parent)
     bankNote_->setGeometry(8, kNoteTop, 316, kNoteHeight);
     bankNote_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     picker_ = new qt::BankBranchPicker(
-        [this]() -> const ZenginCodes& {
-            static const ZenginCodes none;
-            return state_.ZenginCodesFile.empty() ? none : ShippedZenginCodes(state_.ZenginCodesFile, dialogs_);
-        },
+        [this]() -> const ZenginCodes& { return ShippedZenginCodes(state_.ZenginCodesFile, dialogs_); },
         institutionEdit_, kindList_, branchEdit_, bankNote_);
 
     // The lists start on the first entry ("銀行", "普通"); each opening sets them from the row.

@@ -237,11 +237,8 @@ void SenderMasterDialog::BuildControls() {
     bankNote->setGeometry(8, 40, 176, kEditHeight);
     bankNote->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     new qt::BankBranchPicker(
-        [this]() -> const ZenginCodes& {
-            static const ZenginCodes none;
-            return state_.ZenginCodesFile.empty() ? none : ShippedZenginCodes(state_.ZenginCodesFile, dialogs_);
-        },
-        bankName, kindBox_, branchName, bankNote);
+        [this]() -> const ZenginCodes& { return ShippedZenginCodes(state_.ZenginCodesFile, dialogs_); }, bankName,
+        kindBox_, branchName, bankNote);
 
     // Operating environment.
     QGroupBox* environmentGroup = MakeGroup(this, "GroupBox3", "動作環境", 8, 312, 313, 97);

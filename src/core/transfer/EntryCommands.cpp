@@ -1,8 +1,5 @@
 #include "core/transfer/EntryCommands.h"
 
-#include <map>
-#include <memory>
-
 #include "core/AppState.h"
 #include "core/Messages.h"
 #include "core/model/Limits.h"
@@ -14,19 +11,14 @@
 namespace orvik {
 
 const ZenginCodes* CodesForFees(const std::string& path) {
-    // Read once per run and file. Without readable code data the class is decided by the names,
-    // which the entry dialog says; no box interrupts the entry.
-    static std::map<std::string, std::unique_ptr<ZenginCodes>> loaded;
+    // Without readable code data the class is decided by the names, which the entry dialog says;
+    // no box interrupts the entry.
     if (path.empty()) return nullptr;
-    auto [it, inserted] = loaded.try_emplace(path);
-    if (inserted) {
-        try {
-            it->second = std::make_unique<ZenginCodes>(ZenginCodes::Load(path));
-        } catch (const std::exception&) {
-            it->second.reset();
-        }
+    try {
+        return &SharedZenginCodes(path);
+    } catch (const std::exception&) {
+        return nullptr;
     }
-    return it->second.get();
 }
 
 namespace {

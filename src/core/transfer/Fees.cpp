@@ -44,40 +44,21 @@ FeeLines LinesOf(DestinationClass destinationClass) {
     return {OtherInstitutionFeeAtOrAbove, OtherInstitutionBoundary, OtherInstitutionFeeBelow};
 }
 
-// The text without a trailing suffix that ends on a character boundary (a CP932 trail byte may
-// look like the suffix's first byte); a text that is only the suffix stays whole.
-std::string DropSuffix(const std::string& text, const std::string& suffix) {
-    if (text.size() <= suffix.size()) return text;
-    const std::size_t cut = text.size() - suffix.size();
-    std::size_t pos = 0;
-    while (pos < cut) pos += CharLength(text, pos);
-    if (pos != cut || text.compare(cut, std::string::npos, suffix) != 0) return text;
-    return text.substr(0, cut);
-}
-
 // The institution's name for comparing: widths folded, a trailing word of its own kind dropped.
 std::string InstitutionKey(const BankPlace& place) {
-    static const struct {
-        const char* kind;
-        std::vector<const char*> words;  // the longer form first
-    } kindWords[] = {
-        {"銀行", {"銀行"}},
-        {"信金", {"信用金庫", "信金"}},
-        {"信組", {"信用組合", "信組"}},
-        {"農協", {"農業協同組合", "農協"}},
-    };
     const std::string folded = FoldWidth(place.name);
-    for (const auto& entry : kindWords) {
-        if (place.kind != Sjis(entry.kind)) continue;
-        for (const char* word : entry.words) {
-            std::string dropped = DropSuffix(folded, Sjis(word));
-            if (dropped != folded) return dropped;
-        }
+    for (const auto& [kind, words] : InstitutionKindWords()) {
+        if (place.kind != kind) continue;
+        for (const std::string& word : words)
+            if (auto dropped = WithoutSuffix(folded, word)) return *dropped;
     }
     return folded;
 }
 
-std::string BranchKey(std::string_view branch) { return DropSuffix(FoldWidth(branch), Sjis("支店")); }
+std::string BranchKey(std::string_view branch) {
+    const std::string folded = FoldWidth(branch);
+    return WithoutSuffix(folded, Sjis("支店")).value_or(folded);
+}
 
 const ZenginBank* Resolved(const ZenginCodes* codes, const BankPlace& place) {
     if (!codes) return nullptr;

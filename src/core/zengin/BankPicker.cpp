@@ -11,28 +11,6 @@ namespace orvik {
 
 namespace {
 
-// The text without the suffix when it ends with it on a character boundary.
-std::optional<std::string> WithoutSuffix(std::string_view text, std::string_view suffix) {
-    if (text.size() <= suffix.size()) return std::nullopt;
-    const std::size_t cut = text.size() - suffix.size();
-    std::size_t pos = 0;
-    while (pos < cut) pos += CharLength(text, pos);
-    if (pos != cut || text.substr(cut) != suffix) return std::nullopt;
-    return std::string(text.substr(0, cut));
-}
-
-// The words that say an institution's kind, by kind index: the short form the data set writes
-// and the long one.
-const std::vector<std::vector<std::string>>& KindWords() {
-    static const std::vector<std::vector<std::string>> words = {
-        {Sjis("銀行")},
-        {Sjis("信金"), Sjis("信用金庫")},
-        {Sjis("信組"), Sjis("信用組合")},
-        {Sjis("農協"), Sjis("農業協同組合")},
-    };
-    return words;
-}
-
 // Whether a name or kana starts with the search text (folded name, kana form).
 bool StartsWith(const std::string& name, const std::string& kana, const std::string& folded,
                 const std::string& kanaForm) {
@@ -48,7 +26,7 @@ std::string KanaForm(std::string_view typed) {
 
 FormBankName FormNameOf(const ZenginBank& bank) {
     for (int kind = 1; kind <= 3; ++kind)
-        if (auto base = WithoutSuffix(bank.name, KindWords()[kind][0])) return {*base, kind};
+        if (auto base = WithoutSuffix(bank.name, InstitutionKindWords()[kind].words[0])) return {*base, kind};
     // Banks have codes below 1000 and no kind word in the data set; the central banks of the
     // co-operatives, the post office and the others are その他 with their whole name.
     return {bank.name, bank.code < "1000" ? 0 : 4};
@@ -60,8 +38,8 @@ std::vector<BankPick> PickBanks(const ZenginCodes& codes, std::string_view typed
     std::string text(typed);
     std::vector<const ZenginBank*> found = codes.SearchBanks(text, codes.Banks().size());
     // "三井住友銀行", "さわやか信用金庫": the kind word typed with the name.
-    for (std::size_t kind = 0; found.empty() && kind < KindWords().size(); ++kind) {
-        for (const std::string& word : KindWords()[kind]) {
+    for (std::size_t kind = 0; found.empty() && kind < InstitutionKindWords().size(); ++kind) {
+        for (const std::string& word : InstitutionKindWords()[kind].words) {
             if (auto base = WithoutSuffix(FoldWidth(typed), word)) {
                 text = *base;
                 found = codes.SearchBanks(text, codes.Banks().size());
@@ -129,8 +107,8 @@ std::string PickerNote(const ZenginCodes& codes, std::string_view institution, i
         }
     }
     // The kind box prints the kind: the same word at the end of the name would be printed twice.
-    if (kindIndex >= 0 && kindIndex < static_cast<int>(KindWords().size())) {
-        for (const std::string& word : KindWords()[kindIndex]) {
+    if (kindIndex >= 0 && kindIndex < static_cast<int>(InstitutionKindWords().size())) {
+        for (const std::string& word : InstitutionKindWords()[kindIndex].words) {
             if (WithoutSuffix(FoldWidth(institution), word)) {
                 note += "。名前の「" + Cp932ToUtf8(word) + "」は種類の欄にあるので要りません";
                 break;

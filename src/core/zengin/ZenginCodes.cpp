@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <map>
+#include <memory>
 #include <optional>
 
 #include "core/model/ShippedData.h"
@@ -15,26 +17,6 @@ namespace {
 
 bool AllDigits(std::string_view text, std::size_t count) {
     return text.size() == count && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
-// The text without the suffix when it ends with it on a character boundary (a CP932 trail byte
-// may look like the first byte of the suffix).
-std::optional<std::string> WithoutSuffix(std::string_view text, std::string_view suffix) {
-    if (suffix.empty() || text.size() <= suffix.size()) return std::nullopt;
-    const std::size_t cut = text.size() - suffix.size();
-    std::size_t pos = 0;
-    while (pos < cut) pos += CharLength(text, pos);
-    if (pos != cut || text.substr(cut) != suffix) return std::nullopt;
-    return std::string(text.substr(0, cut));
-}
-
-const std::vector<std::pair<std::string, std::vector<std::string>>>& KindSuffixes() {
-    static const std::vector<std::pair<std::string, std::vector<std::string>>> table = {
-        {Sjis("信金"), {Sjis("信金"), Sjis("信用金庫")}},
-        {Sjis("信組"), {Sjis("信組"), Sjis("信用組合")}},
-        {Sjis("農協"), {Sjis("農協"), Sjis("農業協同組合")}},
-    };
-    return table;
 }
 
 // Stops at the first form that matches something: one match is the answer, several make none.
@@ -93,6 +75,25 @@ bool IsKanjiNumber(std::string_view text) {
 }
 
 }  // namespace
+
+std::optional<std::string> WithoutSuffix(std::string_view text, std::string_view suffix) {
+    if (suffix.empty() || text.size() <= suffix.size()) return std::nullopt;
+    const std::size_t cut = text.size() - suffix.size();
+    std::size_t pos = 0;
+    while (pos < cut) pos += CharLength(text, pos);
+    if (pos != cut || text.substr(cut) != suffix) return std::nullopt;
+    return std::string(text.substr(0, cut));
+}
+
+const std::vector<InstitutionKindWord>& InstitutionKindWords() {
+    static const std::vector<InstitutionKindWord> table = {
+        {Sjis("銀行"), {Sjis("銀行")}},
+        {Sjis("信金"), {Sjis("信金"), Sjis("信用金庫")}},
+        {Sjis("信組"), {Sjis("信組"), Sjis("信用組合")}},
+        {Sjis("農協"), {Sjis("農協"), Sjis("農業協同組合")}},
+    };
+    return table;
+}
 
 const ZenginBranch* ZenginBank::FindBranch(std::string_view branchCode) const {
     for (const ZenginBranch& branch : branches)
@@ -177,8 +178,9 @@ BankMatch ZenginCodes::ResolveBank(std::string_view name, std::string_view kind)
     // The name as the data set writes this kind first, then the name as given.
     std::vector<std::string> forms;
     if (kind == bankKind) forms.push_back(WithoutSuffix(folded, bankKind).value_or(folded));
-    for (const auto& [kindText, suffixes] : KindSuffixes()) {
-        if (kind != kindText) continue;
+    for (const auto& [kindText, suffixes] : InstitutionKindWords()) {
+        // A bank's name is tried without its kind word above.
+        if (kindText == bankKind || kind != kindText) continue;
         std::string base = folded;
         for (const std::string& suffix : suffixes) {
             if (auto stripped = WithoutSuffix(folded, suffix)) {
@@ -254,6 +256,13 @@ std::vector<const ZenginBranch*> ZenginCodes::SearchBranches(const ZenginBank& b
         if (Matches(branch.code, branch.name, branch.kana, folded, kanaForm)) found.push_back(&branch);
     }
     return found;
+}
+
+const ZenginCodes& SharedZenginCodes(const std::string& path) {
+    static std::map<std::string, std::unique_ptr<ZenginCodes>> loaded;
+    std::unique_ptr<ZenginCodes>& codes = loaded[path];
+    if (!codes) codes = std::make_unique<ZenginCodes>(ZenginCodes::Load(path));
+    return *codes;
 }
 
 }  // namespace orvik

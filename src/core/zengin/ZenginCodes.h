@@ -4,6 +4,7 @@
 // codes. Names are as the data set writes them: no kind for banks ("みずほ", "三菱ＵＦＪ"), the
 // kind for the others ("さわやか信金"), no "支店" for branches ("上野").
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,6 +51,18 @@ struct BranchMatch {
 // The CRC-32 (the one of zip and PNG) that the data set's first line holds for the rest.
 std::uint32_t ZenginDataChecksum(std::string_view bytes);
 
+// The text without the suffix when it ends with it on a character boundary (a CP932 trail byte
+// may look like the first byte of the suffix); nullopt when it does not, or is only the suffix.
+std::optional<std::string> WithoutSuffix(std::string_view text, std::string_view suffix);
+
+// The words that say an institution's kind, in the order of the kind box (銀行, 信金, 信組, 農協):
+// the kind's text, then the words a name may end with, the short form the data set writes first.
+struct InstitutionKindWord {
+    std::string kind;
+    std::vector<std::string> words;
+};
+const std::vector<InstitutionKindWord>& InstitutionKindWords();
+
 class ZenginCodes {
 public:
     ZenginCodes() = default;
@@ -87,5 +100,10 @@ private:
     std::vector<ZenginBank> banks_;  // by code
     std::string version_;
 };
+
+// The code data of the file at path, read once per run and shared by everyone who asks for it (the
+// Zengin window, the pickers, the fee class). A file that could not be read is read again at the
+// next ask; the failure is thrown as Load throws it.
+const ZenginCodes& SharedZenginCodes(const std::string& path);
 
 }  // namespace orvik

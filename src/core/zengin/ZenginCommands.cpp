@@ -73,11 +73,11 @@ std::vector<std::pair<std::string, std::string>> BranchChoices(const ZenginCodes
 }
 
 const ZenginCodes& ShippedZenginCodes(const std::string& path, Dialogs& dialogs) {
-    // Read once per run; after a failure the next opening tries again.
-    static std::unique_ptr<ZenginCodes> loaded;
+    // Read once per run; after a failure the next opening tries again. No file named: no codes.
     static const ZenginCodes none;
-    if (!loaded) RunCommand(dialogs, [&] { loaded = std::make_unique<ZenginCodes>(ZenginCodes::Load(path)); });
-    return loaded ? *loaded : none;
+    const ZenginCodes* codes = &none;
+    if (!path.empty()) RunCommand(dialogs, [&] { codes = &SharedZenginCodes(path); });
+    return *codes;
 }
 
 ZenginCommands::ZenginCommands(AppState& state, Dialogs& dialogs, const ZenginCodes& codes, std::string settingsPath,

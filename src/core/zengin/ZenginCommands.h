@@ -64,7 +64,7 @@ std::vector<std::pair<std::string, std::string>> BranchChoices(const ZenginCodes
 
 // The shipped bank and branch codes, read once per run from `path`; when they cannot be read the
 // error is shown, the codes can still be typed (empty codes are answered) and the next call tries
-// again.
+// again. An empty path answers empty codes without a word.
 const ZenginCodes& ShippedZenginCodes(const std::string& path, Dialogs& dialogs);
 
 class ZenginCommands {
