@@ -269,22 +269,12 @@ void MainWindow::OfferRestore() {
 std::optional<qt::DatePicker::DayMark> MainWindow::DayMark(const QDate& date) {
     // The holidays, read quietly when a calendar first shows a month: without them the calendar
     // still marks the weekends, and the 実行日 question says what is wrong when it is asked.
-    if (!closedDaysRead_) {
-        closedDaysRead_ = true;
-        try {
-            closedDays_ = std::make_unique<BankCalendar>(BankCalendar::Load(state_.HolidaysFile));
-        } catch (const std::exception&) {
-            closedDays_.reset();
-        }
+    const BankCalendar* holidays = nullptr;
+    try {
+        holidays = &SharedBankCalendar(state_.HolidaysFile);
+    } catch (const std::exception&) {
     }
-    const std::chrono::year_month_day day = ToYmd(date);
-    std::optional<std::string> reason;
-    if (closedDays_ && closedDays_->Covers(day))
-        reason = closedDays_->ClosedReason(day);
-    else if (date.dayOfWeek() == Qt::Saturday)
-        reason = "土曜日";
-    else if (date.dayOfWeek() == Qt::Sunday)
-        reason = "日曜日";
+    const std::optional<std::string> reason = ClosedDayMark(holidays, ToYmd(date));
     if (!reason) return std::nullopt;
     // Saturdays blue, every other closed day red, as on a Japanese wall calendar.
     const bool plainSaturday = date.dayOfWeek() == Qt::Saturday && *reason == "土曜日";

@@ -17,7 +17,6 @@ class QPushButton;
 namespace orvik {
 
 struct AppState;
-class BankCalendar;
 class Dialogs;
 class RecipientFileCommands;
 class ListFileCommands;
@@ -106,8 +105,6 @@ private:
     AppState& state_;
     Dialogs& dialogs_;
     Links links_;
-    std::unique_ptr<BankCalendar> closedDays_;
-    bool closedDaysRead_ = false;
     std::unique_ptr<RecipientFileCommands> fileCommands_;  // keeps the dialogs' proposed names
     std::unique_ptr<ListFileCommands> listCommands_;
     // The grid's texts, made from the list's records whenever it changes; the total box and panel 2

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstdio>
 #include <ctime>
+#include <memory>
 #include <vector>
 
 #include "core/model/ShippedData.h"
@@ -131,6 +132,21 @@ ExecutionDateCheck CheckExecutionDate(const BankCalendar& calendar, year_month_d
     return {Kind::NotBusinessDay, "実行日 " + DateText(date) + " は銀行の休業日（" + *reason + "）です。" +
                                       (next ? "次の銀行営業日は " + DateText(*next) + " です。" : "") +
                                       "このまま続けますか？"};
+}
+
+const BankCalendar& SharedBankCalendar(const std::string& path) {
+    static std::map<std::string, std::unique_ptr<BankCalendar>> loaded;
+    std::unique_ptr<BankCalendar>& calendar = loaded[path];
+    if (!calendar) calendar = std::make_unique<BankCalendar>(BankCalendar::Load(path));
+    return *calendar;
+}
+
+std::optional<std::string> ClosedDayMark(const BankCalendar* calendar, std::chrono::year_month_day date) {
+    if (calendar != nullptr && calendar->Covers(date)) return calendar->ClosedReason(date);
+    const std::chrono::weekday weekday{std::chrono::sys_days{date}};
+    if (weekday == std::chrono::Saturday) return "土曜日";
+    if (weekday == std::chrono::Sunday) return "日曜日";
+    return std::nullopt;
 }
 
 }  // namespace orvik

@@ -45,6 +45,15 @@ private:
     std::map<std::chrono::sys_days, std::string> holidays_;  // UTF-8 names
 };
 
+// The holidays of the file at path, read once per run and shared by everyone who asks (the 実行日
+// question, the calendars). A file that could not be read is read again at the next ask; the
+// failure is thrown as Load throws it.
+const BankCalendar& SharedBankCalendar(const std::string& path);
+
+// Why a day is closed, as a calendar marks it: the calendar's reason for a day it covers (it may be
+// null: no holidays could be read), else only Saturday and Sunday ("土曜日", "日曜日").
+std::optional<std::string> ClosedDayMark(const BankCalendar* calendar, std::chrono::year_month_day date);
+
 // Today's date on this machine's clock (local time). Tests pin it with PinToday; nullopt unpins.
 std::chrono::year_month_day LocalToday();
 void PinToday(std::optional<std::chrono::year_month_day> date);

@@ -1,7 +1,6 @@
 #include "core/transfer/ExecutionDateQuestion.h"
 
 #include <exception>
-#include <memory>
 
 #include "core/AppState.h"
 #include "core/transfer/BankCalendar.h"
@@ -11,21 +10,15 @@ namespace orvik {
 
 namespace {
 
-// The holidays of the file last read, read again when the file named is another one.
+// The holidays; a file that cannot be read is shown in the error box, and the question is still
+// asked.
 const BankCalendar* Holidays(const std::string& path, Dialogs& dialogs) {
-    static std::unique_ptr<BankCalendar> loaded;
-    static std::string loadedPath;
-    if (!loaded || loadedPath != path) {
-        loaded.reset();
-        // A file that cannot be read is shown in the error box; the question is still asked.
-        try {
-            loaded = std::make_unique<BankCalendar>(BankCalendar::Load(path));
-            loadedPath = path;
-        } catch (const std::exception& error) {
-            dialogs.ErrorBox(error.what());
-        }
+    try {
+        return &SharedBankCalendar(path);
+    } catch (const std::exception& error) {
+        dialogs.ErrorBox(error.what());
     }
-    return loaded.get();
+    return nullptr;
 }
 
 }  // namespace
