@@ -51,9 +51,8 @@ int main(int argc, char** argv) {
     }
 
     // Dates, sizes and numbers in Japanese in every dialog, whatever LANG says.
-    orvik::qt::JapaneseFormats formats;
+    orvik::qt::ReadJapaneseFormats();
     Application app(argc, argv);
-    formats.Settle();
     const std::string title = orvik::ProgramTitle(argc > 0 ? argv[0] : "orvik");
     QApplication::setApplicationName(orvik::qt::U(title));
     orvik::qt::InstallJapaneseTranslations(app);

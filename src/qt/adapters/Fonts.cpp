@@ -14,8 +14,12 @@ void MapDesignFaces() {
         const QString& design;
         QString ipa;
     } faces[] = {{kFixedGothic, QStringLiteral("IPAGothic")}, {kProportionalGothic, QStringLiteral("IPAPGothic")}};
+    // The installed families as fontconfig lists them; hasFamily would also run each name through
+    // fontconfig's substitution rules, a cost at every start for nothing: the IPA names are real
+    // family names, not aliases.
+    const QStringList installed = QFontDatabase::families();
     for (const auto& face : faces) {
-        if (QFontDatabase::hasFamily(face.ipa))
+        if (installed.contains(face.ipa, Qt::CaseInsensitive))
             QPlatformFontDatabase::registerAliasToFontFamily(face.ipa, face.design);
         else
             QFont::insertSubstitution(face.design, face.ipa);

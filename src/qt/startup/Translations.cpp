@@ -4,9 +4,10 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
-#include <clocale>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace orvik::qt {
 
@@ -75,24 +76,25 @@ bool InstallJapaneseTranslations(QCoreApplication& app) {
     return loaded;
 }
 
-JapaneseFormats::JapaneseFormats() {
+void ReadJapaneseFormats() {
+    struct Saved {
+        const char* name;
+        bool set;
+        std::string value;
+    };
+    std::vector<Saved> saved;
     for (const char* name : {"LC_ALL", "LC_TIME", "LC_NUMERIC", "LC_MONETARY"}) {
         const char* value = std::getenv(name);
-        saved_.push_back({name, value != nullptr, value != nullptr ? value : ""});
+        saved.push_back({name, value != nullptr, value != nullptr ? value : ""});
         ::setenv(name, "ja_JP.UTF-8", 1);
     }
-}
-
-void JapaneseFormats::Settle() {
     QLocale::system();  // read now, while the environment says Japanese
-    for (const Saved& saved : saved_) {
-        if (saved.set)
-            ::setenv(saved.name, saved.value.c_str(), 1);
+    for (const Saved& each : saved) {
+        if (each.set)
+            ::setenv(each.name, each.value.c_str(), 1);
         else
-            ::unsetenv(saved.name);
+            ::unsetenv(each.name);
     }
-    saved_.clear();
-    std::setlocale(LC_ALL, "");
 }
 
 }  // namespace orvik::qt

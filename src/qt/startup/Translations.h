@@ -1,6 +1,4 @@
 #pragma once
-#include <string>
-#include <vector>
 
 class QCoreApplication;
 
@@ -12,23 +10,10 @@ namespace orvik::qt {
 bool InstallJapaneseTranslations(QCoreApplication& app);
 
 // Qt's file dialog writes dates and sizes in the system locale, which Qt reads from the
-// environment once (LC_ALL, LC_TIME, LC_NUMERIC, LANG), not in the program's default locale. Made
-// before the application, this puts Japanese there for Qt to read; Settle, called right after
-// the application is made, has Qt read it, then gives the environment and the C library's locale
-// back as they were (under LANG=C.UTF-8 the C library stays C.UTF-8, whether or not a Japanese
-// locale is installed).
-class JapaneseFormats {
-public:
-    JapaneseFormats();
-    void Settle();
-
-private:
-    struct Saved {
-        const char* name;
-        bool set;
-        std::string value;
-    };
-    std::vector<Saved> saved_;
-};
+// environment once (LC_ALL, LC_TIME, LC_NUMERIC, LANG), not in the program's default locale. Called
+// before the application is made, this has Qt read Japanese there, then gives the environment back
+// as it was. The C library's locale is not touched: the application sets it from the environment
+// as given (under LANG=C.UTF-8 it stays C.UTF-8, whether or not a Japanese locale is installed).
+void ReadJapaneseFormats();
 
 }  // namespace orvik::qt
