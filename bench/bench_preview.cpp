@@ -15,7 +15,7 @@
 #include "core/print/PrintRun.h"
 #include "qt/adapters/Fonts.h"
 #include "qt/adapters/QtDialogs.h"
-#include "qt/adapters/QtPrinter.h"
+#include "qt/print/QtPrinter.h"
 
 namespace {
 

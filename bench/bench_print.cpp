@@ -12,7 +12,7 @@
 #include "core/print/PrintRun.h"
 #include "platform/Encoding.h"
 #include "qt/adapters/Fonts.h"
-#include "qt/adapters/QtPrinter.h"
+#include "qt/print/QtPrinter.h"
 #include "support/RecordingPrinter.h"
 
 using orvik::bench::Median;

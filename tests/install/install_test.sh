@@ -13,7 +13,7 @@ trap 'rm -rf "$stage"' EXIT
 # Installed as its one component, so that the list cmake keeps of a user's own install
 # (build/install_manifest.txt, which may even be root's) is left as it is.
 DESTDIR="$stage" cmake --install "$build" --prefix /usr --component Unspecified >/dev/null
-for file in usr/bin/orvik usr/libexec/orvik/orvik usr/share/applications/orvik.desktop \
+for file in usr/bin/orvik usr/libexec/orvik/orvik usr/libexec/orvik/liborvik_print.so usr/share/applications/orvik.desktop \
             usr/share/icons/hicolor/scalable/apps/orvik.svg usr/share/orvik/orvik.ini \
             usr/share/orvik/sample.orv usr/share/orvik/orvik.hlp usr/share/orvik/zengin-code.txt \
             usr/share/orvik/zengin-code.LICENSE.txt usr/share/orvik/holidays.txt \
@@ -22,6 +22,21 @@ for file in usr/bin/orvik usr/libexec/orvik/orvik usr/share/applications/orvik.d
     [ -f "$stage/$file" ] || { echo "missing after install: $file"; exit 1; }
 done
 file "$stage/usr/libexec/orvik/orvik" | grep -q ', stripped' || { echo "installed program not stripped"; exit 1; }
+file "$stage/usr/libexec/orvik/liborvik_print.so" | grep -q ', stripped' || { echo "installed print library not stripped"; exit 1; }
+# Printing is loaded beside the program when first needed: the program itself does not load Qt's
+# print support at start, and the print library finds everything it needs on the system.
+# (Each tool's whole output is read first: grep -q would end the pipe early under pipefail.)
+needed=$(readelf -d "$stage/usr/libexec/orvik/orvik")
+if grep -q 'NEEDED.*\(PrintSupport\|orvik_print\)' <<<"$needed"; then
+    echo "the installed program loads printing at start"; exit 1
+fi
+offered=$(readelf --dyn-syms "$stage/usr/libexec/orvik/liborvik_print.so")
+grep -qw orvik_make_print_side <<<"$offered" ||
+    { echo "the installed print library does not offer orvik_make_print_side"; exit 1; }
+found=$(ldd "$stage/usr/libexec/orvik/liborvik_print.so")
+if grep -q 'not found' <<<"$found"; then
+    echo "the installed print library misses a library:"; echo "$found"; exit 1
+fi
 grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' \
     "$stage/usr/share/doc/orvik/copyright" || { echo "copyright file not in the machine-readable format"; exit 1; }
 grep -qx 'Exec=orvik' "$stage/usr/share/applications/orvik.desktop" || { echo "menu entry does not run orvik"; exit 1; }

@@ -4,7 +4,7 @@
 #include <cups/ipp.h>
 #include <gtest/gtest.h>
 
-#include "qt/adapters/CupsJobs.h"
+#include "qt/print/CupsJobs.h"
 
 namespace orvik::qt {
 namespace {

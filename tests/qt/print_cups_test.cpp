@@ -44,7 +44,7 @@
 #include "core/print/PrintRun.h"
 #include "core/transfer/BankCalendar.h"
 #include "qt/adapters/QtDialogs.h"
-#include "qt/adapters/QtPrinter.h"
+#include "qt/print/QtPrinter.h"
 #include "qt/startup/Translations.h"
 #include "qt/widgets/StringGrid.h"
 #include "support/qt/EachNewModal.h"

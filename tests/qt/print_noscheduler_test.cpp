@@ -22,7 +22,7 @@
 #include "core/transfer/BankCalendar.h"
 #include "platform/Errors.h"
 #include "qt/adapters/QtDialogs.h"
-#include "qt/adapters/QtPrinter.h"
+#include "qt/print/QtPrinter.h"
 #include "support/qt/EachNewModal.h"
 #include "support/qt/PdfText.h"
 #include "support/qt/PrivateCups.h"

@@ -25,7 +25,7 @@
 #include "core/print/PrintGeometry.h"
 #include "core/print/PrintRun.h"
 #include "platform/Errors.h"
-#include "qt/adapters/QtPrinter.h"
+#include "qt/print/QtPrinter.h"
 #include "support/qt/PdfText.h"
 
 namespace orvik {

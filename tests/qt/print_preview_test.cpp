@@ -25,7 +25,7 @@
 #include "core/print/PrintRun.h"
 #include "core/transfer/BankCalendar.h"
 #include "qt/adapters/QtDialogs.h"
-#include "qt/adapters/QtPrinter.h"
+#include "qt/print/QtPrinter.h"
 #include "support/qt/PdfText.h"
 
 namespace orvik {

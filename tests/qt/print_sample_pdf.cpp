@@ -17,7 +17,7 @@
 #include "core/print/PrintFixture.h"
 #include "core/print/PrintRun.h"
 #include "platform/Errors.h"
-#include "qt/adapters/QtPrinter.h"
+#include "qt/print/QtPrinter.h"
 
 namespace {
 const char kUsage[] =

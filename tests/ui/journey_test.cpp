@@ -26,7 +26,7 @@
 #include "core/transfer/Fees.h"
 #include "platform/Encoding.h"
 #include "qt/adapters/QtDialogs.h"
-#include "qt/adapters/QtPrinter.h"
+#include "qt/print/QtPrinter.h"
 #include "qt/widgets/DatePicker.h"
 #include "qt/widgets/LabeledEdit.h"
 #include "qt/widgets/StatusBar.h"

@@ -3,6 +3,9 @@ class QWidget;
 
 namespace orvik::qt {
 
+// The window a box or dialog belongs to: the modal window on top, else the active one.
+QWidget* OwnerWindow();
+
 // Places a top-level window so that its client area is centred on the primary screen's desktop.
 // Called before each showing, it puts the window at the same place every time, whatever the
 // window manager reported about its frame at an earlier showing. A window larger than the desktop

@@ -1,4 +1,4 @@
-#include "qt/adapters/QtPrinter.h"
+#include "qt/print/QtPrinter.h"
 
 #include <dlfcn.h>
 #include <qpdf/qpdf-c.h>
@@ -22,9 +22,9 @@
 
 #include "platform/Encoding.h"
 #include "platform/Errors.h"
-#include "qt/adapters/CupsJobs.h"
 #include "qt/adapters/Fonts.h"
 #include "qt/adapters/QtText.h"
+#include "qt/print/CupsJobs.h"
 
 namespace orvik::qt {
 

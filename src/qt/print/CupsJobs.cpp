@@ -1,4 +1,4 @@
-#include "qt/adapters/CupsJobs.h"
+#include "qt/print/CupsJobs.h"
 
 #include <cups/cups.h>
 
