@@ -1,5 +1,7 @@
 // The Qt dialogs: real message boxes with the program's button captions and answers, the file
-// filter in Qt's form, and the help viewer with and without its file.
+// filter in Qt's form, the file dialogs' columns, and the help viewer with and without its file.
+// They run as the program makes them: Japanese formats read before the application, Qt's texts in
+// Japanese.
 #include "qt/adapters/QtDialogs.h"
 
 #include <fcntl.h>
@@ -8,17 +10,22 @@
 #include <unistd.h>
 #include <QApplication>
 #include <QComboBox>
+#include <QDateTime>
 #include <QDialogButtonBox>
+#include <QFile>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPrintDialog>
 #include <QPushButton>
 #include <QScreen>
+#include <QSettings>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
+#include <QTreeView>
 
 #include <atomic>
 #include <chrono>
@@ -26,7 +33,9 @@
 #include <functional>
 #include <thread>
 
+#include "qt/adapters/Fonts.h"
 #include "qt/adapters/HelpViewer.h"
+#include "qt/startup/Translations.h"
 #include "support/TempFolder.h"
 
 namespace orvik::qt {
@@ -320,6 +329,87 @@ TEST(QtDialogs, TheFileNamedInAFileDialogIsTheFileChosen) {
     }
 }
 
+// A file's row in the open and save dialogs: its size and date the Japanese way whatever LANG
+// says (ctest runs under C.UTF-8), and every column's text whole, with every column in the list.
+TEST(QtDialogs, FileDialogsShowAFilesRowWholeInJapanese) {
+    test::TempFolder folder;
+    // As on a fresh machine: no columns kept from an earlier file dialog.
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QString::fromStdString(folder.File("settings")));
+    const std::string file = folder.File("振込先マスター.orv");
+    test::WriteBytes(file, std::string(790, 'x'));
+    {
+        QFile written(QString::fromStdString(file));
+        ASSERT_TRUE(written.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(
+            written.setFileTime(QDateTime(QDate(2026, 12, 15), QTime(14, 45)), QFileDevice::FileModificationTime));
+    }
+    const struct {
+        const char* name;
+        bool save;
+        std::string proposed;
+    } cases[] = {{"open", false, file}, {"save", true, folder.File("新しい一覧.orv")}};
+    QtDialogs dialogs("orvik");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList texts;
+        QList<int> needed, widths;
+        int listWidth = 0, columnsWidth = 0;
+        QSize dialogSize;
+        QTimer poll;
+        poll.setInterval(10);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (dialog == nullptr || !dialog->isVisible()) return;
+            poll.stop();
+            auto* view = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+            ASSERT_NE(view, nullptr);
+            QHeaderView* header = view->header();
+            const auto row = [&](int column) {
+                const QModelIndexList found =
+                    view->model()->match(view->model()->index(0, 0, view->rootIndex()), Qt::DisplayRole,
+                                         QStringLiteral("振込先マスター.orv"));
+                return found.isEmpty() ? QModelIndex() : found.front().siblingAtColumn(column);
+            };
+            const auto measure = [&] {
+                texts.clear(), needed.clear(), widths.clear();
+                for (int column = 0; column < header->count(); ++column) {
+                    texts << row(column).data().toString();
+                    // The view cuts a text wider than its column less the margins (and the icon).
+                    needed << view->sizeHintForIndex(row(column)).width();
+                    widths << header->sectionSize(column);
+                }
+                listWidth = view->viewport()->width();
+                columnsWidth = header->length();
+            };
+            const auto whole = [&] {
+                measure();
+                for (int column = 0; column < texts.size(); ++column)
+                    if (texts[column].isEmpty() || needed[column] > widths[column]) return false;
+                return columnsWidth <= listWidth;
+            };
+            // The folder is read, and the columns laid out, a while after the dialog shows.
+            static_cast<void>(QTest::qWaitFor(whole, 3000));  // measured below either way
+            measure();
+            dialogSize = dialog->frameGeometry().size();
+            dialog->reject();
+        });
+        poll.start();
+        const FileDialogRequest request{"総合振込みデータ(*.orv)|*.orv", "orv", c.proposed};
+        EXPECT_FALSE(c.save ? dialogs.SaveFileDialog(request) : dialogs.OpenFileDialog(request));
+        ASSERT_EQ(texts.size(), 4);
+        EXPECT_EQ(texts[0].toStdString(), "振込先マスター.orv");
+        EXPECT_EQ(texts[1].toStdString(), "790 バイト");
+        EXPECT_EQ(texts[3].toStdString(), "2026/12/15 14:45");
+        for (int column = 0; column < texts.size(); ++column) {
+            EXPECT_FALSE(texts[column].isEmpty()) << column;
+            EXPECT_LE(needed[column], widths[column]) << texts[column].toStdString();
+        }
+        EXPECT_LE(columnsWidth, listWidth);
+        EXPECT_TRUE(dialogSize.width() <= 1366 && dialogSize.height() <= 768)
+            << dialogSize.width() << "x" << dialogSize.height();
+    }
+}
+
 TEST(QtDialogs, CarriageReturnsBreakLines) { EXPECT_EQ(MessageText("a\r\rb\r\nc\nd"), QStringLiteral("a\n\nb\nc\nd")); }
 
 TEST(QtDialogs, FiltersInQtForm) {
@@ -353,3 +443,17 @@ TEST(HelpViewer, OpensTheFileAtItsStartOrSaysItIsMissing) {
 
 }  // namespace
 }  // namespace orvik::qt
+
+// The program's own start, with the Qt tests' offscreen platform.
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    orvik::qt::ReadJapaneseFormats();
+    // Qt's file dialogs keep their state in a folder of this run, not in the user's settings.
+    const orvik::test::TempFolder settings;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QString::fromStdString(settings.Path().string()));
+    QApplication app(argc, argv);
+    orvik::qt::InstallJapaneseTranslations(app);
+    orvik::qt::MapDesignFaces();
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -9,11 +9,13 @@
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QTreeView>
 #include <algorithm>
 
 #include "platform/Errors.h"
@@ -96,7 +98,19 @@ std::optional<std::string> RunFileDialog(const FileDialogRequest& request, QFile
     dialog.setDefaultSuffix(U(request.defaultExt));
     if (!request.proposedName.empty()) dialog.selectFile(PathText(request.proposedName));
     dialog.resize(720, 460);  // room for the name, size, type and date columns
-    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    // The size, type and date columns as wide as their texts (they follow each folder read), the
+    // name column the rest of the list's width: no text but a long name is cut.
+    QHeaderView* header = nullptr;
+    if (auto* details = dialog.findChild<QTreeView*>(QStringLiteral("treeView"))) {
+        header = details->header();
+        header->setStretchLastSection(false);
+        header->setSectionResizeMode(QHeaderView::ResizeToContents);
+        header->setSectionResizeMode(0, QHeaderView::Stretch);
+    }
+    const int shown = dialog.exec();
+    // Qt keeps the columns for the next file dialog of any Qt program: it keeps their widths only.
+    if (header != nullptr) header->setSectionResizeMode(QHeaderView::Interactive);
+    if (shown != QDialog::Accepted) return std::nullopt;
     if (dialog.TakenAsTyped()) return PathBytes(*dialog.TakenAsTyped());
     const QStringList files = dialog.selectedFiles();
     if (files.isEmpty()) return std::nullopt;
