@@ -382,7 +382,9 @@ TEST_F(CupsQueues, WhatBecameOfTheJobDecidesTheRecordQuestion) {
         EXPECT_EQ(seen[0].icon, c.firstIcon);
         EXPECT_TRUE(seen[0].text.startsWith(QString::fromUtf8(c.firstText))) << seen[0].text.toStdString();
         ASSERT_EQ(seen.size(), c.question ? 2u : 1u);
-        if (c.question) EXPECT_EQ(seen[1].text, QString::fromUtf8(c.question));
+        if (c.question) {
+            EXPECT_EQ(seen[1].text, QString::fromUtf8(c.question));
+        }
         // No record; the list's kept copy, written as the transfers were added.
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), (QStringList{"orvik-last.orl", "orvik.ini"}));
     }

@@ -58,6 +58,17 @@ SeenBox SeenOf(const QMessageBox& box) {
     return seen;
 }
 
+// Acts once on the file dialog when it is up (`poll` looks every 10 ms once started).
+void WhenFileDialogShows(QTimer& poll, const std::function<void(QFileDialog*)>& act) {
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&poll, act] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr || !dialog->isVisible()) return;
+        poll.stop();
+        act(dialog);
+    });
+}
+
 // Shows a box and acts on it from inside its exec(): `act` gets the open box.
 MsgAnswer ShowAndAct(QtDialogs& dialogs, const MessageRequest& request, SeenBox& seen,
                      const std::function<void(QMessageBox&)>& act) {
@@ -299,11 +310,7 @@ TEST(QtDialogs, TheFileNamedInAFileDialogIsTheFileChosen) {
         SCOPED_TRACE(c.name);
         bool acted = false;
         QTimer poll;
-        poll.setInterval(10);
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-            if (dialog == nullptr || !dialog->isVisible()) return;
-            poll.stop();
+        WhenFileDialogShows(poll, [&](QFileDialog* dialog) {
             acted = true;
             auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
             auto* buttons = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
@@ -356,11 +363,7 @@ TEST(QtDialogs, FileDialogsShowAFilesRowWholeInJapanese) {
         int listWidth = 0, columnsWidth = 0;
         QSize dialogSize;
         QTimer poll;
-        poll.setInterval(10);
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-            if (dialog == nullptr || !dialog->isVisible()) return;
-            poll.stop();
+        WhenFileDialogShows(poll, [&](QFileDialog* dialog) {
             auto* view = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
             ASSERT_NE(view, nullptr);
             QHeaderView* header = view->header();
