@@ -7,9 +7,12 @@
 namespace orvik::qt {
 
 void MapDesignFaces() {
-    static bool mapped = false;
-    if (mapped || !QGuiApplication::instance()) return;
-    mapped = true;
+    // Marked on the application, not in a static: the print library has its own copy of this
+    // function, and the faces are mapped once a run whichever copy comes first.
+    constexpr const char* kMapped = "orvikDesignFacesMapped";
+    QGuiApplication* app = qGuiApp;
+    if (app == nullptr || app->property(kMapped).toBool()) return;
+    app->setProperty(kMapped, true);
     const struct {
         const QString& design;
         QString ipa;
